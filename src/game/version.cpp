@@ -1,0 +1,7 @@
+#include "game/version.h"
+
+namespace skidlane {
+
+const char* Version() { return SKIDLANE_VERSION; }
+
+}  // namespace skidlane

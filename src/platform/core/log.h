@@ -1,0 +1,29 @@
+// Diagnostic log. One line per call, to stderr unless a sink is installed.
+// The game switches the log off at start; tests install a sink to read what was written.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class LogLevel { kInfo, kWarning, kError };
+
+class Log {
+ public:
+  using Sink = std::function<void(LogLevel, std::string_view)>;
+
+  static void Info(std::string_view line) { Write(LogLevel::kInfo, line); }
+  static void Warning(std::string_view line) { Write(LogLevel::kWarning, line); }
+  static void Error(std::string_view line) { Write(LogLevel::kError, line); }
+  static void Write(LogLevel level, std::string_view line);
+
+  // Per thread, so games running side by side keep their own logs.
+  static void SetEnabled(bool enabled);
+  static bool Enabled();
+  // Replaces the stderr output; an empty sink restores it.
+  static void SetSink(Sink sink);
+};
+
+}  // namespace platform
