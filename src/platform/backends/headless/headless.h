@@ -1,0 +1,51 @@
+// The headless backend: runs an engine without a window, sound device or real clock.
+// Tests, the level checker, benchmarks and `skidlane --headless` drive the game through it.
+//
+//   Engine engine;
+//   HeadlessRunner run(engine);          // 60 frames per second of simulated time
+//   run.SetScreenSize({1080, 1920});
+//   run.Press({540, 300});               // the next frame sees the press
+//   run.Frames(10);
+//   run.MoveTo({700, 300});
+//   run.Release();
+//   bool parked = run.Until([&] { return game.Parked(); }, 600);
+#pragma once
+
+#include <functional>
+
+#include "platform/core/engine.h"
+
+namespace platform {
+
+class HeadlessRunner {
+ public:
+  explicit HeadlessRunner(Engine& engine, float frame_seconds = 1.0f / 60);
+
+  Engine& GetEngine() { return engine_; }
+  float FrameSeconds() const { return frame_seconds_; }
+  void SetFrameSeconds(float seconds) { frame_seconds_ = seconds; }
+  void SetScreenSize(Vector2 pixels) { engine_.GetInput().SetScreenSize(pixels); }
+  Vector2 ScreenSize() const { return engine_.GetInput().ScreenSize(); }
+
+  // >> scripted pointer; each takes effect in the next frame
+  void Press(Vector2 pixels);
+  void MoveTo(Vector2 pixels);
+  void Release();
+  // Press, hold for `frames` frames, release and run one more frame.
+  void Tap(Vector2 pixels, int frames = 1);
+  Vector2 PointerPosition() const { return pointer_; }
+
+  // >> running
+  void Frame();
+  void Frames(int count);
+  void Seconds(float seconds);
+  // Runs frames until `done` holds (checked after each frame); false when the limit is hit.
+  bool Until(const std::function<bool()>& done, int max_frames);
+
+ private:
+  Engine& engine_;
+  float frame_seconds_;
+  Vector2 pointer_{0};
+};
+
+}  // namespace platform

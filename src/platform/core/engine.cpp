@@ -1,0 +1,354 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/core/template.h"
+#include "platform/core/tween.h"
+
+namespace platform {
+namespace {
+thread_local Engine* g_current = nullptr;
+constexpr double kStepEpsilon = 1e-7;
+}  // namespace
+
+Engine::Engine(EngineDesc desc)
+    : desc_(std::move(desc)),
+      sequences_(time_),
+      tweens_(std::make_unique<TweenEngine>(*this)),
+      resources_(std::make_unique<Resources>(desc_.content_root.empty() ? FindContentRoot()
+                                                                        : desc_.content_root)) {
+  previous_current_ = g_current;
+  g_current = this;
+}
+
+Engine::~Engine() {
+  tearing_down_ = true;
+  // Objects go first, so their components can still reach systems and state while they leave.
+  while (!roots_.empty()) DestroyNow(*roots_.back());
+  while (!objects_.empty()) DestroyNow(*objects_.back());  // detached template leftovers
+  tweens_.reset();
+  systems_by_type_.clear();
+  while (!systems_.empty()) systems_.pop_back();  // newest first: later systems may use earlier
+  states_.clear();
+  g_current = previous_current_;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) {
+    Log::Error("no engine is running on this thread");
+    std::abort();
+  }
+  return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+// >> objects
+
+SceneObject& Engine::NewObject(std::string name) {
+  auto made = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& object = *made;
+  object_index_[&object] = objects_.size();
+  objects_.push_back(std::move(made));
+  return object;
+}
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+  SceneObject& object = NewObject(std::move(name));
+  if (parent) {
+    object.parent_ = parent;
+    parent->children_.push_back(&object);
+    if (parent->in_scene_) JoinScene(object);
+  } else {
+    AddRoot(object);
+    JoinScene(object);
+  }
+  return object;
+}
+
+void Engine::AddRoot(SceneObject& object) { roots_.push_back(&object); }
+
+void Engine::JoinScene(SceneObject& object) {
+  std::vector<SceneObject*> pending{&object};
+  while (!pending.empty()) {
+    SceneObject* next = pending.back();
+    pending.pop_back();
+    next->in_scene_ = true;
+    for (SceneObject* child : next->children_) pending.push_back(child);
+  }
+  object.UpdateHierarchyActivity(object.parent_ ? object.parent_->active_in_hierarchy_ : true);
+}
+
+void Engine::Destroy(SceneObject& object) {
+  if (object.destroying_) return;
+  std::vector<SceneObject*> pending{&object};
+  while (!pending.empty()) {
+    SceneObject* next = pending.back();
+    pending.pop_back();
+    next->destroying_ = true;
+    for (auto& c : next->components_) c->destroying_ = true;
+    for (SceneObject* child : next->children_) pending.push_back(child);
+  }
+  doomed_objects_.push_back(&object);
+}
+
+void Engine::Destroy(Component& component) {
+  if (component.destroying_) return;
+  component.destroying_ = true;
+  doomed_components_.push_back(&component);
+}
+
+Result<SceneObject*> Engine::Instantiate(std::string_view template_name, SceneObject* parent) {
+  Result<const TemplateNode*> node = resources_->LoadTemplate(template_name);
+  if (!node) return Error{node.error()};
+  return Instantiate(**node, parent, template_name);
+}
+
+Result<SceneObject*> Engine::Instantiate(const TemplateNode& node, SceneObject* parent,
+                                         std::string_view source_name) {
+  TemplateBuilder builder(*this, source_name);
+  Result<SceneObject*> built = builder.Build(node);
+  if (!built) return built;
+  SceneObject& root = **built;
+  if (parent) {
+    root.parent_ = parent;
+    parent->children_.push_back(&root);
+    if (parent->in_scene_) JoinScene(root);
+  } else {
+    AddRoot(root);
+    JoinScene(root);
+  }
+  return &root;
+}
+
+SceneObject* Engine::FindObject(std::string_view name) const {
+  std::vector<SceneObject*> pending(roots_.rbegin(), roots_.rend());
+  while (!pending.empty()) {
+    SceneObject* next = pending.back();
+    pending.pop_back();
+    if (next->Name() == name && !next->destroying_) return next;
+    for (auto it = next->children_.rbegin(); it != next->children_.rend(); ++it)
+      pending.push_back(*it);
+  }
+  return nullptr;
+}
+
+// >> scenes
+
+void Engine::KeepAcrossScenes(SceneObject& object) {
+  SceneObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  root->persistent_ = true;
+}
+
+void Engine::UnloadScene() {
+  for (SceneObject* root : std::vector<SceneObject*>(roots_))
+    if (!root->persistent_) Destroy(*root);
+}
+
+// >> lifecycle
+
+void Engine::Activate(SceneObject& object) {
+  std::vector<Component*> components;
+  for (auto& c : object.components_) components.push_back(c.get());
+  for (Component* c : components) {
+    if (c->destroying_ && c->created_) continue;
+    if (!object.active_in_hierarchy_) return;  // a hook switched the object off again
+    if (!c->created_) {
+      c->created_ = true;
+      c->live_slot_ = static_cast<int>(live_.size());
+      live_.push_back(c);
+      ++live_count_;
+      c->OnCreate();
+    }
+    if (c->enabled_ && object.active_in_hierarchy_ && !c->activated_ && !c->destroying_)
+      ActivateComponent(*c);
+  }
+}
+
+void Engine::Deactivate(SceneObject& object) {
+  std::vector<Component*> components;
+  for (auto& c : object.components_) components.push_back(c.get());
+  for (Component* c : components) {
+    sequences_.StopOwnedBy(c);
+    DeactivateComponent(*c);
+  }
+}
+
+void Engine::ActivateComponent(Component& component) {
+  component.activated_ = true;
+  component.OnActivate();
+  if (!component.started_) pending_first_frame_.push_back(&component);
+}
+
+void Engine::DeactivateComponent(Component& component) {
+  if (!component.activated_) return;
+  component.activated_ = false;
+  component.OnDeactivate();
+}
+
+void Engine::OnComponentAdded(Component& component) {
+  SceneObject& object = *component.object_;
+  if (!object.in_scene_ || !object.active_in_hierarchy_) return;
+  component.created_ = true;
+  component.live_slot_ = static_cast<int>(live_.size());
+  live_.push_back(&component);
+  ++live_count_;
+  component.OnCreate();
+  if (component.enabled_ && object.active_in_hierarchy_ && !component.activated_ &&
+      !component.destroying_)
+    ActivateComponent(component);
+}
+
+void Engine::RunPendingFirstFrames() {
+  for (std::size_t i = 0; i < pending_first_frame_.size(); ++i) {
+    Component* c = pending_first_frame_[i];
+    if (c->started_ || !c->activated_) continue;
+    c->started_ = true;
+    c->OnFirstFrame();
+  }
+  // Components that were deactivated before their first frame stay out until reactivated.
+  pending_first_frame_.clear();
+}
+
+// >> frame
+
+void Engine::Frame(float seconds) {
+  if (!(seconds > 0)) seconds = 0;
+  seconds = std::min(seconds, desc_.max_frame_seconds);
+  time_.unscaled_delta_ = seconds;
+  time_.delta_time_ = seconds * time_.time_scale_;
+  time_.realtime_ += seconds;
+  time_.game_time_ += time_.delta_time_;
+  ++time_.frame_count_;
+
+  input_.BeginFrame();
+  RunPendingFirstFrames();
+
+  fixed_accumulator_ += time_.delta_time_;
+  while (fixed_accumulator_ + kStepEpsilon >= Time::kFixedStep) {
+    fixed_accumulator_ -= Time::kFixedStep;
+    const std::size_t count = live_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = live_[i];
+      if (c && c->activated_ && c->started_) c->OnPhysicsStep();
+    }
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(Time::kFixedStep);
+    RunPendingFirstFrames();
+  }
+  if (fixed_accumulator_ < 0) fixed_accumulator_ = 0;
+
+  RunPendingFirstFrames();
+  const std::size_t count = live_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = live_[i];
+    if (c && c->activated_ && c->started_) c->OnFrame();
+  }
+
+  sequences_.ResumeDue();
+  tweens_->Advance(time_.delta_time_, time_.unscaled_delta_);
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd();
+  FlushDestroyed();
+}
+
+// >> destruction
+
+void Engine::FlushDestroyed() {
+  while (!doomed_objects_.empty() || !doomed_components_.empty()) {
+    auto components = std::move(doomed_components_);
+    doomed_components_.clear();
+    for (Component* c : components) {
+      // Its object may have gone in the same flush.
+      SceneObject* owner = c->object_;
+      if (owner && object_index_.count(owner) && !owner->destroying_) DestroyComponentNow(*c);
+    }
+    auto objects = std::move(doomed_objects_);
+    doomed_objects_.clear();
+    for (SceneObject* o : objects)
+      if (object_index_.count(o)) DestroyNow(*o);
+  }
+  if (live_count_ * 2 < live_.size()) {
+    std::erase(live_, nullptr);
+    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->live_slot_ = static_cast<int>(i);
+  }
+}
+
+void Engine::DestroyComponentNow(Component& component) {
+  sequences_.StopOwnedBy(&component);
+  DeactivateComponent(component);
+  if (component.created_) component.OnDestroy();
+  if (component.live_slot_ >= 0) {
+    live_[component.live_slot_] = nullptr;
+    component.live_slot_ = -1;
+    --live_count_;
+  }
+  component.lifetime_.End();
+  auto& list = component.object_->components_;
+  auto found = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &component; });
+  if (found != list.end()) list.erase(found);
+}
+
+void Engine::DestroyNow(SceneObject& object) {
+  object.destroying_ = true;
+  for (SceneObject* child : std::vector<SceneObject*>(object.children_))
+    if (object_index_.count(child)) DestroyNow(*child);
+  object.active_in_hierarchy_ = false;
+  for (auto& c : object.components_) {
+    c->destroying_ = true;
+    sequences_.StopOwnedBy(c.get());
+    DeactivateComponent(*c);
+  }
+  for (auto& c : object.components_) {
+    if (c->created_) c->OnDestroy();
+    if (c->live_slot_ >= 0) {
+      live_[c->live_slot_] = nullptr;
+      c->live_slot_ = -1;
+      --live_count_;
+    }
+    c->lifetime_.End();
+  }
+  // Children created by the hooks above go with their parent.
+  for (SceneObject* child : std::vector<SceneObject*>(object.children_))
+    if (object_index_.count(child)) DestroyNow(*child);
+  object.lifetime_.End();
+  Unlink(object);
+  for (auto& c : object.components_) std::erase(pending_first_frame_, c.get());
+  auto found = object_index_.find(&object);
+  const std::size_t index = found->second;
+  object_index_.erase(found);
+  if (index != objects_.size() - 1) {
+    std::swap(objects_[index], objects_.back());
+    object_index_[objects_[index].get()] = index;
+  }
+  objects_.pop_back();
+}
+
+void Engine::Unlink(SceneObject& object) {
+  if (object.parent_) {
+    std::erase(object.parent_->children_, &object);
+    object.parent_ = nullptr;
+  } else {
+    std::erase(roots_, &object);
+  }
+}
+
+// >> content root
+
+std::filesystem::path FindContentRoot(const std::filesystem::path& override_dir,
+                                      const std::filesystem::path& program_path) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  if (!override_dir.empty()) return override_dir;
+  if (const char* env = std::getenv("SKIDLANE_CONTENT"); env && *env) return env;
+  if (!program_path.empty()) {
+    const fs::path installed =
+        fs::weakly_canonical(program_path, ignored).parent_path() / ".." / "share" / "skidlane" / "content";
+    if (fs::is_directory(installed, ignored)) return fs::weakly_canonical(installed, ignored);
+  }
+  return SKIDLANE_SOURCE_CONTENT;
+}
+
+}  // namespace platform

@@ -1,0 +1,169 @@
+#include "platform/core/resources.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+namespace {
+
+using nlohmann::json;
+
+std::string Describe(const json& value) {
+  switch (value.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "a boolean";
+    case json::value_t::string: return "a string";
+    case json::value_t::array: return "an array";
+    case json::value_t::object: return "an object";
+    default: return "a number";
+  }
+}
+
+std::string ReadVector(const json& value, Vector3& out) {
+  if (!value.is_array() || value.size() != 3) return "expected [x, y, z], got " + Describe(value);
+  for (int i = 0; i < 3; ++i) {
+    if (!value[i].is_number()) return "expected [x, y, z] of numbers";
+    const float v = value[i].get<float>();
+    if (!std::isfinite(v)) return "expected finite numbers";
+    out[i] = v;
+  }
+  return {};
+}
+
+Result<TemplateNode> ParseNode(const json& node, const std::string& source, const std::string& path) {
+  const auto fail = [&](const std::string& what) {
+    return Error{source + ": node '" + path + "': " + what};
+  };
+  if (!node.is_object()) return fail("expected an object, got " + Describe(node));
+  TemplateNode out;
+  for (const auto& [key, value] : node.items()) {
+    if (key == "name") {
+      if (!value.is_string() || value.get<std::string>().empty()) return fail("field 'name': expected a non-empty string");
+      out.name = value.get<std::string>();
+      if (out.name.find('/') != std::string::npos) return fail("field 'name': '/' is not allowed in a name");
+    } else if (key == "active") {
+      if (!value.is_boolean()) return fail("field 'active': expected a boolean, got " + Describe(value));
+      out.active = value.get<bool>();
+    } else if (key == "position" || key == "rotation") {
+      Vector3& target = key == "position" ? out.position : out.rotation;
+      if (auto error = ReadVector(value, target); !error.empty()) return fail("field '" + key + "': " + error);
+    } else if (key == "scale") {
+      if (value.is_number()) {
+        out.scale = Vector3(value.get<float>());
+        if (!std::isfinite(out.scale.x)) return fail("field 'scale': expected a finite number");
+      } else if (auto error = ReadVector(value, out.scale); !error.empty()) {
+        return fail("field 'scale': " + error);
+      }
+    } else if (key == "components") {
+      if (!value.is_array()) return fail("field 'components': expected an array");
+      for (const auto& component : value) {
+        if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
+          return fail("field 'components': each entry needs a \"type\" string");
+        out.components.push_back({component["type"].get<std::string>(), std::make_shared<const json>(component)});
+      }
+    } else if (key == "children") {
+      if (!value.is_array()) return fail("field 'children': expected an array");
+    } else if (key == "comment" || key == "//") {
+      // Notes for level designers.
+    } else {
+      return fail("unknown field '" + key + "'");
+    }
+  }
+  if (out.name.empty()) return fail("missing field 'name'");
+  if (node.contains("children")) {
+    for (const auto& child : node["children"]) {
+      const std::string child_name =
+          child.is_object() && child.contains("name") && child["name"].is_string() ? child["name"].get<std::string>() : "?";
+      Result<TemplateNode> parsed = ParseNode(child, source, path.empty() ? child_name : path + "/" + child_name);
+      if (!parsed) return parsed;
+      out.children.push_back(std::move(*parsed));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Resources::Resources(std::filesystem::path root) : root_(std::move(root)) {}
+Resources::~Resources() = default;
+
+Status Resources::CheckName(std::string_view name) {
+  const auto refuse = [&](const char* why) {
+    return Error{"resource name '" + std::string(name) + "' refused: " + why};
+  };
+  if (name.empty()) return refuse("empty");
+  if (name.front() == '/' || name.find(':') != std::string_view::npos) return refuse("absolute paths are not allowed");
+  if (name.find('\\') != std::string_view::npos) return refuse("backslashes are not allowed");
+  for (char c : name)
+    if (static_cast<unsigned char>(c) < 0x20) return refuse("control characters are not allowed");
+  std::string_view rest = name;
+  while (true) {
+    const auto slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    if (part.empty() || part == "." || part == "..") return refuse("empty, '.' and '..' segments are not allowed");
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+  }
+  return Status::Ok();
+}
+
+Result<std::filesystem::path> Resources::PathOf(std::string_view name, std::string_view extension) const {
+  if (Status checked = CheckName(name); !checked) return Error{checked.error()};
+  return root_ / (std::string(name) + std::string(extension));
+}
+
+bool Resources::Exists(std::string_view name, std::string_view extension) const {
+  Result<std::filesystem::path> path = PathOf(name, extension);
+  std::error_code ignored;
+  return path && std::filesystem::is_regular_file(*path, ignored);
+}
+
+Result<std::string> Resources::ReadText(std::string_view name, std::string_view extension) const {
+  Result<std::filesystem::path> path = PathOf(name, extension);
+  if (!path) return Error{path.error()};
+  std::ifstream file(*path, std::ios::binary);
+  if (!file) return Error{"resource '" + std::string(name) + "' not found at " + path->string()};
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+Result<TemplateNode> Resources::ParseTemplate(std::string_view json_text, std::string_view source) {
+  json document = json::parse(json_text, nullptr, false);
+  if (document.is_discarded()) return Error{std::string(source) + ": not valid JSON"};
+  return ParseNode(document, std::string(source), "");
+}
+
+Result<const TemplateNode*> Resources::LoadTemplate(std::string_view name) {
+  if (auto cached = templates_.find(name); cached != templates_.end()) return cached->second.get();
+  Result<std::string> text = ReadText(name, ".json");
+  if (!text) return Error{text.error()};
+  Result<TemplateNode> parsed = ParseTemplate(*text, name);
+  if (!parsed) return Error{parsed.error()};
+  auto stored = std::make_unique<TemplateNode>(std::move(*parsed));
+  const TemplateNode* node = stored.get();
+  templates_.emplace(std::string(name), std::move(stored));
+  return node;
+}
+
+std::vector<std::string> Resources::List(std::string_view folder, std::string_view extension) const {
+  std::vector<std::string> names;
+  if (!CheckName(folder)) return names;
+  std::error_code error;
+  const std::filesystem::path base = root_ / std::string(folder);
+  for (auto it = std::filesystem::recursive_directory_iterator(base, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+    if (!it->is_regular_file() || it->path().extension() != extension) continue;
+    std::filesystem::path relative = std::filesystem::relative(it->path(), root_);
+    relative.replace_extension();
+    names.push_back(relative.generic_string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+// Resources under the content folder, by name: "Level/Level1_1" is content/Level/Level1_1.json.
+// Names are checked before the file system is touched: no "..", no backslash, no absolute path.
+// Parsed templates are cached per name for the life of the engine.
+//   Result<const TemplateNode*> level = engine.GetResources().LoadTemplate("Level/Level1_1");
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/math.h"
+#include "platform/core/result.h"
+
+namespace platform {
+
+struct TemplateComponent {
+  std::string type;
+  std::shared_ptr<const nlohmann::json> fields;  // the component's JSON object, "type" included
+};
+
+// One node of a parsed template: an object with its components and children.
+struct TemplateNode {
+  std::string name;
+  bool active = true;
+  Vector3 position{0};
+  Vector3 rotation{0};  // Euler degrees
+  Vector3 scale{1};
+  std::vector<TemplateComponent> components;
+  std::vector<TemplateNode> children;
+};
+
+class Resources {
+ public:
+  explicit Resources(std::filesystem::path root);
+  ~Resources();
+
+  const std::filesystem::path& Root() const { return root_; }
+
+  // Refuses empty names, "..", ".", backslashes, absolute paths and control characters.
+  static Status CheckName(std::string_view name);
+  // The file for a name and extension (".json", ".wav", ...), after the name check.
+  Result<std::filesystem::path> PathOf(std::string_view name, std::string_view extension) const;
+  bool Exists(std::string_view name, std::string_view extension) const;
+  Result<std::string> ReadText(std::string_view name, std::string_view extension) const;
+
+  Result<const TemplateNode*> LoadTemplate(std::string_view name);
+  // Parses a template from JSON text; `source` names it in error messages.
+  static Result<TemplateNode> ParseTemplate(std::string_view json_text, std::string_view source);
+
+  // Every resource name under a folder with the extension, sorted ("Level/Level1_1", ...).
+  std::vector<std::string> List(std::string_view folder, std::string_view extension) const;
+
+ private:
+  std::filesystem::path root_;
+  std::map<std::string, std::unique_ptr<TemplateNode>, std::less<>> templates_;
+};
+
+}  // namespace platform

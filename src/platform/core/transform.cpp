@@ -1,0 +1,66 @@
+#include "platform/core/transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/scene_object.h"
+
+namespace platform {
+
+const Transform* Transform::ParentTransform() const {
+  const SceneObject* parent = owner_.Parent();
+  return parent ? &parent->GetTransform() : nullptr;
+}
+
+Vector3 Transform::Position() const {
+  const Transform* parent = ParentTransform();
+  return parent ? parent->TransformPoint(local_position_) : local_position_;
+}
+
+void Transform::SetPosition(const Vector3& position) {
+  const Transform* parent = ParentTransform();
+  local_position_ = parent ? parent->InverseTransformPoint(position) : position;
+}
+
+Quaternion Transform::Rotation() const {
+  const Transform* parent = ParentTransform();
+  return parent ? parent->Rotation() * local_rotation_ : local_rotation_;
+}
+
+void Transform::SetRotation(const Quaternion& rotation) {
+  const Transform* parent = ParentTransform();
+  local_rotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+}
+
+Vector3 Transform::LossyScale() const {
+  const Transform* parent = ParentTransform();
+  return parent ? parent->LossyScale() * local_scale_ : local_scale_;
+}
+
+Matrix4 Transform::LocalMatrix() const {
+  Matrix4 m = glm::translate(Matrix4(1), local_position_);
+  m *= glm::mat4_cast(local_rotation_);
+  return glm::scale(m, local_scale_);
+}
+
+Matrix4 Transform::LocalToWorld() const {
+  const Transform* parent = ParentTransform();
+  return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+}
+
+Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+Vector3 Transform::TransformPoint(const Vector3& p) const {
+  return Vector3(LocalToWorld() * Vector4(p, 1));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+  return Vector3(WorldToLocal() * Vector4(p, 1));
+}
+
+Vector3 Transform::TransformDirection(const Vector3& d) const { return Rotation() * d; }
+
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+  return glm::inverse(Rotation()) * d;
+}
+
+}  // namespace platform

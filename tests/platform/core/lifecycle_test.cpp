@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/tween.h"
+#include "support/probe.h"
+
+using platform::Engine;
+using platform::SceneObject;
+using testing_support::Probe;
+
+namespace {
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  Engine engine;
+  std::vector<std::string> log;
+  void Frame() { engine.Frame(1.0f / 60); }
+};
+
+TEST_F(LifecycleTest, HooksRunInOrderAcrossActivationChanges) {
+  SceneObject& object = engine.CreateObject("A");
+  auto& probe = object.AddComponent<Probe>(&log);
+  EXPECT_EQ(log, (std::vector<std::string>{"A:create", "A:activate"}));
+  Frame();
+  Frame();
+  EXPECT_EQ(probe.frames, 2);
+  object.SetActive(false);
+  Frame();
+  object.SetActive(true);
+  Frame();
+  engine.Destroy(object);
+  Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"A:create", "A:activate", "A:first", "A:deactivate",
+                                           "A:activate", "A:deactivate", "A:destroy"}));
+  EXPECT_EQ(probe.frames, 4);  // a doomed object still runs the frame it was destroyed in
+}
+
+TEST_F(LifecycleTest, ChildOfInactiveParentWaitsForActivation) {
+  SceneObject& parent = engine.CreateObject("P");
+  parent.SetActive(false);
+  SceneObject& child = engine.CreateObject("C", &parent);
+  child.AddComponent<Probe>(&log);
+  Frame();
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  parent.SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"C:create", "C:activate"}));
+  // An inactive child stays silent when the parent comes back.
+  child.SetActive(false);
+  parent.SetActive(false);
+  parent.SetActive(true);
+  EXPECT_EQ(log.back(), "C:deactivate");
+}
+
+TEST_F(LifecycleTest, NeverActivatedObjectIsDestroyedWithoutHooks) {
+  SceneObject& object = engine.CreateObject("Hidden");
+  object.SetActive(false);
+  object.AddComponent<Probe>(&log);
+  engine.Destroy(object);
+  Frame();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(engine.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DestructionWaitsForFrameEndAndTakesChildren) {
+  SceneObject& parent = engine.CreateObject("P");
+  SceneObject& child = engine.CreateObject("C", &parent);
+  auto& probe = child.AddComponent<Probe>(&log);
+  platform::Ref<SceneObject> child_ref = &child;
+  engine.Destroy(parent);
+  EXPECT_TRUE(child_ref);  // still there until the frame ends
+  EXPECT_TRUE(child.IsDestroyed());
+  Frame();
+  EXPECT_FALSE(child_ref);
+  EXPECT_EQ(engine.ObjectCount(), 0u);
+  EXPECT_EQ(log, (std::vector<std::string>{"C:create", "C:activate", "C:first", "C:deactivate", "C:destroy"}));
+  (void)probe;
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsFramesButKeepsItsObject) {
+  SceneObject& object = engine.CreateObject("A");
+  auto& probe = object.AddComponent<Probe>(&log);
+  Frame();
+  probe.SetEnabled(false);
+  Frame();
+  probe.SetEnabled(true);
+  Frame();
+  EXPECT_EQ(probe.frames, 2);
+  EXPECT_EQ(log, (std::vector<std::string>{"A:create", "A:activate", "A:first", "A:deactivate", "A:activate"}));
+}
+
+TEST_F(LifecycleTest, PhysicsStepsFollowTheFixedStep) {
+  SceneObject& object = engine.CreateObject("A");
+  auto& probe = object.AddComponent<Probe>();
+  for (int i = 0; i < 60; ++i) Frame();  // one second
+  EXPECT_EQ(probe.steps, 50);
+  engine.GetTime().SetTimeScale(0.5f);
+  for (int i = 0; i < 60; ++i) Frame();
+  EXPECT_EQ(probe.steps, 75);
+  EXPECT_NEAR(engine.GetTime().Realtime(), 2.0, 1e-4);
+  EXPECT_NEAR(engine.GetTime().GameTime(), 1.5, 1e-4);
+  EXPECT_EQ(engine.GetTime().FrameCount(), 120u);
+}
+
+TEST_F(LifecycleTest, FindsComponentsInChildrenAndByPath) {
+  SceneObject& root = engine.CreateObject("Root");
+  SceneObject& a = engine.CreateObject("A", &root);
+  SceneObject& b = engine.CreateObject("B", &a);
+  b.AddComponent<Probe>();
+  a.SetActive(false);
+  EXPECT_EQ(root.GetComponentInChildren<Probe>(), nullptr);
+  EXPECT_NE(root.GetComponentInChildren<Probe>(true), nullptr);
+  EXPECT_EQ(root.GetComponentsInChildren<Probe>(true).size(), 1u);
+  EXPECT_EQ(root.Find("A/B"), &b);
+  EXPECT_EQ(root.Find("A/Missing"), nullptr);
+  EXPECT_EQ(b.Path(), "Root/A/B");
+}
+
+TEST_F(LifecycleTest, UnloadSceneKeepsPersistentRoots) {
+  SceneObject& kept = engine.CreateObject("Hub");
+  engine.KeepAcrossScenes(kept);
+  engine.CreateObject("Level");
+  engine.UnloadScene();
+  Frame();
+  ASSERT_EQ(engine.Roots().size(), 1u);
+  EXPECT_EQ(engine.Roots()[0], &kept);
+}
+
+TEST_F(LifecycleTest, ReparentingKeepsTheScenePose) {
+  SceneObject& holder = engine.CreateObject("Holder");
+  holder.GetTransform().SetLocalPosition({10, 0, 5});
+  holder.GetTransform().SetLocalEuler({0, 90, 0});
+  SceneObject& car = engine.CreateObject("Car");
+  car.GetTransform().SetLocalPosition({1, 2, 3});
+  car.SetParent(&holder);
+  const platform::Vector3 world = car.GetTransform().Position();
+  EXPECT_NEAR(world.x, 1, 1e-4);
+  EXPECT_NEAR(world.y, 2, 1e-4);
+  EXPECT_NEAR(world.z, 3, 1e-4);
+}
+
+}  // namespace

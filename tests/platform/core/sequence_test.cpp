@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+
+using namespace platform;
+
+namespace {
+
+class Sequencer : public Component {
+ public:
+  std::vector<std::pair<std::string, std::uint64_t>> marks;  // label and frame
+
+  Sequence Steps() {
+    Mark("start");
+    co_await Wait(0.1f);
+    Mark("after 0.1");
+    co_await NextFrame();
+    Mark("next frame");
+    co_await Inner();
+    Mark("after inner");
+  }
+  Sequence Inner() {
+    co_await Wait(0.5f);
+    Mark("inner");
+  }
+  Sequence Realtime() {
+    co_await WaitRealtime(0.2f);
+    Mark("realtime");
+  }
+  void Mark(const char* label) { marks.emplace_back(label, GetEngine().GetTime().FrameCount()); }
+};
+
+class SequenceTest : public ::testing::Test {
+ protected:
+  Engine engine;
+  SceneObject& object = engine.CreateObject("S");
+  Sequencer& owner = object.AddComponent<Sequencer>();
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
+  }
+};
+
+TEST_F(SequenceTest, ResumesAtSimulatedTimes) {
+  owner.StartSequence(owner.Steps());
+  ASSERT_EQ(owner.marks.size(), 1u);  // runs to its first wait at once
+  Frames(60);
+  using Marks = std::vector<std::pair<std::string, std::uint64_t>>;
+  // 0.1 s = frame 6; the next frame is 7; 0.5 s later is frame 37.
+  EXPECT_EQ(owner.marks, (Marks{{"start", 0}, {"after 0.1", 6}, {"next frame", 7}, {"inner", 37}, {"after inner", 37}}));
+}
+
+TEST_F(SequenceTest, RealtimeWaitIgnoresTimeScale) {
+  engine.GetTime().SetTimeScale(0);
+  owner.StartSequence(owner.Realtime());
+  Frames(11);
+  EXPECT_TRUE(owner.marks.empty());
+  Frames(1);
+  ASSERT_EQ(owner.marks.size(), 1u);
+  EXPECT_EQ(owner.marks[0].second, 12u);
+}
+
+TEST_F(SequenceTest, StopsWithHandleDeactivationAndDestruction) {
+  SequenceHandle stopped = owner.StartSequence(owner.Steps());
+  stopped.Stop();
+  EXPECT_FALSE(stopped.Running());
+  owner.StartSequence(owner.Steps());
+  object.SetActive(false);
+  object.SetActive(true);
+  SequenceHandle last = owner.StartSequence(owner.Steps());
+  EXPECT_TRUE(last.Running());
+  engine.Destroy(object);
+  Frames(1);
+  EXPECT_FALSE(last.Running());
+  Frames(60);
+  EXPECT_EQ(owner.marks.size(), 3u);  // three starts, nothing resumed
+  EXPECT_EQ(engine.Sequences().Count(), 0u);
+}
+
+TEST_F(SequenceTest, CannotStartOnInactiveObject) {
+  object.SetActive(false);
+  EXPECT_FALSE(owner.StartSequence(owner.Steps()).Running());
+  EXPECT_TRUE(owner.marks.empty());
+}
+
+}  // namespace

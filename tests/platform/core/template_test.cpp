@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/resources.h"
+#include "platform/core/template.h"
+
+using namespace platform;
+
+namespace {
+
+class Marker : public Component {
+ public:
+  static void Fields(FieldSet<Marker>& f) {
+    f.Field("speed", &Marker::speed)
+        .Field("count", &Marker::count)
+        .Field("tag", &Marker::tag)
+        .Field("path", &Marker::path)
+        .Field("tint", &Marker::tint)
+        .Field("target", &Marker::target)
+        .Field("partner", &Marker::partner)
+        .Field("points", &Marker::points);
+  }
+  std::string CheckFields() const override { return speed < 0 ? "speed must not be negative" : ""; }
+  void OnCreate() override { ++created; }
+
+  float speed = 0;
+  int count = 0;
+  std::string tag;
+  std::vector<Vector3> path;
+  Color tint;
+  SceneObject* target = nullptr;
+  Marker* partner = nullptr;
+  std::vector<SceneObject*> points;
+  int created = 0;
+};
+SKIDLANE_COMPONENT(Marker);
+
+Result<SceneObject*> Build(Engine& engine, const std::string& json) {
+  Result<TemplateNode> node = Resources::ParseTemplate(json, "Test/Level");
+  if (!node) return Error{node.error()};
+  return engine.Instantiate(*node, nullptr, "Test/Level");
+}
+
+TEST(Template, BuildsObjectsFieldsAndReferences) {
+  Engine engine;
+  Result<SceneObject*> made = Build(engine, R"({
+    "name": "Level", "position": [1, 2, 3], "rotation": [0, 90, 0],
+    "components": [{"type": "Marker", "speed": 2.5, "count": 3, "tag": "x", "tint": "#ff000080",
+                    "path": [[0,0,1],[0,0,2]], "target": "Part0/Slot", "partner": "Part0", "points": ["Part0", "Part0/Slot"]}],
+    "children": [{"name": "Part0", "active": false, "components": [{"type": "Marker"}],
+                  "children": [{"name": "Slot", "scale": 2}]}]
+  })");
+  ASSERT_TRUE(made) << made.error();
+  SceneObject& level = **made;
+  auto* marker = level.GetComponent<Marker>();
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(marker->speed, 2.5f);
+  EXPECT_EQ(marker->count, 3);
+  EXPECT_EQ(marker->path.size(), 2u);
+  EXPECT_NEAR(marker->tint.a, 128 / 255.0f, 1e-6);
+  EXPECT_EQ(marker->target, level.Find("Part0/Slot"));
+  EXPECT_EQ(marker->partner, level.Find("Part0")->GetComponent<Marker>());
+  EXPECT_EQ(marker->points.size(), 2u);
+  EXPECT_EQ(marker->created, 1);
+  EXPECT_EQ(level.Find("Part0")->GetComponent<Marker>()->created, 0);  // inactive part
+  EXPECT_NEAR(level.GetTransform().LocalEuler().y, 90, 1e-3);
+  EXPECT_EQ(level.Find("Part0/Slot")->GetTransform().LocalScale(), Vector3(2));
+}
+
+TEST(Template, BadContentNamesFileNodeAndFieldAndBuildsNothing) {
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"name": "L", "children": [{"name": "P", "components": [{"type": "Nope"}]}]})",
+       "Test/Level: node 'P': unknown component type 'Nope'"},
+      {R"({"name": "L", "components": [{"type": "Marker", "sped": 1}]})",
+       "Test/Level: node '(root)': component Marker: unknown field 'sped'"},
+      {R"({"name": "L", "components": [{"type": "Marker", "count": "three"}]})",
+       "component Marker: field 'count': expected an integer, got a string"},
+      {R"({"name": "L", "components": [{"type": "Marker", "target": "Part9/Slot"}]})",
+       "component Marker: field 'target': reference 'Part9/Slot' does not resolve"},
+      {R"({"name": "L", "children": [{"name": "A"}], "components": [{"type": "Marker", "partner": "A"}]})",
+       "reference 'A' has no Marker component"},
+      {R"({"name": "L", "components": [{"type": "Marker", "speed": -1}]})", "speed must not be negative"},
+      {R"({"name": "L", "position": [0, 1]})", "field 'position': expected [x, y, z]"},
+      {R"({"name": "L", "colour": 1})", "unknown field 'colour'"},
+      {R"({"name": "L", "children": [{"active": true}]})", "missing field 'name'"},
+      {R"({"name": "L",)", "not valid JSON"},
+  };
+  for (const Case& c : cases) {
+    Engine engine;
+    Result<SceneObject*> made = Build(engine, c.json);
+    ASSERT_FALSE(made) << c.json;
+    EXPECT_NE(made.error().find(c.message), std::string::npos) << made.error();
+    EXPECT_EQ(engine.ObjectCount(), 0u) << c.json;
+  }
+}
+
+TEST(Resources, RefusesUnsafeNamesBeforeTouchingFiles) {
+  for (const char* name : {"../secret", "Level/../../etc/passwd", "/etc/passwd", "Level\\x", "", "Level//x", "./x"}) {
+    EXPECT_FALSE(Resources::CheckName(name)) << name;
+  }
+  EXPECT_TRUE(Resources::CheckName("Level/Level1_1"));
+  Engine engine({.content_root = "/nonexistent"});
+  Result<SceneObject*> made = engine.Instantiate("../Level");
+  ASSERT_FALSE(made);
+  EXPECT_NE(made.error().find("refused"), std::string::npos);
+  Result<SceneObject*> missing = engine.Instantiate("Level/Missing");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().find("not found"), std::string::npos);
+}
+
+}  // namespace
