@@ -1,0 +1,20 @@
+// Sound output by name. The game asks for a named sound; which file or voice plays it is the
+// device's concern, and an unknown name is ignored by the device.
+//   AudioDevice& audio = ...;           // owned by the front-end, outlives the game
+//   audio.Play("coin_get");             // one more instance; earlier ones keep playing
+//   audio.StopAll("Drift");             // stops every playing instance of that name
+// Headless runs use RecordingAudio (recording_audio.h).
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+class AudioDevice {
+ public:
+  virtual ~AudioDevice() = default;
+  virtual void Play(std::string_view name) = 0;
+  virtual void StopAll(std::string_view name) = 0;
+};
+
+}  // namespace platform

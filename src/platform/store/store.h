@@ -1,0 +1,73 @@
+// Settings store: a small key-value store of integer and text entries that survives the process.
+//
+//   DataDirectory dir = ResolveDataDirectory(options.data_dir);    // --data-dir, XDG, ~/.local
+//   StoreOpening opened = OpenSettingsStore(dir);
+//   if (!opened.notice.empty()) std::fprintf(stderr, "%s\n", opened.notice.c_str());  // once
+//   SettingsStore& store = *opened.store;                          // the caller owns it
+//   store.SetInt("CurrentCoin", 120);           // committed to the file when it returns
+//   std::optional<int> coins = store.GetInt("CurrentCoin");      // nullopt when missing
+//   std::string list = store.GetText("TrailGotLst");             // "" when missing
+//
+// A key holds one entry: setting an integer replaces a text under the same key and the other way
+// round; reading an entry of the other kind reads as missing. Keys and values are stored
+// literally (any bytes, quotes included). A save that is not a database or is damaged is moved
+// aside (kept, with a timestamp in its name) and the store starts empty; a data directory that
+// cannot be written gives an in-memory store. Both are reported once through `notice`.
+// One store per thread: the store does no locking of its own.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+
+  virtual std::optional<int> GetInt(std::string_view key) const = 0;
+  // Empty text when the key is missing or holds an integer.
+  virtual std::string GetText(std::string_view key) const = 0;
+  virtual bool HasKey(std::string_view key) const = 0;
+
+  // Each set is its own committed write. False when the write failed (logged); the old entry
+  // then stays as it was.
+  virtual bool SetInt(std::string_view key, int value) = 0;
+  virtual bool SetText(std::string_view key, std::string_view value) = 0;
+  virtual bool DeleteKey(std::string_view key) = 0;
+  virtual bool DeleteAll() = 0;
+
+  // Every set is already durable; this also folds the write-ahead log into the main file.
+  virtual bool Flush() = 0;
+
+  // False for the in-memory store: nothing survives the process.
+  virtual bool persistent() const = 0;
+};
+
+struct DataDirectory {
+  std::filesystem::path path;  // absolute; empty when no candidate could be found
+  std::string error;           // why the directory could not be created; empty when it exists
+};
+
+// `override_path` (from --data-dir) wins; else $XDG_DATA_HOME/skidlane (an absolute
+// $XDG_DATA_HOME only), else ~/.local/share/skidlane. Creates the directory and its parents.
+DataDirectory ResolveDataDirectory(const std::optional<std::filesystem::path>& override_path);
+
+struct StoreOpening {
+  std::unique_ptr<SettingsStore> store;  // never null
+  std::string notice;  // one line for stderr when the save was moved aside or memory is used
+  std::filesystem::path moved_aside;  // where a damaged save went; empty when none
+};
+
+// The save lives in `<dir>/settings.db` (with its -wal and -shm companions).
+inline constexpr std::string_view kSettingsFileName = "settings.db";
+
+StoreOpening OpenSettingsStore(const DataDirectory& dir);
+// Opens (or creates) a store at an exact file path.
+StoreOpening OpenSettingsStoreFile(const std::filesystem::path& file);
+std::unique_ptr<SettingsStore> OpenMemoryStore();
+
+}  // namespace platform
