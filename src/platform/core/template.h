@@ -31,6 +31,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/result.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/tween.h"
 #include "platform/core/type_name.h"
 
 namespace platform {
@@ -42,6 +43,13 @@ class Engine;
 template <class E>
 struct EnumNames {
   static std::vector<std::string_view> Get() { return {}; }
+};
+
+template <>
+struct EnumNames<Ease> {
+  static std::vector<std::string_view> Get() {
+    return {"OutQuad", "Linear", "OutBack", "OutBounce", "OutSine", "OutCirc", "InOutQuad", "InQuad"};
+  }
 };
 
 // Reads references after the whole copy exists.
