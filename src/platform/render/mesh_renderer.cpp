@@ -1,0 +1,26 @@
+#include "platform/render/mesh_renderer.h"
+
+#include "platform/render/render_world.h"
+
+namespace platform {
+
+void MeshRenderer::Fields(FieldSet<MeshRenderer>& f) {
+  f.Field("mesh", &MeshRenderer::mesh)
+      .Custom("material",
+              [](MeshRenderer& r, const nlohmann::json& value) {
+                return Material::Read(value, r.material);
+              })
+      .Field("visible", &MeshRenderer::visible)
+      .Field("castShadows", &MeshRenderer::cast_shadows);
+}
+
+void MeshRenderer::OnActivate() {
+  GetEngine().System<RenderWorld>().Add(this);
+}
+void MeshRenderer::OnDeactivate() {
+  GetEngine().System<RenderWorld>().Remove(this);
+}
+
+SKIDLANE_COMPONENT(MeshRenderer);
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+// What there is to draw: every active mesh, camera, light, sky, trail and particle emitter of
+// one engine. Render components add themselves when they become active and leave when they
+// become inactive, so a backend walks these lists instead of the whole scene.
+//
+//   RenderWorld& world = engine.System<RenderWorld>();
+//   for (Camera* camera : world.CamerasInDrawOrder()) { ... }
+//   for (MeshRenderer* mesh : world.Meshes()) { ... }
+//
+// The lists hold components the engine owns; read them between frames, not across one.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+namespace platform {
+
+class MeshRenderer;
+class Camera;
+class DirectionalLight;
+class Sky;
+class TrailRenderer;
+class ParticleEmitter;
+
+class RenderWorld : public EngineSystem {
+ public:
+  explicit RenderWorld(Engine& engine) : engine_(engine) {}
+
+  Engine& GetEngine() const { return engine_; }
+
+  const std::vector<MeshRenderer*>& Meshes() const { return meshes_; }
+  const std::vector<Camera*>& Cameras() const { return cameras_; }
+  const std::vector<DirectionalLight*>& Lights() const { return lights_; }
+  const std::vector<Sky*>& Skies() const { return skies_; }
+  const std::vector<TrailRenderer*>& Trails() const { return trails_; }
+  const std::vector<ParticleEmitter*>& Emitters() const { return emitters_; }
+
+  // The first active camera flagged main, or null.
+  Camera* MainCamera() const;
+  // Active cameras by depth, lowest first; equal depths keep their activation order.
+  std::vector<Camera*> CamerasInDrawOrder() const;
+  // The first active light and sky, or null.
+  DirectionalLight* Light() const { return lights_.empty() ? nullptr : lights_.front(); }
+  Sky* ActiveSky() const { return skies_.empty() ? nullptr : skies_.front(); }
+
+  // >> component side
+  void Add(MeshRenderer* c) { AddTo(meshes_, c); }
+  void Remove(MeshRenderer* c) { RemoveFrom(meshes_, c); }
+  void Add(Camera* c) { AddTo(cameras_, c); }
+  void Remove(Camera* c) { RemoveFrom(cameras_, c); }
+  void Add(DirectionalLight* c) { AddTo(lights_, c); }
+  void Remove(DirectionalLight* c) { RemoveFrom(lights_, c); }
+  void Add(Sky* c) { AddTo(skies_, c); }
+  void Remove(Sky* c) { RemoveFrom(skies_, c); }
+  void Add(TrailRenderer* c) { AddTo(trails_, c); }
+  void Remove(TrailRenderer* c) { RemoveFrom(trails_, c); }
+  void Add(ParticleEmitter* c) { AddTo(emitters_, c); }
+  void Remove(ParticleEmitter* c) { RemoveFrom(emitters_, c); }
+
+ private:
+  template <class T>
+  static void AddTo(std::vector<T*>& list, T* c) {
+    if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+  }
+  template <class T>
+  static void RemoveFrom(std::vector<T*>& list, T* c) {
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+  }
+
+  Engine& engine_;
+  std::vector<MeshRenderer*> meshes_;
+  std::vector<Camera*> cameras_;
+  std::vector<DirectionalLight*> lights_;
+  std::vector<Sky*> skies_;
+  std::vector<TrailRenderer*> trails_;
+  std::vector<ParticleEmitter*> emitters_;
+};
+
+}  // namespace platform
