@@ -9,7 +9,7 @@ thread_local Log::Sink g_sink;
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view line) {
-  if (!g_enabled) return;
+  if (!g_enabled && level != LogLevel::kError) return;
   if (g_sink) {
     g_sink(level, line);
     return;

@@ -19,7 +19,8 @@ class Log {
   static void Error(std::string_view line) { Write(LogLevel::kError, line); }
   static void Write(LogLevel level, std::string_view line);
 
-  // Per thread, so games running side by side keep their own logs.
+  // Per thread, so games running side by side keep their own logs. Switching the log off
+  // silences information and warnings; errors (broken content, lost saves) still get out.
   static void SetEnabled(bool enabled);
   static bool Enabled();
   // Replaces the stderr output; an empty sink restores it.
