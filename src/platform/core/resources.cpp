@@ -113,7 +113,11 @@ Status Resources::CheckName(std::string_view name) {
 
 Result<std::filesystem::path> Resources::PathOf(std::string_view name, std::string_view extension) const {
   if (Status checked = CheckName(name); !checked) return Error{checked.error()};
-  return root_ / (std::string(name) + std::string(extension));
+  const std::string file = std::string(name) + std::string(extension);
+  std::error_code ignored;
+  for (auto it = overlays_.rbegin(); it != overlays_.rend(); ++it)
+    if (std::filesystem::is_regular_file(*it / file, ignored)) return *it / file;
+  return root_ / file;
 }
 
 bool Resources::Exists(std::string_view name, std::string_view extension) const {
@@ -153,16 +157,21 @@ Result<const TemplateNode*> Resources::LoadTemplate(std::string_view name) {
 std::vector<std::string> Resources::List(std::string_view folder, std::string_view extension) const {
   std::vector<std::string> names;
   if (!CheckName(folder)) return names;
-  std::error_code error;
-  const std::filesystem::path base = root_ / std::string(folder);
-  for (auto it = std::filesystem::recursive_directory_iterator(base, error);
-       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-    if (!it->is_regular_file() || it->path().extension() != extension) continue;
-    std::filesystem::path relative = std::filesystem::relative(it->path(), root_);
-    relative.replace_extension();
-    names.push_back(relative.generic_string());
+  std::vector<std::filesystem::path> roots = overlays_;
+  roots.push_back(root_);
+  for (const std::filesystem::path& root : roots) {
+    std::error_code error;
+    const std::filesystem::path base = root / std::string(folder);
+    for (auto it = std::filesystem::recursive_directory_iterator(base, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      if (!it->is_regular_file() || it->path().extension() != extension) continue;
+      std::filesystem::path relative = std::filesystem::relative(it->path(), root);
+      relative.replace_extension();
+      names.push_back(relative.generic_string());
+    }
   }
   std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
   return names;
 }
 

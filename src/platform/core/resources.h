@@ -40,6 +40,8 @@ class Resources {
   ~Resources();
 
   const std::filesystem::path& Root() const { return root_; }
+  // A folder searched before the content folder, e.g. test fixtures that add levels.
+  void AddOverlay(std::filesystem::path folder) { overlays_.push_back(std::move(folder)); }
 
   // Refuses empty names, "..", ".", backslashes, absolute paths and control characters.
   static Status CheckName(std::string_view name);
@@ -57,6 +59,7 @@ class Resources {
 
  private:
   std::filesystem::path root_;
+  std::vector<std::filesystem::path> overlays_;  // newest first wins
   std::map<std::string, std::unique_ptr<TemplateNode>, std::less<>> templates_;
 };
 
