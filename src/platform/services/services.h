@@ -14,10 +14,11 @@
 //   // Tests read the recorders; each is null once a real device replaced it:
 //   services.AudioRecorder()->PlayTimes("coin_get");
 //
-// Services owns whatever is installed; a null pointer keeps what is there. Replacing the store after the progress model has read it
-// does not reload the model. The translation table sets itself up on first use: it asks the
-// locale chooser (installed by the game; "en" without one) and loads that locale from the
-// content root, falling back to "en"; installing a chooser sets it up again on next use.
+// Services owns whatever is installed; a null pointer keeps what is there. Replacing the store
+// after the progress model has read it does not reload the model. The translation table sets itself
+// up on first use: it asks the locale chooser (installed by the game; "en" without one) and loads
+// that locale from the content root, falling back to "en"; installing a chooser sets it up again on
+// next use.
 #pragma once
 
 #include <functional>
