@@ -29,8 +29,10 @@ void BreathVideoButtonUtils::Fields(platform::FieldSet<BreathVideoButtonUtils>& 
 }
 
 std::string BreathVideoButtonUtils::CheckFields() const {
-  if (Object().ChildCount() < 2) return "needs two children: the main button and the no-thanks button";
-  if (!Object().GetComponent<platform::CanvasGroup>()) return "needs a CanvasGroup on its own object";
+  if (Object().ChildCount() < 2)
+    return "needs two children: the main button and the no-thanks button";
+  if (!Object().GetComponent<platform::CanvasGroup>())
+    return "needs a CanvasGroup on its own object";
   return {};
 }
 
@@ -50,9 +52,13 @@ void BreathVideoButtonUtils::OnActivate() {
     reset();
 }
 
-void BreathVideoButtonUtils::OnDeactivate() { reset(); }
+void BreathVideoButtonUtils::OnDeactivate() {
+  reset();
+}
 
-Transform* BreathVideoButtonUtils::mainButton() const { return mainObject_ ? mainBtnTrans : nullptr; }
+Transform* BreathVideoButtonUtils::mainButton() const {
+  return mainObject_ ? mainBtnTrans : nullptr;
+}
 
 Transform* BreathVideoButtonUtils::noThanksButton() const {
   return noThanksObject_ ? noThanksBtnTrans : nullptr;
@@ -118,7 +124,9 @@ void BreathVideoButtonUtils::startAttention() {
     tweens.ScaleTo(main, 1, 0.15f).OnComplete([&tweens, &main] {
       main.GetTransform().SetLocalScale(Vector3(1));
       tweens.RotateLocal(main, {0, 0, 15}, 0.5f).OnComplete([&tweens, &main] {
-        tweens.RotateLocal(main, {0, 0, -15}, 1).SetEase(Ease::kInOutQuad).SetLoops(-1, LoopType::kYoyo);
+        tweens.RotateLocal(main, {0, 0, -15}, 1)
+            .SetEase(Ease::kInOutQuad)
+            .SetLoops(-1, LoopType::kYoyo);
       });
     });
   }

@@ -57,6 +57,8 @@ void FadesColor::Play(std::function<void()> callback) {
   prepare();
   if (!Object().ActiveSelf()) Object().SetActive(true);
   if (!image) return;
+  // Played before its object was ever on, it has not applied its default yet.
+  if (duration == 0) duration = 1;
   platform::TweenEngine& tweens = GetEngine().Tweens();
   platform::Image* flash = image;
   platform::Ref<platform::SceneObject> self(&Object());

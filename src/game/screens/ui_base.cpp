@@ -13,7 +13,9 @@ namespace skidlane {
 namespace {
 constexpr float kTransitionSeconds = 0.2f;
 
-float ScreenX(const platform::SceneObject& object) { return platform::ScreenPosition(object).x; }
+float ScreenX(const platform::SceneObject& object) {
+  return platform::ScreenPosition(object).x;
+}
 
 void SetScreenX(platform::SceneObject& object, float x) {
   platform::Vector2 at = platform::ScreenPosition(object);
@@ -28,7 +30,9 @@ void UIBase::OnCreate() {
   m_DefaultPos = {at.x, at.y, 0};
 }
 
-void UIBase::OnFirstFrame() { InitSuper(); }
+void UIBase::OnFirstFrame() {
+  InitSuper();
+}
 
 void UIBase::InitSuper() {
   if (m_Inited) return;
@@ -64,7 +68,9 @@ void UIBase::StopFade() {
   if (m_CanvasGroup) GetEngine().Tweens().Kill(m_CanvasGroup);
 }
 
-void UIBase::StopSlide() { GetEngine().Tweens().Kill(&Object()); }
+void UIBase::StopSlide() {
+  GetEngine().Tweens().Kill(&Object());
+}
 
 void UIBase::OpenFadeActivity() {
   m_SelfShowed = true;
@@ -110,8 +116,10 @@ void UIBase::CloseSideActivity() {
   platform::SceneObject& screen = Object();
   GetEngine()
       .Tweens()
-      .To(&screen, [&screen] { return ScreenX(screen); }, [&screen](float x) { SetScreenX(screen, x); },
-          ScreenX(screen) - width, kTransitionSeconds)
+      .To(
+          &screen, [&screen] { return ScreenX(screen); },
+          [&screen](float x) { SetScreenX(screen, x); }, ScreenX(screen) - width,
+          kTransitionSeconds)
       .OnComplete([&screen] { screen.SetActive(false); });
 }
 

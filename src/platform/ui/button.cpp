@@ -9,7 +9,8 @@ void Button::Fields(FieldSet<Button>& f) {
 }
 
 std::string Button::CheckFields() const {
-  if (std::string error = CheckActions(on_click, ActionParameter::kNone); !error.empty()) return "on_click: " + error;
+  if (std::string error = CheckActions(on_click, ActionParameter::kNone); !error.empty())
+    return "on_click: " + error;
   return {};
 }
 

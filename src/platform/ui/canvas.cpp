@@ -8,9 +8,13 @@ namespace platform {
 
 SKIDLANE_COMPONENT(Canvas);
 
-void Canvas::Fields(FieldSet<Canvas>& f) { f.Field("sort_order", &Canvas::sort_order); }
+void Canvas::Fields(FieldSet<Canvas>& f) {
+  f.Field("sort_order", &Canvas::sort_order);
+}
 
-Vector2 Canvas::ScreenSize() const { return GetEngine().GetInput().ScreenSize(); }
+Vector2 Canvas::ScreenSize() const {
+  return GetEngine().GetInput().ScreenSize();
+}
 
 float Canvas::ScaleFactor() const {
   const CanvasScaler* scaler = Object().GetComponent<CanvasScaler>();
@@ -33,7 +37,9 @@ bool Canvas::IsRoot() const {
   return true;
 }
 
-void Canvas::OnActivate() { GetEngine().System<UiSystem>().Add(this); }
+void Canvas::OnActivate() {
+  GetEngine().System<UiSystem>().Add(this);
+}
 
 void Canvas::OnDeactivate() {
   if (UiSystem* ui = GetEngine().FindSystem<UiSystem>()) ui->Remove(this);

@@ -28,8 +28,8 @@ class CanvasScaler : public Component {
   Mode mode = Mode::kScaleWithScreenSize;
   Vector2 reference_resolution{1080, 1920};  // pixels of the design
   ScreenMatch screen_match = ScreenMatch::kMatchWidthOrHeight;
-  float match = 0;          // 0..1, kMatchWidthOrHeight only
-  float scale_factor = 1;   // kConstantPixelSize only; above 0
+  float match = 0;         // 0..1, kMatchWidthOrHeight only
+  float scale_factor = 1;  // kConstantPixelSize only; above 0
 
   // Pixels per canvas unit on a screen of this size.
   float ScaleFactor(Vector2 screen_pixels) const;
@@ -39,7 +39,9 @@ class CanvasScaler : public Component {
 
 template <>
 struct EnumNames<CanvasScaler::Mode> {
-  static std::vector<std::string_view> Get() { return {"ConstantPixelSize", "ScaleWithScreenSize"}; }
+  static std::vector<std::string_view> Get() {
+    return {"ConstantPixelSize", "ScaleWithScreenSize"};
+  }
 };
 template <>
 struct EnumNames<CanvasScaler::ScreenMatch> {

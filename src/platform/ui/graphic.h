@@ -10,7 +10,7 @@ namespace platform {
 
 class Graphic : public Component {
  public:
-  Color color;                // multiplies the sprite or the glyphs
+  Color color;                 // multiplies the sprite or the glyphs
   bool raycast_target = true;  // false: taps pass through this graphic
 
   float Alpha() const { return color.a; }

@@ -38,6 +38,8 @@ void Image::SetNativeSize() {
   }
 }
 
-void Image::SetFillAmount(float amount) { fill_amount = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+  fill_amount = std::clamp(amount, 0.0f, 1.0f);
+}
 
 }  // namespace platform

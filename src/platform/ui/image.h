@@ -28,8 +28,8 @@ class Image : public Graphic {
   Type image_type = Type::kSimple;
   FillMethod fill_method = FillMethod::kHorizontal;
   int fill_origin = 0;
-  float fill_amount = 1;      // 0..1, filled images only
-  bool fill_clockwise = true;  // radial fills
+  float fill_amount = 1;         // 0..1, filled images only
+  bool fill_clockwise = true;    // radial fills
   bool preserve_aspect = false;  // draw the sprite unstretched, centred in the rectangle
 
   void SetSprite(const Sprite& value) { sprite = value; }

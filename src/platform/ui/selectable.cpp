@@ -5,6 +5,8 @@
 
 namespace platform {
 
-bool Selectable::IsInteractable() const { return interactable && EffectiveGroupState(Object()).interactable; }
+bool Selectable::IsInteractable() const {
+  return interactable && EffectiveGroupState(Object()).interactable;
+}
 
 }  // namespace platform

@@ -9,10 +9,9 @@
 // In a template a sprite field is its name; a name without a file is a load error.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/math.h"
 #include "platform/core/result.h"
@@ -23,8 +22,8 @@ namespace platform {
 class Engine;
 
 struct Sprite {
-  std::string name;   // resource name without ".png"; empty: no sprite
-  Vector2 size{0};    // pixels
+  std::string name;  // resource name without ".png"; empty: no sprite
+  Vector2 size{0};   // pixels
 
   explicit operator bool() const { return !name.empty(); }
   bool operator==(const Sprite& other) const { return name == other.name; }

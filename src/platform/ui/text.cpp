@@ -21,7 +21,8 @@ std::string Text::CheckFields() const {
   if (!font.empty()) {
     Resources& resources = Engine::Current().GetResources();
     if (Status name = Resources::CheckName(font); !name) return "font: " + name.error();
-    if (!resources.Exists(font, ".ttf")) return "font '" + font + "' not found (no " + font + ".ttf under content)";
+    if (!resources.Exists(font, ".ttf"))
+      return "font '" + font + "' not found (no " + font + ".ttf under content)";
   }
   return {};
 }

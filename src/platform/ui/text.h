@@ -17,9 +17,15 @@ namespace platform {
 class Text : public Graphic {
  public:
   enum class Alignment {
-    kUpperLeft, kUpperCenter, kUpperRight,
-    kMiddleLeft, kMiddleCenter, kMiddleRight,
-    kLowerLeft, kLowerCenter, kLowerRight,
+    kUpperLeft,
+    kUpperCenter,
+    kUpperRight,
+    kMiddleLeft,
+    kMiddleCenter,
+    kMiddleRight,
+    kLowerLeft,
+    kLowerCenter,
+    kLowerRight,
   };
 
   static void Fields(FieldSet<Text>& f);
@@ -37,8 +43,8 @@ class Text : public Graphic {
 template <>
 struct EnumNames<Text::Alignment> {
   static std::vector<std::string_view> Get() {
-    return {"UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
-            "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    return {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+            "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
   }
 };
 

@@ -40,8 +40,12 @@ bool Toggle::Click() {
   return true;
 }
 
-void Toggle::SetIsOn(bool on) { Apply(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Apply(on, false); }
+void Toggle::SetIsOn(bool on) {
+  Apply(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+  Apply(on, false);
+}
 
 void Toggle::Apply(bool on, bool notify) {
   if (on == is_on) return;

@@ -15,12 +15,11 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
@@ -55,7 +54,8 @@ class ActionRegistry {
 template <class T>
 struct ActionRegistrar {
   ActionRegistrar(const char* type, const char* method, void (T::*member)()) {
-    Add(type, method, ActionParameter::kNone, [member](T& t, const ActionArgument&) { (t.*member)(); });
+    Add(type, method, ActionParameter::kNone,
+        [member](T& t, const ActionArgument&) { (t.*member)(); });
   }
   ActionRegistrar(const char* type, const char* method, void (T::*member)(int)) {
     Add(type, method, ActionParameter::kInt,
@@ -87,9 +87,9 @@ struct ActionRegistrar {
   }
 };
 
-#define SKIDLANE_UI_ACTION(Type, Method)                                            \
-  static const ::platform::ActionRegistrar<Type> skidlane_action_##Type##_##Method( \
-      #Type, #Method, &Type::Method)
+#define SKIDLANE_UI_ACTION(Type, Method)                                                           \
+  static const ::platform::ActionRegistrar<Type> skidlane_action_##Type##_##Method(#Type, #Method, \
+                                                                                   &Type::Method)
 
 // One binding of a control to an operation, as read from a layout.
 struct UiAction {

@@ -4,7 +4,9 @@
 
 namespace platform {
 
-bool Affine2::Invertible() const { return std::abs(Determinant()) > 1e-12f; }
+bool Affine2::Invertible() const {
+  return std::abs(Determinant()) > 1e-12f;
+}
 
 Affine2 Affine2::Inverse() const {
   const glm::mat2 inverse = glm::inverse(linear);

@@ -19,11 +19,11 @@ namespace platform {
 class Canvas;
 
 struct UiPlacement {
-  const Canvas* canvas = nullptr;   // the root canvas above the object
-  Affine2 to_screen;                // own units to pixels
-  Rect rect;                        // own rectangle around the pivot, own units
-  Affine2 parent_to_screen;         // the parent's units to pixels
-  Vector2 anchor_reference{0};      // the anchors' reference point, parent units
+  const Canvas* canvas = nullptr;  // the root canvas above the object
+  Affine2 to_screen;               // own units to pixels
+  Rect rect;                       // own rectangle around the pivot, own units
+  Affine2 parent_to_screen;        // the parent's units to pixels
+  Vector2 anchor_reference{0};     // the anchors' reference point, parent units
 };
 
 std::optional<UiPlacement> PlaceOnScreen(const SceneObject& object);

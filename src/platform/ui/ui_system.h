@@ -59,6 +59,8 @@ class UiSystem : public EngineSystem {
   std::vector<Canvas*> CanvasesInDrawOrder() const;
   std::vector<UiHit> HitTest(Vector2 pixels) const;
   std::vector<UiDrawItem> DrawList() const;
+  // One root canvas alone (nothing when it is inactive or not a root).
+  std::vector<UiDrawItem> DrawList(const Canvas& canvas) const;
   void ForEachDrawItem(const std::function<void(const UiDrawItem&)>& draw) const;
 
   // The control a tap on this object would press: the nearest enabled Selectable on it or above.

@@ -24,7 +24,8 @@ TweenHandle TweenAlpha(TweenEngine& tweens, CanvasGroup& group, float end, float
 TweenHandle TweenColor(TweenEngine& tweens, Graphic& graphic, Color end, float duration);
 TweenHandle TweenFillAmount(TweenEngine& tweens, Image& image, float end, float duration);
 // The anchored position (the object's local x, y; z stays).
-TweenHandle TweenAnchoredPosition(TweenEngine& tweens, SceneObject& object, Vector2 end, float duration);
+TweenHandle TweenAnchoredPosition(TweenEngine& tweens, SceneObject& object, Vector2 end,
+                                  float duration);
 TweenHandle TweenAnchoredX(TweenEngine& tweens, SceneObject& object, float end, float duration);
 TweenHandle TweenAnchoredY(TweenEngine& tweens, SceneObject& object, float end, float duration);
 

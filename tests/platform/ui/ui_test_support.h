@@ -33,8 +33,10 @@ class UiTest : public ::testing::Test {
     canvas = &canvas_object->AddComponent<platform::Canvas>();
   }
 
-  platform::Result<platform::SceneObject*> TryBuild(const std::string& json, platform::SceneObject* parent = nullptr) {
-    platform::Result<platform::TemplateNode> node = platform::Resources::ParseTemplate(json, "ui/Test");
+  platform::Result<platform::SceneObject*> TryBuild(const std::string& json,
+                                                    platform::SceneObject* parent = nullptr) {
+    platform::Result<platform::TemplateNode> node =
+        platform::Resources::ParseTemplate(json, "ui/Test");
     if (!node) return platform::Error{node.error()};
     return engine.Instantiate(*node, parent ? parent : canvas_object, "ui/Test");
   }
@@ -53,7 +55,8 @@ class UiTest : public ::testing::Test {
 
   std::vector<std::string> HitNames(platform::Vector2 pixels) {
     std::vector<std::string> names;
-    for (const platform::UiHit& hit : platform::HitTest(engine, pixels)) names.push_back(hit.object->Name());
+    for (const platform::UiHit& hit : platform::HitTest(engine, pixels))
+      names.push_back(hit.object->Name());
     return names;
   }
 
