@@ -31,7 +31,7 @@ void BreathVideoButtonUtils::Fields(platform::FieldSet<BreathVideoButtonUtils>& 
 std::string BreathVideoButtonUtils::CheckFields() const {
   if (Object().ChildCount() < 2)
     return "needs two children: the main button and the no-thanks button";
-  if (!Object().GetComponent<platform::CanvasGroup>())
+  if (!Object().GetComponent<platform::ui::CanvasGroup>())
     return "needs a CanvasGroup on its own object";
   return {};
 }
@@ -45,7 +45,7 @@ void BreathVideoButtonUtils::OnActivate() {
   noThanksObject_ = noThanks;
   mainBtnTrans = main ? &main->GetTransform() : nullptr;
   noThanksBtnTrans = noThanks ? &noThanks->GetTransform() : nullptr;
-  canvasGroup = Object().GetComponent<platform::CanvasGroup>();
+  canvasGroup = Object().GetComponent<platform::ui::CanvasGroup>();
   if (playOnAwake)
     Play(awakePlayDelayTime);
   else
@@ -145,7 +145,7 @@ void BreathVideoButtonUtils::Pause() {
 
 void BreathVideoButtonUtils::Stop() {
   showCoro.Stop();
-  if (canvasGroup) platform::TweenAlpha(GetEngine().Tweens(), *canvasGroup, 0, fadeTime);
+  if (canvasGroup) platform::ui::TweenAlpha(GetEngine().Tweens(), *canvasGroup, 0, fadeTime);
 }
 
 }  // namespace skidlane

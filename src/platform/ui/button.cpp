@@ -1,6 +1,6 @@
 #include "platform/ui/button.h"
 
-namespace platform {
+namespace platform::ui {
 
 SKIDLANE_COMPONENT(Button);
 
@@ -21,4 +21,4 @@ bool Button::Click() {
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::ui

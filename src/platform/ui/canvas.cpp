@@ -4,7 +4,7 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/ui_system.h"
 
-namespace platform {
+namespace platform::ui {
 
 SKIDLANE_COMPONENT(Canvas);
 
@@ -45,4 +45,4 @@ void Canvas::OnDeactivate() {
   if (UiSystem* ui = GetEngine().FindSystem<UiSystem>()) ui->Remove(this);
 }
 
-}  // namespace platform
+}  // namespace platform::ui

@@ -5,7 +5,7 @@
 
 #include "platform/core/math.h"
 
-namespace platform {
+namespace platform::ui {
 
 SKIDLANE_COMPONENT(CanvasScaler);
 
@@ -50,4 +50,4 @@ float CanvasScaler::ScaleFactor(Vector2 screen) const {
   return factor > 1e-4f ? factor : 1e-4f;
 }
 
-}  // namespace platform
+}  // namespace platform::ui

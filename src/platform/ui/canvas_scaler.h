@@ -16,7 +16,7 @@
 #include "platform/core/component.h"
 #include "platform/core/template.h"
 
-namespace platform {
+namespace platform::ui {
 
 class CanvasScaler : public Component {
  public:
@@ -37,14 +37,19 @@ class CanvasScaler : public Component {
   std::string CheckFields() const override;
 };
 
+}  // namespace platform::ui
+
+namespace platform {
+
 template <>
-struct EnumNames<CanvasScaler::Mode> {
+struct EnumNames<ui::CanvasScaler::Mode> {
   static std::vector<std::string_view> Get() {
     return {"ConstantPixelSize", "ScaleWithScreenSize"};
   }
 };
+
 template <>
-struct EnumNames<CanvasScaler::ScreenMatch> {
+struct EnumNames<ui::CanvasScaler::ScreenMatch> {
   static std::vector<std::string_view> Get() { return {"MatchWidthOrHeight", "Expand", "Shrink"}; }
 };
 

@@ -6,7 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
-namespace platform {
+namespace platform::ui {
 
 class Graphic : public Component {
  public:
@@ -17,4 +17,4 @@ class Graphic : public Component {
   void SetAlpha(float alpha) { color.a = alpha; }
 };
 
-}  // namespace platform
+}  // namespace platform::ui

@@ -15,7 +15,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/sprite.h"
 
-namespace platform {
+namespace platform::ui {
 
 class Image : public Graphic {
  public:
@@ -40,12 +40,17 @@ class Image : public Graphic {
   std::string CheckFields() const override;
 };
 
+}  // namespace platform::ui
+
+namespace platform {
+
 template <>
-struct EnumNames<Image::Type> {
+struct EnumNames<ui::Image::Type> {
   static std::vector<std::string_view> Get() { return {"Simple", "Filled"}; }
 };
+
 template <>
-struct EnumNames<Image::FillMethod> {
+struct EnumNames<ui::Image::FillMethod> {
   static std::vector<std::string_view> Get() { return {"Horizontal", "Vertical", "Radial360"}; }
 };
 

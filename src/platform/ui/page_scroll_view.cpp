@@ -7,7 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/rect_transform.h"
 
-namespace platform {
+namespace platform::ui {
 
 SKIDLANE_COMPONENT(PageScrollView);
 SKIDLANE_UI_ACTION(PageScrollView, NextPage);
@@ -172,4 +172,4 @@ void PageScrollView::Settle(int page) {
   page_changed.Raise(page);
 }
 
-}  // namespace platform
+}  // namespace platform::ui

@@ -8,7 +8,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui_layout.h"
 
-namespace platform {
+namespace platform::ui {
 
 SKIDLANE_COMPONENT(RectTransform);
 
@@ -103,4 +103,4 @@ Rect RectTransform::LocalRect() const {
   return {-pivot * size, (Vector2(1) - pivot) * size};
 }
 
-}  // namespace platform
+}  // namespace platform::ui

@@ -7,7 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 
-namespace platform {
+namespace platform::ui {
 namespace {
 
 struct SpriteCache {
@@ -53,8 +53,12 @@ Result<Sprite> FindSprite(Engine& engine, std::string_view name) {
   return sprite;
 }
 
-std::string FieldReader<Sprite>::Read(const nlohmann::json& value, Sprite& out,
-                                      ReferenceResolver&) {
+}  // namespace platform::ui
+
+namespace platform {
+
+std::string FieldReader<ui::Sprite>::Read(const nlohmann::json& value, ui::Sprite& out,
+                                          ReferenceResolver&) {
   if (value.is_null()) {
     out = {};
     return {};
@@ -65,7 +69,7 @@ std::string FieldReader<Sprite>::Read(const nlohmann::json& value, Sprite& out,
     out = {};
     return {};
   }
-  Result<Sprite> sprite = FindSprite(Engine::Current(), name);
+  Result<ui::Sprite> sprite = ui::FindSprite(Engine::Current(), name);
   if (!sprite) return sprite.error();
   out = *sprite;
   return {};

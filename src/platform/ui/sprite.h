@@ -18,8 +18,10 @@
 #include "platform/core/template.h"
 
 namespace platform {
-
 class Engine;
+}  // namespace platform
+
+namespace platform::ui {
 
 struct Sprite {
   std::string name;  // resource name without ".png"; empty: no sprite
@@ -35,9 +37,14 @@ Result<Sprite> FindSprite(Engine& engine, std::string_view name);
 // Width and height from a PNG file's header; an error text when it is not a PNG.
 Result<Vector2> ReadPngSize(const std::string& bytes);
 
+}  // namespace platform::ui
+
+namespace platform {
+
 template <>
-struct FieldReader<Sprite> {
-  static std::string Read(const nlohmann::json& value, Sprite& out, ReferenceResolver& resolver);
+struct FieldReader<ui::Sprite> {
+  static std::string Read(const nlohmann::json& value, ui::Sprite& out,
+                          ReferenceResolver& resolver);
 };
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 
-namespace platform {
+namespace platform::ui {
 
 SKIDLANE_COMPONENT(Text);
 
@@ -27,4 +27,4 @@ std::string Text::CheckFields() const {
   return {};
 }
 
-}  // namespace platform
+}  // namespace platform::ui

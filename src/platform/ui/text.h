@@ -12,7 +12,7 @@
 #include "platform/core/template.h"
 #include "platform/ui/graphic.h"
 
-namespace platform {
+namespace platform::ui {
 
 class Text : public Graphic {
  public:
@@ -40,8 +40,12 @@ class Text : public Graphic {
   std::string CheckFields() const override;
 };
 
+}  // namespace platform::ui
+
+namespace platform {
+
 template <>
-struct EnumNames<Text::Alignment> {
+struct EnumNames<ui::Text::Alignment> {
   static std::vector<std::string_view> Get() {
     return {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
             "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};

@@ -2,7 +2,7 @@
 
 #include "platform/core/scene_object.h"
 
-namespace platform {
+namespace platform::ui {
 
 SKIDLANE_COMPONENT(Toggle);
 
@@ -59,4 +59,4 @@ void Toggle::Apply(bool on, bool notify) {
   value_changed.Raise(on);
 }
 
-}  // namespace platform
+}  // namespace platform::ui

@@ -4,7 +4,7 @@
 
 #include "platform/ui/toggle.h"
 
-namespace platform {
+namespace platform::ui {
 
 SKIDLANE_COMPONENT(ToggleGroup);
 
@@ -31,4 +31,4 @@ void ToggleGroup::TurnedOn(Toggle& toggle, bool notify) {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::ui

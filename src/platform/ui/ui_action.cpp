@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace platform {
+namespace platform::ui {
 
 const char* ParameterName(ActionParameter parameter) {
   switch (parameter) {
@@ -81,8 +81,16 @@ void InvokeAll(const std::vector<UiAction>& actions, const ActionArgument& value
   for (const UiAction& action : snapshot) action.Invoke(value);
 }
 
-std::string FieldReader<UiAction>::Read(const nlohmann::json& value, UiAction& out,
-                                        ReferenceResolver& resolver) {
+}  // namespace platform::ui
+
+namespace platform {
+
+using ui::ActionParameter;
+using ui::ActionRegistry;
+using ui::ParameterName;
+
+std::string FieldReader<ui::UiAction>::Read(const nlohmann::json& value, ui::UiAction& out,
+                                            ReferenceResolver& resolver) {
   using nlohmann::json;
   if (!value.is_object())
     return "expected a binding {\"target\", \"component\", \"method\"}, got " +
@@ -126,7 +134,7 @@ std::string FieldReader<UiAction>::Read(const nlohmann::json& value, UiAction& o
     }
   }
 
-  UiAction* slot = &out;
+  ui::UiAction* slot = &out;
   resolver.Defer([slot](SceneObject& root) -> std::string {
     SceneObject* object = root.Find(slot->target_path);
     if (!object) return "binding target '" + slot->target_path + "' does not resolve";

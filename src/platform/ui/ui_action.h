@@ -26,7 +26,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/template.h"
 
-namespace platform {
+namespace platform::ui {
 
 enum class ActionParameter { kNone, kInt, kFloat, kBool, kString };
 using ActionArgument = std::variant<std::monostate, int, float, bool, std::string>;
@@ -87,9 +87,9 @@ struct ActionRegistrar {
   }
 };
 
-#define SKIDLANE_UI_ACTION(Type, Method)                                                           \
-  static const ::platform::ActionRegistrar<Type> skidlane_action_##Type##_##Method(#Type, #Method, \
-                                                                                   &Type::Method)
+#define SKIDLANE_UI_ACTION(Type, Method)                                                \
+  static const ::platform::ui::ActionRegistrar<Type> skidlane_action_##Type##_##Method( \
+      #Type, #Method, &Type::Method)
 
 // One binding of a control to an operation, as read from a layout.
 struct UiAction {
@@ -110,9 +110,14 @@ struct UiAction {
 std::string CheckActions(const std::vector<UiAction>& actions, ActionParameter provided);
 void InvokeAll(const std::vector<UiAction>& actions, const ActionArgument& value = {});
 
+}  // namespace platform::ui
+
+namespace platform {
+
 template <>
-struct FieldReader<UiAction> {
-  static std::string Read(const nlohmann::json& value, UiAction& out, ReferenceResolver& resolver);
+struct FieldReader<ui::UiAction> {
+  static std::string Read(const nlohmann::json& value, ui::UiAction& out,
+                          ReferenceResolver& resolver);
 };
 
 }  // namespace platform

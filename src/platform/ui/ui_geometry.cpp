@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace platform {
+namespace platform::ui {
 
 bool Affine2::Invertible() const {
   return std::abs(Determinant()) > 1e-12f;
@@ -27,4 +27,4 @@ Rect Bounds(const std::array<Vector2, 4>& points) {
   return box;
 }
 
-}  // namespace platform
+}  // namespace platform::ui

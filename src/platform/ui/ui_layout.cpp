@@ -5,7 +5,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
-namespace platform {
+namespace platform::ui {
 namespace detail {
 
 ChildPlacement PlaceChild(const SceneObject& child, const Rect& parent_rect) {
@@ -98,4 +98,4 @@ bool ScreenToLocal(const SceneObject& object, Vector2 pixels, Vector2& local) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::ui

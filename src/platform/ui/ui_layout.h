@@ -14,7 +14,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui_geometry.h"
 
-namespace platform {
+namespace platform::ui {
 
 class Canvas;
 
@@ -50,4 +50,4 @@ const Canvas* RootCanvasOf(const SceneObject& object);
 
 }  // namespace detail
 
-}  // namespace platform
+}  // namespace platform::ui

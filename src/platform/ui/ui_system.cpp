@@ -13,7 +13,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
 
-namespace platform {
+namespace platform::ui {
 namespace {
 
 // Sibling indices from the scene root down, for hierarchy order.
@@ -242,4 +242,4 @@ std::vector<UiDrawItem> DrawList(Engine& engine) {
   return ui ? ui->DrawList() : std::vector<UiDrawItem>{};
 }
 
-}  // namespace platform
+}  // namespace platform::ui

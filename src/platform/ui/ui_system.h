@@ -20,6 +20,10 @@
 #include "platform/ui/ui_geometry.h"
 
 namespace platform {
+class SceneObject;
+}  // namespace platform
+
+namespace platform::ui {
 
 class Canvas;
 class Graphic;
@@ -27,7 +31,6 @@ class Image;
 class Text;
 class Selectable;
 class PageScrollView;
-class SceneObject;
 
 struct UiHit {
   SceneObject* object = nullptr;
@@ -91,4 +94,4 @@ class UiSystem : public EngineSystem {
 std::vector<UiHit> HitTest(Engine& engine, Vector2 pixels);
 std::vector<UiDrawItem> DrawList(Engine& engine);
 
-}  // namespace platform
+}  // namespace platform::ui

@@ -7,7 +7,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 
-namespace platform {
+namespace platform::ui {
 
 // The tween dies with its target, so the references captured below never dangle.
 
@@ -54,4 +54,4 @@ TweenHandle TweenAnchoredY(TweenEngine& tweens, SceneObject& object, float end, 
   return tweens.MoveLocalAxis(object, 1, end, duration);
 }
 
-}  // namespace platform
+}  // namespace platform::ui

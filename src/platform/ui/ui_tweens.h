@@ -12,11 +12,14 @@
 #include "platform/ui/ui_geometry.h"
 
 namespace platform {
+class SceneObject;
+}  // namespace platform
+
+namespace platform::ui {
 
 class Graphic;
 class Image;
 class CanvasGroup;
-class SceneObject;
 
 // The alpha of an image or a text (its colour's alpha; the other channels stay).
 TweenHandle TweenAlpha(TweenEngine& tweens, Graphic& graphic, float end, float duration);
@@ -29,4 +32,4 @@ TweenHandle TweenAnchoredPosition(TweenEngine& tweens, SceneObject& object, Vect
 TweenHandle TweenAnchoredX(TweenEngine& tweens, SceneObject& object, float end, float duration);
 TweenHandle TweenAnchoredY(TweenEngine& tweens, SceneObject& object, float end, float duration);
 
-}  // namespace platform
+}  // namespace platform::ui

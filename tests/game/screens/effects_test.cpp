@@ -14,6 +14,7 @@
 #include "platform/ui/ui.h"
 
 using namespace platform;
+using namespace platform::ui;
 using skidlane::BreathVideoButtonUtils;
 using skidlane::FadesColor;
 using skidlane::SunRotateUtils;

@@ -12,6 +12,7 @@
 #include "probe_screen.h"
 
 using namespace platform;
+using namespace platform::ui;
 using screens_testing::ProbeScreen;
 using skidlane::GameUIManager;
 using Hooks = std::vector<std::string>;

@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 
 using namespace platform;
+using namespace platform::ui;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "ui_test_support.h"
 
 using namespace platform;
+using namespace platform::ui;
 using ui_testing::UiProbe;
 using ui_testing::UiTest;
 using Calls = std::vector<std::string>;

@@ -30,7 +30,7 @@ class UiTest : public ::testing::Test {
   UiTest() {
     run.SetScreenSize({1080, 1920});
     canvas_object = &engine.CreateObject("Canvas");
-    canvas = &canvas_object->AddComponent<platform::Canvas>();
+    canvas = &canvas_object->AddComponent<platform::ui::Canvas>();
   }
 
   platform::Result<platform::SceneObject*> TryBuild(const std::string& json,
@@ -55,7 +55,7 @@ class UiTest : public ::testing::Test {
 
   std::vector<std::string> HitNames(platform::Vector2 pixels) {
     std::vector<std::string> names;
-    for (const platform::UiHit& hit : platform::HitTest(engine, pixels))
+    for (const platform::ui::UiHit& hit : platform::ui::HitTest(engine, pixels))
       names.push_back(hit.object->Name());
     return names;
   }
@@ -63,7 +63,7 @@ class UiTest : public ::testing::Test {
   platform::Engine engine;
   platform::HeadlessRunner run{engine};
   platform::SceneObject* canvas_object = nullptr;
-  platform::Canvas* canvas = nullptr;
+  platform::ui::Canvas* canvas = nullptr;
 };
 
 }  // namespace ui_testing
