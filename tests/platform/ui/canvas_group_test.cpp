@@ -8,7 +8,7 @@ using ui_testing::UiTest;
 
 namespace {
 
-struct GroupSpec {
+struct GroupSetup {
   float alpha = 1;
   bool interactable = true;
   bool blocks = true;
@@ -21,10 +21,10 @@ struct GroupSpec {
 TEST_F(UiTest, CanvasGroupsCombineUpToTheFirstThatIgnoresItsParents) {
   struct Case {
     const char* what;
-    GroupSpec outer, middle, inner;
+    GroupSetup outer, middle, inner;
     GroupState expected;
   };
-  const GroupSpec none{.present = false};
+  const GroupSetup none{.present = false};
   const Case cases[] = {
       {"no groups", none, none, none, {1, true, true}},
       {"alphas multiply", {.alpha = 0.5f}, {.alpha = 0.5f}, {.alpha = 0.8f}, {0.2f, true, true}},
@@ -55,15 +55,15 @@ TEST_F(UiTest, CanvasGroupsCombineUpToTheFirstThatIgnoresItsParents) {
     SceneObject& outer = engine.CreateObject("Outer", canvas_object);
     SceneObject& middle = engine.CreateObject("Middle", &outer);
     SceneObject& inner = engine.CreateObject("Inner", &middle);
-    for (auto [object, spec] :
+    for (auto [object, setup] :
          {std::pair{&outer, c.outer}, {&middle, c.middle}, {&inner, c.inner}}) {
-      if (!spec.present) continue;
+      if (!setup.present) continue;
       CanvasGroup& group = object->AddComponent<CanvasGroup>();
-      group.alpha = spec.alpha;
-      group.interactable = spec.interactable;
-      group.blocks_touches = spec.blocks;
-      group.ignore_parent_groups = spec.ignore;
-      group.SetEnabled(spec.enabled);
+      group.alpha = setup.alpha;
+      group.interactable = setup.interactable;
+      group.blocks_touches = setup.blocks;
+      group.ignore_parent_groups = setup.ignore;
+      group.SetEnabled(setup.enabled);
     }
     inner.AddComponent<RectTransform>();
     inner.AddComponent<Image>();
