@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/backends/sdl/gl_renderer.h"
+#include "platform/backends/sdl/pointer_mapping.h"
 #include "platform/render/image.h"
 #include "platform/render/render_world.h"
 
@@ -85,17 +86,18 @@ class PointerFeed {
   }
 
  private:
+  Vector2 Drawable() const {
+    int w = 1, h = 1;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
   Vector2 FromWindow(int x, int y) const {
-    int w = 1, h = 1, pw = 1, ph = 1;
+    int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    SDL_GL_GetDrawableSize(window_, &pw, &ph);
-    return {static_cast<float>(x) * pw / w, static_cast<float>(h - y) * ph / h};
+    return WindowPointToPixels({static_cast<float>(x), static_cast<float>(y)},
+                               {static_cast<float>(w), static_cast<float>(h)}, Drawable());
   }
-  Vector2 FromTouch(float x, float y) const {
-    int pw = 1, ph = 1;
-    SDL_GL_GetDrawableSize(window_, &pw, &ph);
-    return {x * pw, (1 - y) * ph};
-  }
+  Vector2 FromTouch(float x, float y) const { return TouchToPixels({x, y}, Drawable()); }
 
   SDL_Window* window_;
   Input& input_;

@@ -24,7 +24,7 @@ using namespace platform::gl;
 
 namespace {
 
-constexpr int kShadowMapSize = 2048;
+constexpr int kShadowMapSize = 1024;
 constexpr int kMaxSamples = 4;
 constexpr int kShapeRibbon = 0, kShapeDot = 1, kShapeTexture = 2;
 
@@ -80,11 +80,12 @@ float Visibility(float facing) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Grazing faces need a larger bias against acne.
   float bias = mix(0.0025, 0.0006, clamp(facing, 0.0, 1.0));
+  // Four filtered taps half a texel apart: each already blends 2 x 2 texels.
   float sum = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      sum += texture(u_shadow_map, vec3(p.xy + vec2(x, y) * u_shadow_texel, p.z - bias));
-  return sum / 9.0;
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 2; ++y)
+      sum += texture(u_shadow_map, vec3(p.xy + (vec2(x, y) - 0.5) * u_shadow_texel, p.z - bias));
+  return sum * 0.25;
 }
 
 void main() {
@@ -122,7 +123,7 @@ out vec2 v_ndc;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
   v_ndc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 
@@ -156,7 +157,7 @@ float Noise(vec3 x) {
 }
 float Fbm(vec3 p) {
   float sum = 0.0, amplitude = 0.5;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 4; ++i) {
     sum += amplitude * Noise(p);
     p = p * 2.03 + vec3(1.7, 9.2, 3.1);
     amplitude *= 0.5;
@@ -173,17 +174,29 @@ void main() {
   float sun = max(dot(dir, u_sun_direction), 0.0);
   sky += u_sun_color * (pow(sun, 400.0) * 0.5 + pow(sun, 12.0) * 0.12);
 
-  // Clouds on a band around the elevation _CloudsHeight, turned by _CloudsRotation.
+  // Clouds on a band around the elevation _CloudsHeight, turned by _CloudsRotation; none
+  // below the horizon.
+  float band = exp(-pow((e - u_clouds_height) / 0.12, 2.0)) * smoothstep(0.0, 0.04, e);
+  if (band < 0.01) {
+    o_color = vec4(sky, 1.0);
+    return;
+  }
   float azimuth = atan(dir.x, dir.z) + u_clouds_rotation;
   vec3 q = vec3(cos(azimuth) * 3.5, sin(azimuth) * 3.5, e * 16.0);
-  float band = exp(-pow((e - u_clouds_height) / 0.12, 2.0));
   float density = Fbm(q);
   float threshold = mix(0.72, 0.28, clamp(u_clouds_cover, 0.0, 1.0));
   float cloud = smoothstep(threshold, threshold + 0.16, density) * band;
-  float shade = 0.82 + 0.18 * smoothstep(threshold, threshold + 0.35, Fbm(q + vec3(0.0, 0.0, 0.35)));
+  float shade = 0.84 + 0.16 * smoothstep(threshold + 0.05, threshold + 0.3, density);
   vec3 color = mix(sky, u_cloud_color.rgb * shade, cloud * u_cloud_color.a);
   o_color = vec4(color, 1.0);
 }
+)";
+
+const char* kSkyCopyFragment = R"(#version 330 core
+in vec2 v_ndc;
+out vec4 o_color;
+uniform sampler2D u_sky;
+void main() { o_color = texture(u_sky, v_ndc * 0.5 + 0.5); }
 )";
 
 const char* kEffectVertex = R"(#version 330 core
@@ -337,6 +350,8 @@ GlRenderer::~GlRenderer() {
   for (auto& [name, texture] : textures_)
     if (texture != white_texture_) glDeleteTextures(1, &texture);
   glDeleteTextures(1, &white_texture_);
+  if (sky_fbo_) glDeleteFramebuffers(1, &sky_fbo_);
+  if (sky_texture_) glDeleteTextures(1, &sky_texture_);
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
   if (shadow_map_) glDeleteTextures(1, &shadow_map_);
 }
@@ -352,6 +367,7 @@ Status GlRenderer::Init() {
   const Source sources[] = {{&mesh_program_, kMeshVertex, kMeshFragment, "mesh"},
                             {&shadow_program_, kShadowVertex, kShadowFragment, "shadow"},
                             {&sky_program_, kSkyVertex, kSkyFragment, "sky"},
+                            {&sky_copy_program_, kSkyVertex, kSkyCopyFragment, "sky copy"},
                             {&effect_program_, kEffectVertex, kEffectFragment, "effect"}};
   for (const Source& s : sources) {
     auto built = Program::Build(s.vertex, s.fragment, s.name);
@@ -594,11 +610,12 @@ void GlRenderer::DrawCamera(const RenderWorld& world, const Camera& camera, glm:
   const Color clear = camera.clear_color;
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (sky) DrawSky(world, frame);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   DrawMeshes(world, frame, false);
+  // After the opaque meshes, so the depth test skips the sky's costly pixels they cover.
+  if (sky) DrawSky(world, frame);
   DrawTrails(world, frame);
   DrawMeshes(world, frame, true);
   DrawParticles(world, frame);
@@ -661,24 +678,74 @@ void GlRenderer::DrawSky(const RenderWorld& world, const CameraFrame& frame) {
   const Sky& sky = *world.ActiveSky();
   Matrix4 rotation_only = frame.view;
   rotation_only[3] = Vector4(0, 0, 0, 1);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
+  const Matrix4 inverse = glm::inverse(frame.projection * rotation_only);
+  const DirectionalLight* light = world.Light();
+  const Vector3 sun_direction = light ? -light->Direction() : Vector3(0, 1, 0);
+  const Vector3 sun_color = light ? Rgb(light->color) * light->intensity : Vector3(0);
+  const Vector4 clouds(sky.material.GetFloat(Sky::kCloudsHeight, 0.2f),
+                       sky.material.GetFloat(Sky::kCloudsRotation) * kDegToRad,
+                       sky.material.GetFloat(Sky::kCloudsCover, 0.5f), 0);
+  const glm::ivec2 size = glm::max(target_size_ / 2, glm::ivec2(1));
+
+  // The clouds cost many noise samples per pixel: draw them at half size, and only when
+  // something they depend on changed.
+  std::vector<float> key(glm::value_ptr(inverse), glm::value_ptr(inverse) + 16);
+  for (const Color& c : {sky.top_color, sky.horizon_color, sky.ground_color, sky.material.color})
+    key.insert(key.end(), {c.r, c.g, c.b, c.a});
+  key.insert(key.end(), {clouds.x, clouds.y, clouds.z, sun_direction.x, sun_direction.y,
+                         sun_direction.z, sun_color.x, sun_color.y, sun_color.z,
+                         static_cast<float>(size.x), static_cast<float>(size.y)});
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  Program& p = *sky_program_;
-  glUseProgram(p.id);
-  p.Set("u_inv_view_proj", glm::inverse(frame.projection * rotation_only));
-  p.Set("u_top", Rgb(sky.top_color));
-  p.Set("u_horizon", Rgb(sky.horizon_color));
-  p.Set("u_ground", Rgb(sky.ground_color));
-  p.Set("u_cloud_color", sky.material.color.ToVector());
-  p.Set("u_clouds_height", sky.material.GetFloat(Sky::kCloudsHeight, 0.2f));
-  p.Set("u_clouds_rotation", sky.material.GetFloat(Sky::kCloudsRotation) * kDegToRad);
-  p.Set("u_clouds_cover", sky.material.GetFloat(Sky::kCloudsCover, 0.5f));
-  const DirectionalLight* light = world.Light();
-  p.Set("u_sun_direction", light ? -light->Direction() : Vector3(0, 1, 0));
-  p.Set("u_sun_color", light ? Rgb(light->color) * light->intensity : Vector3(0));
   glBindVertexArray(empty_vao_);
+  if (key != sky_key_) {
+    if (sky_size_ != size) {
+      if (!sky_fbo_) {
+        glGenFramebuffers(1, &sky_fbo_);
+        glGenTextures(1, &sky_texture_);
+      }
+      glBindTexture(GL_TEXTURE_2D, sky_texture_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glBindFramebuffer(GL_FRAMEBUFFER, sky_fbo_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sky_texture_, 0);
+      sky_size_ = size;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sky_fbo_);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_DEPTH_TEST);
+    Program& p = *sky_program_;
+    glUseProgram(p.id);
+    p.Set("u_inv_view_proj", inverse);
+    p.Set("u_top", Rgb(sky.top_color));
+    p.Set("u_horizon", Rgb(sky.horizon_color));
+    p.Set("u_ground", Rgb(sky.ground_color));
+    p.Set("u_cloud_color", sky.material.color.ToVector());
+    p.Set("u_clouds_height", clouds.x);
+    p.Set("u_clouds_rotation", clouds.y);
+    p.Set("u_clouds_cover", clouds.z);
+    p.Set("u_sun_direction", sun_direction);
+    p.Set("u_sun_color", sun_color);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.draw_calls;
+    ++stats_.triangles;
+    sky_key_ = std::move(key);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
+    glViewport(0, 0, target_size_.x, target_size_.y);
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  Program& c = *sky_copy_program_;
+  glUseProgram(c.id);
+  c.Set("u_sky", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sky_texture_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.draw_calls;
   ++stats_.triangles;

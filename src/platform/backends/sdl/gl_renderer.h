@@ -8,8 +8,9 @@
 //   renderer.Present({width, height});  SDL_GL_SwapWindow(window);
 //   Image shot = renderer.ReadPixels();
 //
-// Per camera: sky (or the clear colour), shadow map from the first light, opaque meshes,
-// trails, see-through meshes far to near, particles far to near.
+// Per camera: shadow map from the first light, clear colour, opaque meshes, the sky where they
+// left room (drawn at half size and kept while nothing it shows changes), trails, see-through
+// meshes far to near, particles far to near.
 #pragma once
 
 #include <cstdint>
@@ -83,7 +84,8 @@ class GlRenderer {
                   bool additive, const CameraFrame& frame);
 
   const Resources& resources_;
-  std::unique_ptr<Program> mesh_program_, shadow_program_, sky_program_, effect_program_;
+  std::unique_ptr<Program> mesh_program_, shadow_program_, sky_program_, sky_copy_program_,
+      effect_program_;
   std::vector<GpuMesh> meshes_;  // by MeshShape
   unsigned empty_vao_ = 0;
   unsigned effect_vao_ = 0, effect_vbo_ = 0;
@@ -95,6 +97,9 @@ class GlRenderer {
   unsigned scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0;
   unsigned resolve_fbo_ = 0, resolve_color_ = 0;
   unsigned shadow_fbo_ = 0, shadow_map_ = 0;
+  unsigned sky_fbo_ = 0, sky_texture_ = 0;
+  glm::ivec2 sky_size_{0};
+  std::vector<float> sky_key_;  // what the cached sky was drawn from
   std::vector<EffectVertex> scratch_;
   RenderStats stats_;
   bool ready_ = false;
