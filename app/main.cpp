@@ -34,7 +34,7 @@ struct Options {
   std::string data_dir;  // empty: the user data directory (desktop), memory only (headless)
 };
 
-// A camera, a sun and a sky for a previewed template that brings none of its own.
+// A camera, a sun, a sky and a floor for a previewed template that brings no camera of its own.
 void AddPreviewStage(platform::Engine& engine) {
   using namespace platform;
   if (engine.FindComponent<Camera>()) return;
@@ -46,6 +46,12 @@ void AddPreviewStage(platform::Engine& engine) {
   sun.GetTransform().SetEuler({50, -30, 0});
   sun.AddComponent<DirectionalLight>();
   engine.CreateObject("Preview Sky").AddComponent<Sky>();
+  SceneObject& ground = engine.CreateObject("Preview Ground");
+  ground.GetTransform().SetLocalScale({60, 1, 60});
+  MeshRenderer& floor = ground.AddComponent<MeshRenderer>();
+  floor.mesh = MeshShape::kPlane;
+  floor.material.color = {0.62f, 0.66f, 0.7f};
+  floor.cast_shadows = false;
 }
 
 // Builds the scene the program shows; false after reporting a content error.

@@ -21,8 +21,10 @@ double Now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
 }
 
+// Only the window's subsystems: sound and controllers keep their own.
+constexpr Uint32 kWindowSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 struct SdlSession {
-  ~SdlSession() { SDL_Quit(); }
+  ~SdlSession() { SDL_QuitSubSystem(kWindowSubsystems); }
 };
 struct WindowDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -135,7 +137,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   // Touches arrive as touches; mouse events made up from them would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (SDL_InitSubSystem(kWindowSubsystems) != 0) {
     Fail(std::string("no display to open a window on (") + SDL_GetError() +
          "); run with --headless to play without one");
     return 2;
