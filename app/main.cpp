@@ -14,7 +14,9 @@
 #include "platform/core/engine.h"
 #include "platform/render/render.h"
 #ifdef SKIDLANE_HAS_DESKTOP
+#include "platform/backends/sdl/controller_rumble.h"
 #include "platform/backends/sdl/desktop.h"
+#include "platform/backends/sdl/sdl_audio.h"
 #endif
 #include "platform/i18n/system_language.h"
 #include "platform/services/services.h"
@@ -87,6 +89,23 @@ void InstallDataServices(platform::Engine& engine, const Options& options) {
   services.SetAnalytics(std::move(analytics));
 }
 
+#ifdef SKIDLANE_HAS_DESKTOP
+// Sound through SDL_mixer and controller rumble. Screenshots stay silent, whatever the machine.
+void InstallDesktopDevices(platform::Engine& engine, const Options& options,
+                           const std::filesystem::path& content) {
+  platform::Services& services = platform::Services::Of(engine);
+  if (options.screenshot.empty()) {
+    platform::DesktopAudioDesc audio;
+    audio.folder = content / "sounds";
+    audio.looping = {"Drift"};  // the tyre squeal lasts until the drift ends
+    services.SetAudio(platform::OpenDesktopAudio(audio));
+  } else {
+    services.SetAudio(std::make_unique<platform::SilentAudio>());
+  }
+  services.SetHaptics(std::make_unique<platform::ControllerRumble>());
+}
+#endif
+
 int RunHeadless(const Options& options, const std::filesystem::path& content) {
   platform::Engine engine({.content_root = content});
   InstallDataServices(engine, options);
@@ -137,8 +156,11 @@ int main(int argc, char** argv) {
   }
   platform::Engine engine({.content_root = content});
   InstallDataServices(engine, options);
-  if (!BuildScene(engine, options)) return 1;
   platform::DesktopOptions desktop;
+  desktop.setup = [&](platform::Engine& opened) {
+    InstallDesktopDevices(opened, options, content);
+    return BuildScene(opened, options);
+  };
   desktop.width = size->width;
   desktop.height = size->height;
   desktop.fullscreen = options.fullscreen;

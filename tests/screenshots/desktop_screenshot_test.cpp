@@ -71,7 +71,7 @@ class DesktopScreenshot : public ::testing::Test {
 std::string BoxScene(float x) {
   return R"({"name": "Probe", "children": [
     {"name": "Camera", "position": [0, 3, -8], "rotation": [15, 0, 0],
-     "components": [{"type": "Camera", "main": true, "fieldOfView": 50}]},
+     "components": [{"type": "Camera", "main": true, "field_of_view": 50}]},
     {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "DirectionalLight"}]},
     {"name": "Sky", "components": [{"type": "Sky"}]},
     {"name": "Ground", "scale": [30, 1, 60], "components": [{"type": "MeshRenderer",

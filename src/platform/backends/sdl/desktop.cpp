@@ -174,6 +174,8 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     return 2;
   }
 
+  if (options.setup && !options.setup(engine)) return 1;
+
   PointerFeed pointer(window.get(), engine.GetInput());
   RenderWorld& world = engine.System<RenderWorld>();
   int applied_vsync = -1;

@@ -87,10 +87,8 @@ int SdlMixerAudio::PlayingCount(std::string_view name) const {
 std::unique_ptr<AudioDevice> OpenDesktopAudio(const DesktopAudioDesc& desc) {
   std::string error;
   std::unique_ptr<SdlMixerAudio> audio = SdlMixerAudio::Open(desc, error);
-  if (!audio) {
-    std::fprintf(stderr, "skidlane: %s\n", error.c_str());
-    return std::make_unique<SilentAudio>();
-  }
+  // No sound device is a normal machine (a server, a muted session): run silent, say nothing.
+  if (!audio) return std::make_unique<SilentAudio>();
   for (const std::string& problem : audio->Problems())
     std::fprintf(stderr, "skidlane: %s\n", problem.c_str());
   return audio;

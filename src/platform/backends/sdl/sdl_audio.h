@@ -9,9 +9,9 @@
 //   std::unique_ptr<AudioDevice> audio = OpenDesktopAudio(desc);  // never null
 //   audio->Play("Drift");  ...  audio->StopAll("Drift");
 //
-// No sound device, or no folder: one line on stderr and a device that plays nothing, so the
-// game runs silent. A damaged file is reported with its path and that sound stays silent.
-// Unknown names are ignored.
+// No sound device: a device that plays nothing, so the game runs silent. A damaged file (or a
+// missing folder) is reported on stderr with its path and those sounds stay silent. Unknown
+// names are ignored.
 #pragma once
 
 #include <filesystem>
@@ -68,7 +68,7 @@ class SilentAudio final : public AudioDevice {
   void StopAll(std::string_view) override {}
 };
 
-// SdlMixerAudio when a sound device opens, otherwise SilentAudio; problems go to stderr.
+// SdlMixerAudio when a sound device opens, otherwise SilentAudio; file problems go to stderr.
 std::unique_ptr<AudioDevice> OpenDesktopAudio(const DesktopAudioDesc& desc);
 
 }  // namespace platform
