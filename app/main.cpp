@@ -13,6 +13,7 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/core/engine.h"
 #include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #ifdef SKIDLANE_HAS_DESKTOP
 #include "platform/backends/sdl/controller_rumble.h"
 #include "platform/backends/sdl/desktop.h"
@@ -56,11 +57,30 @@ void AddPreviewStage(platform::Engine& engine) {
   floor.cast_shadows = false;
 }
 
+// A screen layout (a widget tree without a canvas of its own) previews on a canvas.
+platform::SceneObject* PreviewParent(platform::Engine& engine, const std::string& name) {
+  using namespace platform;
+  Result<const TemplateNode*> node = engine.GetResources().LoadTemplate(name);
+  if (!node) return nullptr;
+  bool widget = false, canvas = false;
+  for (const TemplateComponent& c : (*node)->components) {
+    widget = widget || c.type == "RectTransform";
+    canvas = canvas || c.type == "Canvas";
+  }
+  if (!widget || canvas) return nullptr;
+  SceneObject& holder = engine.CreateObject("Preview Canvas");
+  holder.AddComponent<Canvas>();
+  holder.AddComponent<CanvasScaler>();
+  holder.AddComponent<RectTransform>();
+  return &holder;
+}
+
 // Builds the scene the program shows; false after reporting a content error.
 bool BuildScene(platform::Engine& engine, const Options& options) {
   skidlane::BuildPersistentObjects(engine);
   if (options.preview.empty()) return true;
-  platform::Result<platform::SceneObject*> made = engine.Instantiate(options.preview);
+  platform::Result<platform::SceneObject*> made =
+      engine.Instantiate(options.preview, PreviewParent(engine, options.preview));
   if (!made) {
     std::fprintf(stderr, "skidlane: %s\n", made.error().c_str());
     return false;

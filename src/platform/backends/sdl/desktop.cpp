@@ -8,7 +8,7 @@
 
 #include "platform/backends/sdl/gl_renderer.h"
 #include "platform/backends/sdl/pointer_mapping.h"
-#include "platform/render/image.h"
+#include "platform/render/bitmap.h"
 #include "platform/render/render_world.h"
 
 namespace platform {
@@ -242,7 +242,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     renderer.Render(world, {pixel_width, pixel_height});
     ++frames_drawn;
     if (taking_screenshot && frames_drawn >= std::max(options.screenshot_frames, 1)) {
-      const Image shot = renderer.ReadPixels();
+      const Bitmap shot = renderer.ReadPixels();
       if (Status saved = WritePng(options.screenshot, shot); !saved) {
         Fail(saved.error());
         return 1;
