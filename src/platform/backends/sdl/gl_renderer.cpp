@@ -637,7 +637,6 @@ void GlRenderer::DrawUi(const RenderWorld& world) {
     } else {
       return;
     }
-    const std::size_t before = vertices.size();
     std::vector<UiVertex> own;
     if (font) {
       AppendTextTriangles(item, *font->font, own);  // may bake glyphs, so upload after
@@ -647,7 +646,6 @@ void GlRenderer::DrawUi(const RenderWorld& world) {
     } else {
       AppendImageTriangles(item, own);
     }
-    (void)before;
     if (own.empty()) return;
     if (!current.Same(wanted)) {
       flush();
