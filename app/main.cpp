@@ -69,9 +69,9 @@ platform::SceneObject* PreviewParent(platform::Engine& engine, const std::string
   }
   if (!widget || canvas) return nullptr;
   SceneObject& holder = engine.CreateObject("Preview Canvas");
-  holder.AddComponent<Canvas>();
-  holder.AddComponent<CanvasScaler>();
-  holder.AddComponent<RectTransform>();
+  holder.AddComponent<ui::Canvas>();
+  holder.AddComponent<ui::CanvasScaler>();
+  holder.AddComponent<ui::RectTransform>();
   return &holder;
 }
 

@@ -144,7 +144,7 @@ std::u32string DecodeUtf8(std::string_view text) {
   return out;
 }
 
-TextLayout LayOutText(Font& font, std::string_view text, float em_size, const Rect& box,
+TextLayout LayOutText(Font& font, std::string_view text, float em_size, const ui::Rect& box,
                       Vector2 align) {
   TextLayout layout;
   const float scale = em_size / Font::kBasePixels;  // base pixels to box units

@@ -79,20 +79,20 @@ class Font {
 std::u32string DecodeUtf8(std::string_view text);
 
 struct TextQuad {
-  Rect rect;          // in the box's units, y up
-  Rect atlas_texels;  // x right, y down from the atlas's top row
+  ui::Rect rect;          // in the box's units, y up
+  ui::Rect atlas_texels;  // x right, y down from the atlas's top row
 };
 
 struct TextLayout {
   std::vector<TextQuad> quads;
-  Rect bounds;  // of the laid-out lines
+  ui::Rect bounds;  // of the laid-out lines
   int line_count = 0;
 };
 
 // Lines break at '\n' and, between words, where a line would be wider than the box; a word
 // wider than the box overflows on a line of its own. `align` places the block in the box: x 0
 // left .. 1 right, y 0 bottom .. 1 top.
-TextLayout LayOutText(Font& font, std::string_view text, float em_size, const Rect& box,
+TextLayout LayOutText(Font& font, std::string_view text, float em_size, const ui::Rect& box,
                       Vector2 align);
 
 }  // namespace platform

@@ -9,7 +9,8 @@
 namespace platform {
 namespace {
 
-void Quad(const UiDrawItem& item, const Rect& rect, const Rect& uv, std::vector<UiVertex>& out) {
+void Quad(const ui::UiDrawItem& item, const ui::Rect& rect, const ui::Rect& uv,
+          std::vector<UiVertex>& out) {
   if (rect.Empty()) return;
   const Vector4 color = item.color.ToVector();
   const UiVertex bl{item.to_screen.Apply(rect.min), uv.min, color};
@@ -25,7 +26,7 @@ Vector2 EdgePoint(float degrees) {
   return d / std::max(std::abs(d.x), std::abs(d.y));
 }
 
-void RadialFill(const UiDrawItem& item, const Rect& rect, const Image& image,
+void RadialFill(const ui::UiDrawItem& item, const ui::Rect& rect, const ui::Image& image,
                 std::vector<UiVertex>& out) {
   static constexpr float kOriginAngles[] = {-90, 0, 90, 180};  // bottom, right, top, left
   const float start = kOriginAngles[std::clamp(image.fill_origin, 0, 3)];
@@ -59,10 +60,10 @@ Vector2 AlignmentAnchor(int index) {
   return {column * 0.5f, 1 - row * 0.5f};
 }
 
-void AppendImageTriangles(const UiDrawItem& item, std::vector<UiVertex>& out) {
+void AppendImageTriangles(const ui::UiDrawItem& item, std::vector<UiVertex>& out) {
   if (!item.image) return;
-  const Image& image = *item.image;
-  Rect rect = item.rect;
+  const ui::Image& image = *item.image;
+  ui::Rect rect = item.rect;
   if (image.preserve_aspect && image.sprite && image.sprite.size.x > 0 && image.sprite.size.y > 0) {
     // Fit the picture inside the rectangle, centred, without stretching it.
     const float aspect = image.sprite.size.x / image.sprite.size.y;
@@ -74,14 +75,14 @@ void AppendImageTriangles(const UiDrawItem& item, std::vector<UiVertex>& out) {
     rect = {rect.Center() - size * 0.5f, rect.Center() + size * 0.5f};
   }
   if (rect.Empty()) return;
-  if (image.image_type != Image::Type::kFilled) {
+  if (image.image_type != ui::Image::Type::kFilled) {
     Quad(item, rect, {{0, 0}, {1, 1}}, out);
     return;
   }
   const float amount = std::clamp(image.fill_amount, 0.0f, 1.0f);
   if (amount <= 0) return;
   switch (image.fill_method) {
-    case Image::FillMethod::kHorizontal: {
+    case ui::Image::FillMethod::kHorizontal: {
       const float w = rect.Width() * amount;
       if (image.fill_origin == 1)
         Quad(item, {{rect.max.x - w, rect.min.y}, rect.max}, {{1 - amount, 0}, {1, 1}}, out);
@@ -89,7 +90,7 @@ void AppendImageTriangles(const UiDrawItem& item, std::vector<UiVertex>& out) {
         Quad(item, {rect.min, {rect.min.x + w, rect.max.y}}, {{0, 0}, {amount, 1}}, out);
       break;
     }
-    case Image::FillMethod::kVertical: {
+    case ui::Image::FillMethod::kVertical: {
       const float h = rect.Height() * amount;
       if (image.fill_origin == 1)
         Quad(item, {{rect.min.x, rect.max.y - h}, rect.max}, {{0, 1 - amount}, {1, 1}}, out);
@@ -97,22 +98,22 @@ void AppendImageTriangles(const UiDrawItem& item, std::vector<UiVertex>& out) {
         Quad(item, {rect.min, {rect.max.x, rect.min.y + h}}, {{0, 0}, {1, amount}}, out);
       break;
     }
-    case Image::FillMethod::kRadial360:
+    case ui::Image::FillMethod::kRadial360:
       RadialFill(item, rect, image, out);
       break;
   }
 }
 
-void AppendTextTriangles(const UiDrawItem& item, Font& font, std::vector<UiVertex>& out) {
+void AppendTextTriangles(const ui::UiDrawItem& item, Font& font, std::vector<UiVertex>& out) {
   if (!item.text || item.text->text.empty()) return;
-  const Text& text = *item.text;
+  const ui::Text& text = *item.text;
   const TextLayout layout =
       LayOutText(font, text.text, static_cast<float>(text.font_size), item.rect,
                  AlignmentAnchor(static_cast<int>(text.alignment)));
   for (const TextQuad& quad : layout.quads) {
     // Atlas rows run from the top, so the quad's top edge takes the texels' first row.
-    const Rect uv{{quad.atlas_texels.min.x, quad.atlas_texels.max.y},
-                  {quad.atlas_texels.max.x, quad.atlas_texels.min.y}};
+    const ui::Rect uv{{quad.atlas_texels.min.x, quad.atlas_texels.max.y},
+                      {quad.atlas_texels.max.x, quad.atlas_texels.min.y}};
     Quad(item, quad.rect, uv, out);
   }
 }

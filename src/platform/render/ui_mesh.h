@@ -1,5 +1,5 @@
 // Triangles for the widget layer's draw list (platform/ui): a backend asks for the vertices of
-// each UiDrawItem and draws them with the item's sprite or its font's atlas.
+// each ui::UiDrawItem and draws them with the item's sprite or its font's atlas.
 //
 //   std::vector<UiVertex> vertices;
 //   AppendImageTriangles(item, vertices);         // uv 0..1 over the sprite, v up
@@ -23,8 +23,8 @@ struct UiVertex {
   Vector4 color;
 };
 
-void AppendImageTriangles(const UiDrawItem& item, std::vector<UiVertex>& out);
-void AppendTextTriangles(const UiDrawItem& item, Font& font, std::vector<UiVertex>& out);
+void AppendImageTriangles(const ui::UiDrawItem& item, std::vector<UiVertex>& out);
+void AppendTextTriangles(const ui::UiDrawItem& item, Font& font, std::vector<UiVertex>& out);
 
 // Where a text's alignment puts its block: x 0 left .. 1 right, y 0 bottom .. 1 top.
 Vector2 AlignmentAnchor(int alignment_index);

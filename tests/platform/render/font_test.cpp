@@ -77,7 +77,7 @@ TEST_F(FontTest, AtlasGrowsWithoutMovingPlacedGlyphs) {
 }
 
 TEST_F(FontTest, LinesWrapBetweenWordsAndAlignInTheBox) {
-  const Rect box{{-200, -100}, {200, 100}};
+  const ui::Rect box{{-200, -100}, {200, 100}};
   const TextLayout one = LayOutText(*font, "TOP", 60, box, {0.5f, 0.5f});
   EXPECT_EQ(one.line_count, 1);
   EXPECT_EQ(one.quads.size(), 3u);

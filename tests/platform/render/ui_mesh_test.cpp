@@ -6,6 +6,7 @@
 #include "platform/ui/text.h"
 
 using namespace platform;
+using namespace platform::ui;
 
 namespace {
 

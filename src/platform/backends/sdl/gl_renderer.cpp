@@ -569,7 +569,7 @@ void GlRenderer::UploadAtlas(FontSlot& slot) {
 }
 
 void GlRenderer::DrawUi(const RenderWorld& world) {
-  const UiSystem* ui = world.GetEngine().FindSystem<UiSystem>();
+  const ui::UiSystem* ui = world.GetEngine().FindSystem<ui::UiSystem>();
   if (!ui) return;
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -590,7 +590,7 @@ void GlRenderer::DrawUi(const RenderWorld& world) {
     int mode = -1;
     Vector2 uv_scale{1};
     bool clipped = false;
-    Rect clip;
+    ui::Rect clip;
     bool Same(const Batch& o) const {
       return texture == o.texture && mode == o.mode && uv_scale == o.uv_scale &&
              clipped == o.clipped && (!clipped || clip == o.clip);
@@ -620,7 +620,7 @@ void GlRenderer::DrawUi(const RenderWorld& world) {
     vertices.clear();
   };
 
-  ui->ForEachDrawItem([&](const UiDrawItem& item) {
+  ui->ForEachDrawItem([&](const ui::UiDrawItem& item) {
     if (item.color.a <= 0) return;
     Batch wanted;
     wanted.clipped = item.clipped;
