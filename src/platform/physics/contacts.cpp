@@ -22,11 +22,10 @@ namespace {
 constexpr float kSolidTouchDistance = 0.005f;
 // Below this sliding speed (units per second) static friction holds instead of dynamic.
 constexpr float kStaticFrictionSpeed = 0.05f;
-// How far a contact point may lie outside a neighbouring static box and still count as inside
-// it: adjacent ground boxes may be this far apart and still make one seamless floor.
+// A box rising less than this above the surface a body rests on makes a seam, not a step.
 constexpr float kSeamTolerance = 0.01f;
-// How far along the contact normal the covered-face test looks (beyond the tolerance).
-constexpr float kSeamProbe = kSeamTolerance * 1.2f;
+// Contacts whose normals lie this close to the resting surface's (cosine) also hold the body up.
+constexpr float kSupportAlignment = 0.95f;
 // Rounds of end reports caused by the reports themselves, delivered in the same step.
 constexpr int kMaxEndRounds = 4;
 
@@ -34,13 +33,6 @@ btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point) {
   const btRigidBody* body = btRigidBody::upcast(object);
   if (!body) return btVector3(0, 0, 0);
   return body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition());
-}
-
-bool Inside(const btTransform& frame, const btVector3& half, const btVector3& point) {
-  const btVector3 local = frame.invXform(point);
-  return btFabs(local.x()) <= half.x() + kSeamTolerance &&
-         btFabs(local.y()) <= half.y() + kSeamTolerance &&
-         btFabs(local.z()) <= half.z() + kSeamTolerance;
 }
 
 // Distance between two boxes, negative while they overlap.
@@ -105,46 +97,55 @@ void PhysicsWorldImpl::AfterNarrowphase() {
 }
 
 // A body sliding over a ground made of several boxes meets the side face of the next box at
-// each seam; that contact pushes it back and up (the bump). A contact point on a static box that
-// lies inside another static box the body is near, and stays inside it a little way along the
-// contact normal, is on such a covered face: drop it. The neighbouring box's own contact carries
-// the body over the seam; a top-face point near the seam survives (its normal leaves the
-// neighbour), and so do the upper points of a wall standing on the ground.
+// each seam; that contact pushes it back and up (the bump). The body rests on a neighbouring
+// box at the same time, and the next box does not rise above that neighbour's surface: a
+// contact on a box that sticks out less than the seam tolerance above the surface the body
+// rests on, and that is not itself a supporting contact, is on a covered face. It is dropped;
+// the boxes' top faces carry the body over the seam. A wall or a curb standing on the floor
+// rises above it and keeps every contact.
 void PhysicsWorldImpl::RemoveInternalEdgeContacts() {
+  const auto side_of = [](const EdgeCandidate& c) {
+    return c.static_side == 0 ? c.manifold->getBody0() : c.manifold->getBody1();
+  };
+  // Normal of a manifold's first point, from its unmoving side towards the body.
+  const auto normal_of = [](const EdgeCandidate& c, const btManifoldPoint& point) {
+    return c.static_side == 0 ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+  };
+  const auto index_of = [](const EdgeCandidate& c, const btManifoldPoint& point) {
+    return c.static_side == 0 ? point.m_index0 : point.m_index1;
+  };
+  const auto support = [](const btTransform& frame, const btVector3& half, const btVector3& axis) {
+    const btMatrix3x3& basis = frame.getBasis();
+    return frame.getOrigin().dot(axis) + half.x() * btFabs(basis.getColumn(0).dot(axis)) +
+           half.y() * btFabs(basis.getColumn(1).dot(axis)) +
+           half.z() * btFabs(basis.getColumn(2).dot(axis));
+  };
   for (const EdgeCandidate& candidate : edge_candidates_) {
     btPersistentManifold* manifold = candidate.manifold;
-    if (manifold->getNumContacts() == 0) continue;
-    const btCollisionObject* unmoving =
-        candidate.static_side == 0 ? manifold->getBody0() : manifold->getBody1();
     for (int p = manifold->getNumContacts() - 1; p >= 0; --p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
-      const btVector3& on_static = candidate.static_side == 0 ? point.getPositionWorldOnA()
-                                                              : point.getPositionWorldOnB();
-      // Normal from the static box towards the body.
-      const btVector3 outwards =
-          candidate.static_side == 0 ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
-      const btVector3 probe = on_static + outwards * kSeamProbe;
-      const ColliderRecord* touched =
-          Resolve(unmoving, candidate.static_side == 0 ? point.m_index0 : point.m_index1);
+      const ColliderRecord* touched = Resolve(side_of(candidate), index_of(candidate, point));
+      btTransform touched_frame;
+      btVector3 touched_half;
+      if (!touched || !ColliderBox(*touched, touched_frame, touched_half)) continue;
+      const btVector3 normal = normal_of(candidate, point);
       bool covered = false;
-      for (const EdgeCandidate& other : edge_candidates_) {
-        if (covered) break;
-        if (other.dynamic != candidate.dynamic) continue;
-        const btCollisionObject* neighbour =
-            other.static_side == 0 ? other.manifold->getBody0() : other.manifold->getBody1();
-        // Every solid box of the neighbour (a kinematic body may hold several).
-        const auto test = [&](const ColliderRecord* box) {
-          btTransform frame;
-          btVector3 half;
-          if (box && box != touched && ColliderBox(*box, frame, half) && Inside(frame, half, on_static) &&
-              Inside(frame, half, probe))
-            covered = true;
-        };
-        if (neighbour->getUserIndex() == kTagBody) {
-          for (const ColliderRecord* solid : static_cast<const BodyRecord*>(neighbour->getUserPointer())->solids)
-            test(solid);
-        } else {
-          test(static_cast<const ColliderRecord*>(neighbour->getUserPointer()));
+      for (const EdgeCandidate& rest : edge_candidates_) {
+        if (rest.dynamic != candidate.dynamic || rest.manifold == manifold ||
+            rest.manifold->getNumContacts() == 0)
+          continue;
+        const btManifoldPoint& resting = rest.manifold->getContactPoint(0);
+        const ColliderRecord* surface = Resolve(side_of(rest), index_of(rest, resting));
+        btTransform surface_frame;
+        btVector3 surface_half;
+        if (!surface || surface == touched || !ColliderBox(*surface, surface_frame, surface_half))
+          continue;
+        const btVector3 up = normal_of(rest, resting);
+        if (normal.dot(up) > kSupportAlignment) continue;  // it holds the body up too
+        const float rise = support(touched_frame, touched_half, up) - support(surface_frame, surface_half, up);
+        if (rise < kSeamTolerance) {
+          covered = true;
+          break;
         }
       }
       if (covered) manifold->removeContactPoint(p);
@@ -157,6 +158,7 @@ void PhysicsWorldImpl::RemoveInternalEdgeContacts() {
 void PhysicsWorldImpl::DeriveContacts() {
   samples_.clear();
   int order = 0;
+  // Solid contacts from Bullet's manifolds (triggers get none: the dispatcher skips them).
   const int count = dispatcher_->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
@@ -167,10 +169,8 @@ void PhysicsWorldImpl::DeriveContacts() {
       const btManifoldPoint& point = manifold->getContactPoint(p);
       ColliderRecord* c0 = Resolve(o0, point.m_index0);
       ColliderRecord* c1 = Resolve(o1, point.m_index1);
-      if (!c0 || !c1 || c0 == c1) continue;
-      const bool trigger = c0->trigger || c1->trigger;
-      // Triggers: real overlap only. Solids: touching within the resting tolerance.
-      if (point.getDistance() > (trigger ? 0.0f : kSolidTouchDistance)) continue;
+      if (!c0 || !c1 || c0 == c1 || c0->trigger || c1->trigger) continue;
+      if (point.getDistance() > kSolidTouchDistance) continue;
       ContactPoint contact;
       contact.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
       contact.normal = FromBullet(point.m_normalWorldOnB);  // from body1 towards body0
@@ -181,6 +181,34 @@ void PhysicsWorldImpl::DeriveContacts() {
       }
       samples_.push_back({c0, c1, contact, order++});
     }
+  }
+  // Trigger overlaps: every pair whose bounds meet, tested shape against shape. (Manifold points
+  // are no measure here: a point made where a body entered only grows deeper as it passes.)
+  btBroadphasePairArray& pairs = world_->getPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    if (o0->hasContactResponse() && o1->hasContactResponse()) continue;
+    const auto each_collider = [](const btCollisionObject* object, auto&& call) {
+      if (object->getUserIndex() == kTagCollider) {
+        call(static_cast<ColliderRecord*>(object->getUserPointer()));
+      } else {
+        for (ColliderRecord* solid : static_cast<BodyRecord*>(object->getUserPointer())->solids)
+          call(solid);
+      }
+    };
+    each_collider(o0, [&](ColliderRecord* c0) {
+      each_collider(o1, [&](ColliderRecord* c1) {
+        if (c0 == c1 || !(c0->trigger || c1->trigger)) return;
+        btTransform f0, f1;
+        btVector3 h0, h1;
+        if (!ColliderBox(*c0, f0, h0) || !ColliderBox(*c1, f1, h1)) return;
+        if (BoxDistance(*c0->shape, f0, *c1->shape, f1) > 0) return;
+        ColliderRecord* a = c0->id < c1->id ? c0 : c1;
+        ColliderRecord* b = a == c0 ? c1 : c0;
+        samples_.push_back({a, b, ContactPoint{}, order++});
+      });
+    });
   }
   // Pair by pair in creation order; within a pair the deepest point first.
   std::sort(samples_.begin(), samples_.end(), [](const Sample& x, const Sample& y) {

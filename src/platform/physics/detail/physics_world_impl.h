@@ -83,6 +83,16 @@ struct BodyRecord {
 
 class PhysicsWorldImpl;
 
+// Triggers need no narrowphase of Bullet's: their overlaps are measured shape against shape.
+class SteppingDispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if (!a->hasContactResponse() || !b->hasContactResponse()) return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
 // Bullet's world with one hook: after each substep's narrowphase, our surfaces and seams.
 class SteppingWorld : public btDiscreteDynamicsWorld {
  public:
@@ -211,7 +221,7 @@ class PhysicsWorldImpl {
 
   Engine& engine_;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<SteppingDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<SteppingWorld> world_;
