@@ -1,8 +1,8 @@
 #include "platform/physics/box_collider.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -14,7 +14,9 @@
 namespace platform {
 namespace {
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -24,7 +26,8 @@ void BoxCollider::Fields(FieldSet<BoxCollider>& f) {
       .Field("is_trigger", &BoxCollider::trigger_)
       .Custom("enabled",
               [](BoxCollider& collider, const nlohmann::json& value) -> std::string {
-                if (!value.is_boolean()) return "expected a boolean, got " + detail::DescribeJson(value);
+                if (!value.is_boolean())
+                  return "expected a boolean, got " + detail::DescribeJson(value);
                 collider.SetEnabled(value.get<bool>());
                 return {};
               })
@@ -45,6 +48,9 @@ std::string BoxCollider::CheckFields() const {
   if (size_.x < 0 || size_.y < 0 || size_.z < 0)
     return fmt::format("size must not be negative (got [{}, {}, {}])", size_.x, size_.y, size_.z);
   if (material_inline_ && material_from_) return "give either material or material_from, not both";
+  // Checked right after the template's references resolve: hold the surface's source weakly,
+  // so a material object gone before this one is created cannot leave a dangling pointer.
+  material_source_ = material_from_;
   return {};
 }
 
@@ -79,7 +85,8 @@ Rigidbody* BoxCollider::AttachedRigidbody() const {
 }
 
 void BoxCollider::OnCreate() {
-  if (material_from_) material_ = material_from_->Surface();
+  if (const PhysicsMaterial* source = material_source_.get()) material_ = source->Surface();
+  material_source_ = nullptr;
   material_from_ = nullptr;
 }
 

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/template.h"
 #include "platform/physics/physics_material.h"
@@ -72,7 +73,8 @@ class BoxCollider : public Component {
   bool trigger_ = false;
   SurfaceMaterial material_;
   bool material_inline_ = false;
-  PhysicsMaterial* material_from_ = nullptr;  // template reference, copied in OnCreate
+  PhysicsMaterial* material_from_ = nullptr;      // template reference, resolved after the build
+  mutable Ref<PhysicsMaterial> material_source_;  // taken while the build is checked
 
   bool shape_dirty_ = false;    // size or centre changed
   bool trigger_dirty_ = false;  // trigger flag changed: the collider re-enters the world

@@ -1,8 +1,8 @@
 #include "platform/physics/constant_force.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -13,7 +13,9 @@
 namespace platform {
 namespace {
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 }  // namespace
 
@@ -21,7 +23,9 @@ void ConstantForce::Fields(FieldSet<ConstantForce>& f) {
   f.Field("force", &ConstantForce::force_).Field("relative_force", &ConstantForce::relative_force_);
 }
 
-std::string ConstantForce::CheckFields() const { return {}; }
+std::string ConstantForce::CheckFields() const {
+  return {};
+}
 
 void ConstantForce::SetForce(const Vector3& force) {
   if (!Finite(force)) {
@@ -33,7 +37,8 @@ void ConstantForce::SetForce(const Vector3& force) {
 
 void ConstantForce::SetRelativeForce(const Vector3& force) {
   if (!Finite(force)) {
-    Log::Warning(fmt::format("{}: ConstantForce relative force must be finite; ignored", Object().Path()));
+    Log::Warning(
+        fmt::format("{}: ConstantForce relative force must be finite; ignored", Object().Path()));
     return;
   }
   relative_force_ = force;

@@ -1,10 +1,5 @@
 // Contacts of the physics world: surfaces and seams after each narrowphase, and the reports
 // derived from Bullet's manifolds after each step.
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
-#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
-#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
-
 #include <algorithm>
 #include <tuple>
 
@@ -35,18 +30,37 @@ btVector3 VelocityAt(const btCollisionObject* object, const btVector3& point) {
   return body->getVelocityInLocalPoint(point - body->getCenterOfMassPosition());
 }
 
-// Distance between two boxes, negative while they overlap.
-float BoxDistance(const btBoxShape& a, const btTransform& a_frame, const btBoxShape& b,
-                  const btTransform& b_frame) {
-  btVoronoiSimplexSolver simplex;
-  btGjkEpaPenetrationDepthSolver penetration;
-  btGjkPairDetector detector(&a, &b, &simplex, &penetration);
-  btGjkPairDetector::ClosestPointInput input;
-  input.m_transformA = a_frame;
-  input.m_transformB = b_frame;
-  btPointCollector result;
-  detector.getClosestPoints(input, result, nullptr);
-  return result.m_hasResult ? result.m_distance : BT_LARGE_FLOAT;
+// Whether two boxes overlap (touching counts), the first grown by `margin` on every side:
+// separating-axis test on the 15 axes of two boxes.
+bool BoxesOverlap(const btTransform& a, btVector3 a_half, const btTransform& b,
+                  const btVector3& b_half, float margin) {
+  a_half += btVector3(margin, margin, margin);
+  const btMatrix3x3& basis_a = a.getBasis();
+  const btMatrix3x3 r = basis_a.transposeTimes(b.getBasis());     // b's axes in a's frame
+  const btVector3 t = (b.getOrigin() - a.getOrigin()) * basis_a;  // b's centre in a's frame
+  btScalar abs_r[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) abs_r[i][j] = btFabs(r[i][j]) + btScalar(1e-6);  // parallel edges
+  for (int i = 0; i < 3; ++i) {
+    const btScalar extent =
+        b_half[0] * abs_r[i][0] + b_half[1] * abs_r[i][1] + b_half[2] * abs_r[i][2];
+    if (btFabs(t[i]) > a_half[i] + extent) return false;
+  }
+  for (int j = 0; j < 3; ++j) {
+    const btScalar extent =
+        a_half[0] * abs_r[0][j] + a_half[1] * abs_r[1][j] + a_half[2] * abs_r[2][j];
+    if (btFabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > extent + b_half[j]) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const btScalar extent_a = a_half[i1] * abs_r[i2][j] + a_half[i2] * abs_r[i1][j];
+      const btScalar extent_b = b_half[j1] * abs_r[i][j2] + b_half[j2] * abs_r[i][j1];
+      if (btFabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > extent_a + extent_b) return false;
+    }
+  }
+  return true;
 }
 
 bool IsDynamicBody(const btCollisionObject* object) {
@@ -78,8 +92,8 @@ void PhysicsWorldImpl::AfterNarrowphase() {
       if (!c0 || !c1) continue;
       const SurfaceMaterial& m0 = MaterialOf(*c0);
       const SurfaceMaterial& m1 = MaterialOf(*c1);
-      btVector3 relative = VelocityAt(o0, point.getPositionWorldOnA()) -
-                           VelocityAt(o1, point.getPositionWorldOnB());
+      btVector3 relative =
+          VelocityAt(o0, point.getPositionWorldOnA()) - VelocityAt(o1, point.getPositionWorldOnB());
       const btVector3& normal = point.m_normalWorldOnB;
       relative -= normal * normal.dot(relative);
       const bool sliding = relative.length2() > kStaticFrictionSpeed * kStaticFrictionSpeed;
@@ -87,10 +101,10 @@ void PhysicsWorldImpl::AfterNarrowphase() {
           sliding ? m0.dynamic_friction : m0.static_friction, m0.friction_combine,
           sliding ? m1.dynamic_friction : m1.static_friction, m1.friction_combine);
       // Bullet keeps predictive contacts free of bounce; so do we.
-      point.m_combinedRestitution =
-          predictive ? 0
-                     : CombineSurfaceValues(m0.bounciness, m0.bounce_combine, m1.bounciness,
-                                            m1.bounce_combine);
+      point.m_combinedRestitution = predictive
+                                        ? 0
+                                        : CombineSurfaceValues(m0.bounciness, m0.bounce_combine,
+                                                               m1.bounciness, m1.bounce_combine);
     }
   }
   if (smooth_internal_edges) RemoveInternalEdgeContacts();
@@ -107,7 +121,7 @@ void PhysicsWorldImpl::RemoveInternalEdgeContacts() {
   const auto side_of = [](const EdgeCandidate& c) {
     return c.static_side == 0 ? c.manifold->getBody0() : c.manifold->getBody1();
   };
-  // Normal of a manifold's first point, from its unmoving side towards the body.
+  // A point's normal, from the manifold's unmoving side towards the body.
   const auto normal_of = [](const EdgeCandidate& c, const btManifoldPoint& point) {
     return c.static_side == 0 ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
   };
@@ -142,7 +156,8 @@ void PhysicsWorldImpl::RemoveInternalEdgeContacts() {
           continue;
         const btVector3 up = normal_of(rest, resting);
         if (normal.dot(up) > kSupportAlignment) continue;  // it holds the body up too
-        const float rise = support(touched_frame, touched_half, up) - support(surface_frame, surface_half, up);
+        const float rise =
+            support(touched_frame, touched_half, up) - support(surface_frame, surface_half, up);
         if (rise < kSeamTolerance) {
           covered = true;
           break;
@@ -172,7 +187,8 @@ void PhysicsWorldImpl::DeriveContacts() {
       if (!c0 || !c1 || c0 == c1 || c0->trigger || c1->trigger) continue;
       if (point.getDistance() > kSolidTouchDistance) continue;
       ContactPoint contact;
-      contact.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+      contact.point =
+          FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
       contact.normal = FromBullet(point.m_normalWorldOnB);  // from body1 towards body0
       contact.separation = point.getDistance();
       if (c0->id > c1->id) {
@@ -203,7 +219,7 @@ void PhysicsWorldImpl::DeriveContacts() {
         btTransform f0, f1;
         btVector3 h0, h1;
         if (!ColliderBox(*c0, f0, h0) || !ColliderBox(*c1, f1, h1)) return;
-        if (BoxDistance(*c0->shape, f0, *c1->shape, f1) > 0) return;
+        if (!BoxesOverlap(f0, h0, f1, h1, 0)) return;
         ColliderRecord* a = c0->id < c1->id ? c0 : c1;
         ColliderRecord* b = a == c0 ? c1 : c0;
         samples_.push_back({a, b, ContactPoint{}, order++});
@@ -221,9 +237,11 @@ void PhysicsWorldImpl::DeriveContacts() {
   std::vector<std::pair<std::size_t, std::size_t>> point_ranges;  // per entry of current_
   for (std::size_t i = 0; i < samples_.size();) {
     std::size_t j = i;
-    while (j < samples_.size() && samples_[j].a == samples_[i].a && samples_[j].b == samples_[i].b) ++j;
+    while (j < samples_.size() && samples_[j].a == samples_[i].a && samples_[j].b == samples_[i].b)
+      ++j;
     const Sample& first = samples_[i];
-    current_.push_back({first.a->id, first.b->id, first.a, first.b, first.a->trigger || first.b->trigger});
+    current_.push_back(
+        {first.a->id, first.b->id, first.a, first.b, first.a->trigger || first.b->trigger});
     point_ranges.emplace_back(i, j - i);
     i = j;
   }
@@ -241,7 +259,7 @@ void PhysicsWorldImpl::DeriveContacts() {
     btTransform a_frame, b_frame;
     btVector3 a_half, b_half;
     if (!ColliderBox(*old.a, a_frame, a_half) || !ColliderBox(*old.b, b_frame, b_half)) continue;
-    if (BoxDistance(*old.a->shape, a_frame, *old.b->shape, b_frame) > kSolidTouchDistance) continue;
+    if (!BoxesOverlap(a_frame, a_half, b_frame, b_half, kSolidTouchDistance)) continue;
     current_.push_back(old);
     point_ranges.emplace_back(0, 0);
   }
@@ -249,7 +267,8 @@ void PhysicsWorldImpl::DeriveContacts() {
     std::vector<std::size_t> order(current_.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-      return std::tie(current_[x].a_id, current_[x].b_id) < std::tie(current_[y].a_id, current_[y].b_id);
+      return std::tie(current_[x].a_id, current_[x].b_id) <
+             std::tie(current_[y].a_id, current_[y].b_id);
     });
     std::vector<Touch> sorted_touches;
     std::vector<std::pair<std::size_t, std::size_t>> sorted_ranges;
@@ -276,9 +295,11 @@ void PhysicsWorldImpl::DeriveContacts() {
     while (old_index < touching_.size() &&
            std::make_pair(touching_[old_index].a_id, touching_[old_index].b_id) < key) {
       const Touch& gone = touching_[old_index++];
-      (gone.trigger ? exits : ends).push_back(make(gone.trigger ? ReportKind::kExit : ReportKind::kEnd, gone));
+      (gone.trigger ? exits : ends)
+          .push_back(make(gone.trigger ? ReportKind::kExit : ReportKind::kEnd, gone));
     }
-    const bool was_touching = old_index < touching_.size() && touching_[old_index].a_id == now.a_id &&
+    const bool was_touching = old_index < touching_.size() &&
+                              touching_[old_index].a_id == now.a_id &&
                               touching_[old_index].b_id == now.b_id;
     if (was_touching) ++old_index;
     if (now.trigger) {
@@ -296,7 +317,8 @@ void PhysicsWorldImpl::DeriveContacts() {
   }
   while (old_index < touching_.size()) {
     const Touch& gone = touching_[old_index++];
-    (gone.trigger ? exits : ends).push_back(make(gone.trigger ? ReportKind::kExit : ReportKind::kEnd, gone));
+    (gone.trigger ? exits : ends)
+        .push_back(make(gone.trigger ? ReportKind::kExit : ReportKind::kEnd, gone));
   }
   for (auto* group : {&ends, &begins, &exits, &enters, &stays})
     reports_.insert(reports_.end(), group->begin(), group->end());
@@ -328,12 +350,15 @@ void PhysicsWorldImpl::DeliverReports() {
       case ReportKind::kBegin:
       case ReportKind::kEnd: {
         Contact to_a{r.b_object, r.b_collider, r.a_collider, {}, r.relative_velocity};
-        to_a.points.assign(points.begin() + r.first_point, points.begin() + r.first_point + r.point_count);
+        to_a.points.assign(points.begin() + r.first_point,
+                           points.begin() + r.first_point + r.point_count);
         Contact to_b{r.a_object, r.a_collider, r.b_collider, to_a.points, -r.relative_velocity};
         for (ContactPoint& p : to_b.points) p.normal = -p.normal;
         const bool begin = r.kind == ReportKind::kBegin;
-        SendTo(*r.a_object, [&](Component& c) { begin ? c.OnContactBegin(to_a) : c.OnContactEnd(to_a); });
-        SendTo(*r.b_object, [&](Component& c) { begin ? c.OnContactBegin(to_b) : c.OnContactEnd(to_b); });
+        SendTo(*r.a_object,
+               [&](Component& c) { begin ? c.OnContactBegin(to_a) : c.OnContactEnd(to_a); });
+        SendTo(*r.b_object,
+               [&](Component& c) { begin ? c.OnContactBegin(to_b) : c.OnContactEnd(to_b); });
         break;
       }
       case ReportKind::kEnter:
@@ -343,9 +368,12 @@ void PhysicsWorldImpl::DeliverReports() {
         const TriggerContact to_b{r.a_object, r.a_collider, r.b_collider};
         const ReportKind kind = r.kind;
         const auto send = [kind](Component& c, const TriggerContact& t) {
-          if (kind == ReportKind::kEnter) c.OnTriggerEnter(t);
-          else if (kind == ReportKind::kStay) c.OnTriggerStay(t);
-          else c.OnTriggerExit(t);
+          if (kind == ReportKind::kEnter)
+            c.OnTriggerEnter(t);
+          else if (kind == ReportKind::kStay)
+            c.OnTriggerStay(t);
+          else
+            c.OnTriggerExit(t);
         };
         SendTo(*r.a_object, [&](Component& c) { send(c, to_a); });
         SendTo(*r.b_object, [&](Component& c) { send(c, to_b); });
@@ -354,7 +382,13 @@ void PhysicsWorldImpl::DeliverReports() {
     }
   }
   // Colliders the hooks switched off end their contacts right away.
-  for (int round = 0; round < kMaxEndRounds && !pending_ends_.empty(); ++round) DeliverPendingEnds();
+  for (int round = 0; round < kMaxEndRounds && !pending_ends_.empty(); ++round)
+    DeliverPendingEnds();
+  // Keep the buffers for the next step.
+  reports.clear();
+  points.clear();
+  reports_.swap(reports);
+  report_points_.swap(points);
 }
 
 void PhysicsWorldImpl::DeliverPendingEnds() {

@@ -37,10 +37,14 @@ constexpr const char* kKeys[] = {"dynamic_friction", "static_friction", "bouncin
 
 float CombineSurfaceValues(float a, MaterialCombine rule_a, float b, MaterialCombine rule_b) {
   switch (std::max(rule_a, rule_b)) {
-    case MaterialCombine::kAverage: return (a + b) * 0.5f;
-    case MaterialCombine::kMinimum: return std::min(a, b);
-    case MaterialCombine::kMultiply: return a * b;
-    case MaterialCombine::kMaximum: return std::max(a, b);
+    case MaterialCombine::kAverage:
+      return (a + b) * 0.5f;
+    case MaterialCombine::kMinimum:
+      return std::min(a, b);
+    case MaterialCombine::kMultiply:
+      return a * b;
+    case MaterialCombine::kMaximum:
+      return std::max(a, b);
   }
   return (a + b) * 0.5f;
 }

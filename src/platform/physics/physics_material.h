@@ -18,11 +18,10 @@
 // average < minimum < multiply < maximum (an icy "minimum" floor wins over an "average" tyre).
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/template.h"
@@ -33,7 +32,9 @@ enum class MaterialCombine { kAverage, kMinimum, kMultiply, kMaximum };
 
 template <>
 struct EnumNames<MaterialCombine> {
-  static std::vector<std::string_view> Get() { return {"average", "minimum", "multiply", "maximum"}; }
+  static std::vector<std::string_view> Get() {
+    return {"average", "minimum", "multiply", "maximum"};
+  }
 };
 
 struct SurfaceMaterial {

@@ -1,9 +1,9 @@
 #include "platform/physics/physics_world.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -16,18 +16,29 @@ namespace platform {
 
 // >> public face
 
-PhysicsWorld::PhysicsWorld(Engine& engine)
-    : impl_(std::make_unique<detail::PhysicsWorldImpl>(engine)) {}
+PhysicsWorld::PhysicsWorld(Engine&) : impl_(std::make_unique<detail::PhysicsWorldImpl>()) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::PhysicsStep(float step_seconds) { impl_->Step(step_seconds); }
+void PhysicsWorld::PhysicsStep(float step_seconds) {
+  impl_->Step(step_seconds);
+}
 
-void PhysicsWorld::SetSmoothInternalEdges(bool smooth) { impl_->smooth_internal_edges = smooth; }
-bool PhysicsWorld::SmoothInternalEdges() const { return impl_->smooth_internal_edges; }
-std::size_t PhysicsWorld::BodyCount() const { return impl_->BodyCount(); }
-std::size_t PhysicsWorld::ColliderCount() const { return impl_->ColliderCount(); }
-std::size_t PhysicsWorld::TouchingPairCount() const { return impl_->TouchingPairCount(); }
+void PhysicsWorld::SetSmoothInternalEdges(bool smooth) {
+  impl_->smooth_internal_edges = smooth;
+}
+bool PhysicsWorld::SmoothInternalEdges() const {
+  return impl_->smooth_internal_edges;
+}
+std::size_t PhysicsWorld::BodyCount() const {
+  return impl_->BodyCount();
+}
+std::size_t PhysicsWorld::ColliderCount() const {
+  return impl_->ColliderCount();
+}
+std::size_t PhysicsWorld::TouchingPairCount() const {
+  return impl_->TouchingPairCount();
+}
 
 bool PhysicsWorld::ColliderPose(const BoxCollider& collider, Vector3* center,
                                 Quaternion* rotation) const {
@@ -86,9 +97,8 @@ void SteppingWorld::DetectAfterStep() {
 
 // >> world
 
-PhysicsWorldImpl::PhysicsWorldImpl(Engine& engine)
-    : engine_(engine),
-      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+PhysicsWorldImpl::PhysicsWorldImpl()
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<SteppingDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()) {
@@ -277,12 +287,13 @@ void PhysicsWorldImpl::BuildBody(BodyRecord& b) {
   old_compound.reset();
 
   btRigidBody& body = *b.body;
-  int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                           btCollisionObject::CF_KINEMATIC_OBJECT);
+  int flags = body.getCollisionFlags() &
+              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   body.setCollisionFlags(flags);
   body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  body.setGravity(btVector3(0, component.use_gravity_ && !b.kinematic ? PhysicsWorld::kGravity : 0, 0));
+  body.setGravity(
+      btVector3(0, component.use_gravity_ && !b.kinematic ? PhysicsWorld::kGravity : 0, 0));
   body.setDamping(0, 0);  // drag is ours, applied once per step
   body.updateInertiaTensor();
 
@@ -423,14 +434,15 @@ void PhysicsWorldImpl::DestroyColliderRecord(ColliderRecord& c) {
     BuildBody(*body);  // the body stops using this collider's shape before it goes
   }
   if (BodyRecord* carrier = c.carrier) std::erase(carrier->triggers, &c);
-  std::erase_if(colliders_, [&](const std::unique_ptr<ColliderRecord>& r) { return r.get() == &c; });
+  std::erase_if(colliders_,
+                [&](const std::unique_ptr<ColliderRecord>& r) { return r.get() == &c; });
 }
 
 void PhysicsWorldImpl::EndTouchesOf(const ColliderRecord& c) {
   for (const Touch& touch : touching_) {
     if (touch.a != &c && touch.b != &c) continue;
-    pending_ends_.push_back({touch.a->object, touch.b->object, touch.a->component,
-                             touch.b->component, touch.trigger});
+    pending_ends_.push_back(
+        {touch.a->object, touch.b->object, touch.a->component, touch.b->component, touch.trigger});
   }
   std::erase_if(touching_, [&](const Touch& t) { return t.a == &c || t.b == &c; });
 }
@@ -461,7 +473,8 @@ void PhysicsWorldImpl::Step(float step_seconds) {
     if (!b->Dynamic()) continue;
     const Rigidbody& component = *b->component;
     body.setLinearVelocity(body.getLinearVelocity() / (1 + component.drag_ * step_seconds));
-    body.setAngularVelocity(body.getAngularVelocity() / (1 + component.angular_drag_ * step_seconds));
+    body.setAngularVelocity(body.getAngularVelocity() /
+                            (1 + component.angular_drag_ * step_seconds));
   }
 
   const float substep = step_seconds / PhysicsWorld::kSubsteps;

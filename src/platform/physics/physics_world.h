@@ -22,6 +22,8 @@
 namespace platform {
 
 class BoxCollider;
+class ConstantForce;
+class Rigidbody;
 namespace detail {
 class PhysicsWorldImpl;
 }
@@ -38,9 +40,9 @@ class PhysicsWorld : public EngineSystem {
 
   void PhysicsStep(float step_seconds) override;
 
-  // Contacts of a dynamic body against a side face of a static box that another static box
-  // covers (a ground of several boxes) are dropped, so bodies slide over the seams without a
-  // bump. On by default; off only to compare.
+  // Side contacts of a dynamic body with an unmoving box that rises less than 1 cm above the
+  // surface the body rests on (the next box of a ground made of several) are dropped, so bodies
+  // slide over the seams without a bump. On by default; off only to compare.
   void SetSmoothInternalEdges(bool smooth);
   bool SmoothInternalEdges() const;
 
@@ -52,9 +54,12 @@ class PhysicsWorld : public EngineSystem {
   // Where the world holds a collider's box now (scene space); false when it is not in the world.
   bool ColliderPose(const BoxCollider& collider, Vector3* center, Quaternion* rotation) const;
 
+ private:
+  friend class BoxCollider;
+  friend class ConstantForce;
+  friend class Rigidbody;
   detail::PhysicsWorldImpl& Impl() { return *impl_; }
 
- private:
   std::unique_ptr<detail::PhysicsWorldImpl> impl_;
 };
 

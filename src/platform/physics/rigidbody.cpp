@@ -1,8 +1,8 @@
 #include "platform/physics/rigidbody.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -36,8 +36,12 @@ std::string Rigidbody::CheckFields() const {
   if (!kinematic_ && !(mass_ > 0))
     return fmt::format("mass must be greater than 0 on a dynamic body (got {})", mass_);
   if (drag_ < 0) return fmt::format("drag must not be negative (got {})", drag_);
-  if (angular_drag_ < 0) return fmt::format("angular_drag must not be negative (got {})", angular_drag_);
+  if (angular_drag_ < 0)
+    return fmt::format("angular_drag must not be negative (got {})", angular_drag_);
   if (material_inline_ && material_from_) return "give either material or material_from, not both";
+  // Checked right after the template's references resolve: hold the surface's source weakly,
+  // so a material object gone before this one is created cannot leave a dangling pointer.
+  material_source_ = material_from_;
   return {};
 }
 
@@ -59,7 +63,8 @@ void Rigidbody::SetMass(float kilograms) {
 
 void Rigidbody::SetDrag(float drag) {
   if (!std::isfinite(drag) || drag < 0) {
-    Log::Warning(fmt::format("{}: Rigidbody drag must not be negative (got {})", Object().Path(), drag));
+    Log::Warning(
+        fmt::format("{}: Rigidbody drag must not be negative (got {})", Object().Path(), drag));
     return;
   }
   drag_ = drag;
@@ -67,7 +72,8 @@ void Rigidbody::SetDrag(float drag) {
 
 void Rigidbody::SetAngularDrag(float drag) {
   if (!std::isfinite(drag) || drag < 0) {
-    Log::Warning(fmt::format("{}: Rigidbody angular drag must not be negative (got {})", Object().Path(), drag));
+    Log::Warning(fmt::format("{}: Rigidbody angular drag must not be negative (got {})",
+                             Object().Path(), drag));
     return;
   }
   angular_drag_ = drag;
@@ -105,7 +111,8 @@ void Rigidbody::AddForce(const Vector3& force) {
 }
 
 void Rigidbody::OnCreate() {
-  if (material_from_) material_ = material_from_->Surface();
+  if (const PhysicsMaterial* source = material_source_.get()) material_ = source->Surface();
+  material_source_ = nullptr;
   material_from_ = nullptr;
 }
 

@@ -31,6 +31,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/template.h"
 #include "platform/physics/physics_material.h"
@@ -102,7 +103,8 @@ class Rigidbody : public Component {
   Vector3 pending_force_{0};
   std::optional<SurfaceMaterial> material_;
   bool material_inline_ = false;
-  PhysicsMaterial* material_from_ = nullptr;  // template reference, copied in OnCreate
+  PhysicsMaterial* material_from_ = nullptr;      // template reference, resolved after the build
+  mutable Ref<PhysicsMaterial> material_source_;  // taken while the build is checked
 
   unsigned dirty_ = 0;
   PhysicsWorld* world_ = nullptr;

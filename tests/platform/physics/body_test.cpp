@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/log.h"
-
 #include "physics_scene.h"
+#include "platform/core/log.h"
 
 namespace {
 
@@ -141,7 +140,8 @@ TEST(Body, SettersTakeEffectInTheNextStep) {
   scene.body.SetAngularVelocity({0, 90, 0});
   scene.car.GetTransform().SetLocalEuler({0, 0, 0});
   scene.Step(50);
-  EXPECT_NEAR(scene.car.GetTransform().LocalEuler().y, 90 * std::pow(1 / (1 + 0.05f * 0.02f), 25), 0.5f);
+  EXPECT_NEAR(scene.car.GetTransform().LocalEuler().y, 90 * std::pow(1 / (1 + 0.05f * 0.02f), 25),
+              0.5f);
 }
 
 TEST(Body, AddForceActsForOneStep) {

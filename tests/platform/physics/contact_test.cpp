@@ -155,8 +155,8 @@ TEST(Trigger, KinematicAndStaticRules) {
   SceneObject& other_wall = scene.Box("OtherWall", {-0.5f, 0.5f, 0}, {1, 1, 1});
   ContactLog& other_wall_log = other_wall.AddComponent<ContactLog>();
   scene.Step(3);
-  EXPECT_EQ(zone_log.events, (std::vector<std::string>{"enter:Waiting", "stay:Waiting", "stay:Waiting",
-                                                       "stay:Waiting"}));
+  EXPECT_EQ(zone_log.events, (std::vector<std::string>{"enter:Waiting", "stay:Waiting",
+                                                       "stay:Waiting", "stay:Waiting"}));
   EXPECT_TRUE(wall_log.events.empty());        // static and static
   EXPECT_TRUE(other_wall_log.events.empty());  // static and kinematic solids do not touch
 }
@@ -241,12 +241,14 @@ TEST(Contact, DestroyedMidContactLeavesNoBodyAndHearsNothingMore) {
 
 TEST(Contact, ObjectDestroyedBeforeAStepEndsItsContactsInThatStep) {
   Landing scene;
+  std::vector<std::string> ground_heard;
+  scene.ground_log.copy_to = &ground_heard;
   scene.Step(100);
   // Marked now, freed when the frame ends; the frame's step already leaves it out.
   scene.engine.Destroy(scene.ground);
   scene.Step();
   EXPECT_EQ(scene.box_log.events, (std::vector<std::string>{"begin:Ground", "end:Ground"}));
-  EXPECT_EQ(scene.ground_log.events, (std::vector<std::string>{"begin:Box"}));  // destroyed: deaf
+  EXPECT_EQ(ground_heard, (std::vector<std::string>{"begin:Box"}));  // destroyed: deaf
   EXPECT_EQ(scene.world.ColliderCount(), 1u);
   scene.Step(20);
   EXPECT_LT(scene.box.GetTransform().Position().y, 0);  // nothing holds it up
@@ -257,9 +259,10 @@ TEST(Contact, ObjectDestroyedBeforeAStepEndsItsContactsInThatStep) {
 class DestroyInFrame : public Component {
  public:
   void OnFrame() override {
-    if (target && !target->IsDestroyed()) GetEngine().Destroy(*target);
+    if (SceneObject* alive = target.get(); alive && !alive->IsDestroyed())
+      GetEngine().Destroy(*alive);
   }
-  SceneObject* target = nullptr;
+  Ref<SceneObject> target;
 };
 
 TEST(Contact, ObjectFreedBetweenStepsIsNeverNamedInAReport) {

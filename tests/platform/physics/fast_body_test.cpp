@@ -41,7 +41,7 @@ TEST(FastBody, NeverPassesThroughAThinBorder) {
       scene.Step();
       ASSERT_LT(car.GetTransform().Position().z, 9.75f) << c.name << " step " << step;
     }
-    EXPECT_GE(border_log.begins, 1) << c.name;  // a glancing car may spin and touch again
+    EXPECT_GE(border_log.begins, 1) << c.name;      // a glancing car may spin and touch again
     EXPECT_LE(body.Velocity().z, 0.01f) << c.name;  // stopped or turned back by the border
   }
 }
@@ -60,8 +60,9 @@ SlideResult Slide(float tile_length, float speed, float yaw, bool smooth, float 
   const int tiles = tile_length >= 100 ? 1 : static_cast<int>(100 / tile_length);
   for (int i = 0; i < tiles; ++i) {
     const float length = tiles == 1 ? 100 : tile_length;
-    SceneObject& tile = scene.Box("Tile" + std::to_string(i), {0, -0.5f, -5 + seam_offset + length * (i + 0.5f)},
-                                  {200, 1, length});
+    SceneObject& tile =
+        scene.Box("Tile" + std::to_string(i), {0, -0.5f, -5 + seam_offset + length * (i + 0.5f)},
+                  {200, 1, length});
     tile.GetComponent<BoxCollider>()->SetMaterial(PhysicsScene::Ice());
   }
   SceneObject& car = scene.Box("Car", {0, 0.5f, 0}, {1.6f, 1, 3.2f});
@@ -76,7 +77,8 @@ SlideResult Slide(float tile_length, float speed, float yaw, bool smooth, float 
     const Vector3 v = body.Velocity();
     const Vector3 euler = car.GetTransform().LocalEuler();
     result.max_vertical_speed = std::max(result.max_vertical_speed, std::abs(v.y));
-    result.max_tilt = std::max({result.max_tilt, std::abs(DeltaAngle(0, euler.x)), std::abs(DeltaAngle(0, euler.z))});
+    result.max_tilt = std::max(
+        {result.max_tilt, std::abs(DeltaAngle(0, euler.x)), std::abs(DeltaAngle(0, euler.z))});
     result.min_speed = std::min(result.min_speed, std::hypot(v.x, v.z));
   }
   result.final_height = car.GetTransform().Position().y;
@@ -87,8 +89,8 @@ TEST(FastBody, SlidesOverTheSeamsOfAGroundOfSeveralBoxes) {
   struct Case {
     float tile_length, speed, yaw, seam_offset;
   };
-  const Case cases[] = {{2, 40, 0, 0},   {2, 40, 0, 1},    {2, 20, 0, 0.5f}, {1, 40, 0, 0.25f},
-                        {1, 40, 30, 0},  {4, 40, 15, 2},   {2, 5, 0, 1},     {3, 40, 0, 0.7f}};
+  const Case cases[] = {{2, 40, 0, 0},  {2, 40, 0, 1},  {2, 20, 0, 0.5f}, {1, 40, 0, 0.25f},
+                        {1, 40, 30, 0}, {4, 40, 15, 2}, {2, 5, 0, 1},     {3, 40, 0, 0.7f}};
   const SlideResult reference = Slide(100, 40, 0, true);  // one long box: no seams at all
   for (const Case& c : cases) {
     const SlideResult r = Slide(c.tile_length, c.speed, c.yaw, true, c.seam_offset);
@@ -102,7 +104,8 @@ TEST(FastBody, SlidesOverTheSeamsOfAGroundOfSeveralBoxes) {
   // The control: without the seam rule the same floors trip the car (at least one of them).
   float worst_tilt = 0;
   for (const Case& c : cases)
-    worst_tilt = std::max(worst_tilt, Slide(c.tile_length, c.speed, c.yaw, false, c.seam_offset).max_tilt);
+    worst_tilt =
+        std::max(worst_tilt, Slide(c.tile_length, c.speed, c.yaw, false, c.seam_offset).max_tilt);
   EXPECT_GT(worst_tilt, 5) << "Bullet no longer bumps at seams; the seam rule may be unneeded";
 }
 

@@ -55,7 +55,8 @@ TEST(Follow, ASlidingLevelCarriesItsBordersAndTriggers) {
   body.SetVelocity({0, 0, 5});
   scene.Step(50);
   EXPECT_EQ(border_log.begins, 1);
-  EXPECT_NEAR(car.GetTransform().Position().z, 5 - 0.25f - 0.5f, 0.02f);  // stopped at the moved border
+  EXPECT_NEAR(car.GetTransform().Position().z, 5 - 0.25f - 0.5f,
+              0.02f);            // stopped at the moved border
   EXPECT_EQ(car_log.enters, 1);  // through the moved slot at z = 2
   EXPECT_EQ(car_log.exits, 1);
 }
@@ -82,8 +83,10 @@ TEST(Follow, DynamicChildRidesAMovingParent) {
     // A car sliding on the level's ice keeps its own velocity relative to the level.
     SceneObject& slider = scene.Box("Slider", {-6, 0.5f, -6}, {1, 1, 1}, &level);
     slider.GetComponent<BoxCollider>()->SetMaterial(PhysicsScene::Ice());
-    ground.GetComponent<BoxCollider>()->SetMaterial({.dynamic_friction = 0, .static_friction = 0,
-                                                     .friction_combine = MaterialCombine::kMinimum});
+    ground.GetComponent<BoxCollider>()->SetMaterial(
+        {.dynamic_friction = 0,
+         .static_friction = 0,
+         .friction_combine = MaterialCombine::kMinimum});
     scene.Body(slider).SetVelocity({0, 0, 2});
     scene.Step(10);
     ASSERT_EQ(ground_log.begins, 2) << c.name;
@@ -93,7 +96,8 @@ TEST(Follow, DynamicChildRidesAMovingParent) {
     tweens.MoveLocal(level, c.move, 0.8f);
     tweens.RotateLocal(level, c.turn, 0.8f);
     scene.Step(60);  // 1.2 s: the move and 0.4 s of rest
-    EXPECT_NEAR(glm::distance(parked.GetTransform().LocalPosition(), parked_start), 0, 0.02f) << c.name;
+    EXPECT_NEAR(glm::distance(parked.GetTransform().LocalPosition(), parked_start), 0, 0.02f)
+        << c.name;
     EXPECT_NEAR(glm::length(parked_body.Velocity()), 0, 0.05f) << c.name;
     // It keeps its scene velocity: under a parent that only slides, 2 units/s along local z.
     if (c.turn == Vector3(0)) {
@@ -101,7 +105,8 @@ TEST(Follow, DynamicChildRidesAMovingParent) {
       EXPECT_NEAR(slid.z, 2 * 1.2f, 0.05f) << c.name;
       EXPECT_NEAR(slid.x, 0, 0.02f) << c.name;
     }
-    EXPECT_NEAR(glm::distance(slider.GetComponent<Rigidbody>()->Velocity(), Vector3(0, 0, 2)), 0, 0.01f);
+    EXPECT_NEAR(glm::distance(slider.GetComponent<Rigidbody>()->Velocity(), Vector3(0, 0, 2)), 0,
+                0.01f);
     EXPECT_EQ(ground_log.ends, 0) << c.name;  // nothing fell off or bounced up
   }
 }

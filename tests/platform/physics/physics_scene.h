@@ -39,10 +39,12 @@ class ContactLog : public Component {
   int begins = 0, ends = 0, enters = 0, stays = 0, exits = 0;
   Contact last_begin;
   std::vector<std::string> events;
+  std::vector<std::string>* copy_to = nullptr;  // outlives the component, for destroyed objects
 
  private:
   void Note(const char* kind, const SceneObject* other) {
     events.push_back(std::string(kind) + ":" + (other ? other->Name() : "?"));
+    if (copy_to) copy_to->push_back(events.back());
   }
 };
 
@@ -70,7 +72,9 @@ struct PhysicsScene {
     return body;
   }
   static SurfaceMaterial Ice() {
-    return {.dynamic_friction = 0, .static_friction = 0, .bounciness = 0,
+    return {.dynamic_friction = 0,
+            .static_friction = 0,
+            .bounciness = 0,
             .friction_combine = MaterialCombine::kMinimum};
   }
   // One frame of exactly one physics step.

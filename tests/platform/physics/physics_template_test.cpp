@@ -51,7 +51,9 @@ TEST(PhysicsTemplate, ReadsEveryFieldAndSharedSurfaces) {
   ASSERT_EQ(colliders.size(), 2u);
   EXPECT_EQ(colliders[0]->Size(), Vector3(1.6f, 1, 3.2f));
   EXPECT_EQ(colliders[0]->Center(), Vector3(0, 0.1f, 0));
-  const SurfaceMaterial road{.dynamic_friction = 0, .static_friction = 0, .bounciness = 0.2f,
+  const SurfaceMaterial road{.dynamic_friction = 0,
+                             .static_friction = 0,
+                             .bounciness = 0.2f,
                              .friction_combine = MaterialCombine::kMinimum,
                              .bounce_combine = MaterialCombine::kMaximum};
   EXPECT_EQ(colliders[0]->Material(), road);
@@ -73,31 +75,42 @@ TEST(PhysicsTemplate, BadContentIsALoadErrorThatBuildsNothing) {
     const char* message;
   };
   const Case cases[] = {
-      {R"({"type": "Rigidbody", "mass": 0})", "mass must be greater than 0 on a dynamic body (got 0)"},
+      {R"({"type": "Rigidbody", "mass": 0})",
+       "mass must be greater than 0 on a dynamic body (got 0)"},
       {R"({"type": "Rigidbody", "mass": -5})", "mass must be greater than 0 on a dynamic body"},
       {R"({"type": "Rigidbody", "drag": -1})", "drag must not be negative"},
       {R"({"type": "Rigidbody", "angular_drag": -0.1})", "angular_drag must not be negative"},
       {R"({"type": "Rigidbody", "mass": 1e39})", "field 'mass': number out of range"},
-      {R"({"type": "Rigidbody", "velocity": [0, "fast", 0]})", "field 'velocity': expected a number"},
-      {R"({"type": "BoxCollider", "size": [1, -1, 1]})", "size must not be negative (got [1, -1, 1])"},
-      {R"({"type": "BoxCollider", "size": [1, 1]})", "field 'size': expected an array of 3 numbers"},
+      {R"({"type": "Rigidbody", "velocity": [0, "fast", 0]})",
+       "field 'velocity': expected a number"},
+      {R"({"type": "BoxCollider", "size": [1, -1, 1]})",
+       "size must not be negative (got [1, -1, 1])"},
+      {R"({"type": "BoxCollider", "size": [1, 1]})",
+       "field 'size': expected an array of 3 numbers"},
       {R"({"type": "BoxCollider", "enabled": "yes"})", "field 'enabled': expected a boolean"},
-      {R"({"type": "BoxCollider", "material": {"dynamic_friction": -1}})", "dynamic_friction must not be negative"},
-      {R"({"type": "BoxCollider", "material": {"bounciness": 1.5}})", "bounciness must lie within 0..1"},
+      {R"({"type": "BoxCollider", "material": {"dynamic_friction": -1}})",
+       "dynamic_friction must not be negative"},
+      {R"({"type": "BoxCollider", "material": {"bounciness": 1.5}})",
+       "bounciness must lie within 0..1"},
       {R"({"type": "BoxCollider", "material": {"grip": 1}})", "unknown material key 'grip'"},
       {R"({"type": "BoxCollider", "material": {"friction_combine": "sum"}})",
        "unknown value 'sum' (expected one of average, minimum, multiply, maximum)"},
       {R"({"type": "BoxCollider", "material": 0.5})", "expected a material object"},
-      {R"({"type": "BoxCollider", "material_from": "Nowhere"})", "reference 'Nowhere' does not resolve"},
-      {R"({"type": "BoxCollider", "material_from": "Part"})", "reference 'Part' has no PhysicsMaterial component"},
-      {R"({"type": "BoxCollider", "material": {}, "material_from": "Part"})", "has no PhysicsMaterial"},
-      {R"({"type": "PhysicsMaterial", "static_friction": -2})", "static_friction must not be negative"},
+      {R"({"type": "BoxCollider", "material_from": "Nowhere"})",
+       "reference 'Nowhere' does not resolve"},
+      {R"({"type": "BoxCollider", "material_from": "Part"})",
+       "reference 'Part' has no PhysicsMaterial component"},
+      {R"({"type": "BoxCollider", "material": {}, "material_from": "Part"})",
+       "has no PhysicsMaterial"},
+      {R"({"type": "PhysicsMaterial", "static_friction": -2})",
+       "static_friction must not be negative"},
       {R"({"type": "ConstantForce", "force": [0, 0, null]})", "field 'force': expected a number"},
   };
   for (const Case& c : cases) {
     PhysicsScene scene;
-    const std::string json = std::string(R"({"name": "Car", "children": [{"name": "Part"}], "components": [)") +
-                             c.components + "]}";
+    const std::string json =
+        std::string(R"({"name": "Car", "children": [{"name": "Part"}], "components": [)") +
+        c.components + "]}";
     Result<SceneObject*> made = Build(scene.engine, json);
     ASSERT_FALSE(made) << c.components;
     EXPECT_NE(made.error().find(c.message), std::string::npos) << made.error();
@@ -111,7 +124,8 @@ TEST(PhysicsTemplate, BadContentIsALoadErrorThatBuildsNothing) {
     "children": [{"name": "Ice", "components": [{"type": "PhysicsMaterial"}]}],
     "components": [{"type": "BoxCollider", "material": {}, "material_from": "Ice"}]})");
   ASSERT_FALSE(both);
-  EXPECT_NE(both.error().find("give either material or material_from, not both"), std::string::npos);
+  EXPECT_NE(both.error().find("give either material or material_from, not both"),
+            std::string::npos);
 }
 
 TEST(PhysicsTemplate, KinematicBodyMayWaitWithoutMassAndStartsWithOne) {

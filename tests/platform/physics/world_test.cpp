@@ -23,11 +23,13 @@ struct Outcome {
   }
 };
 
-// A shot: a car pushed sideways and forwards, spinning, through a slot, into parked cars and a border.
+// A shot: a car pushed sideways and forwards, spinning, through a slot, into parked cars and a
+// border.
 Outcome Shot(float aim) {
   PhysicsScene scene;
   scene.Box("Ground", {0, -0.5f, 20}, {30, 1, 60});
-  for (int i = 0; i < 3; ++i) scene.Body(scene.Box("Parked", {-4.0f + i * 4, 0.5f, 18}, {1.6f, 1, 3.2f}), 5);
+  for (int i = 0; i < 3; ++i)
+    scene.Body(scene.Box("Parked", {-4.0f + i * 4, 0.5f, 18}, {1.6f, 1, 3.2f}), 5);
   scene.Box("Border", {0, 1, 30}, {30, 2, 0.5f});
   scene.Trigger("Slot", {0, 1, 10}, {4, 2, 5});
   SceneObject& car = scene.Box("Car", {0, 0.5f, 0}, {1.6f, 1, 3.2f});
@@ -57,7 +59,8 @@ TEST(World, WorldsRunSideBySideInThreads) {
   for (std::size_t i = 0; i < aims.size(); ++i)
     threads.emplace_back([&, i] { parallel[i] = Shot(aims[i]); });
   for (std::thread& t : threads) t.join();
-  for (std::size_t i = 0; i < aims.size(); ++i) EXPECT_EQ(parallel[i], serial[i]) << "aim " << aims[i];
+  for (std::size_t i = 0; i < aims.size(); ++i)
+    EXPECT_EQ(parallel[i], serial[i]) << "aim " << aims[i];
 }
 
 TEST(World, TearsDownWithBodiesInContact) {

@@ -18,7 +18,6 @@ namespace platform {
 
 class BoxCollider;
 class ConstantForce;
-class Engine;
 class Rigidbody;
 class SceneObject;
 
@@ -33,10 +32,18 @@ struct Pose {
 };
 Pose WorldPose(const SceneObject& object);
 
-inline btVector3 ToBullet(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBullet(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBullet(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBullet(const Vector3& v) {
+  return {v.x, v.y, v.z};
+}
+inline Vector3 FromBullet(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBullet(const Quaternion& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBullet(const btQuaternion& q) {
+  return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
 inline btTransform ToBullet(const Pose& pose) {
   return btTransform(ToBullet(pose.rotation), ToBullet(pose.position));
 }
@@ -58,8 +65,8 @@ struct ColliderRecord {
   std::unique_ptr<btCollisionObject> standalone;  // static colliders and every trigger
   btVector3 center{0, 0, 0};                      // scaled offset in the object's frame
   Vector3 built_size{0}, built_center{0}, built_scale{0};
-  Pose now;          // this step's object pose (standalone colliders)
-  Pose placed;       // pose the standalone object was last given
+  Pose now;     // this step's object pose (standalone colliders)
+  Pose placed;  // pose the standalone object was last given
   bool has_placed = false;
 };
 
@@ -73,8 +80,8 @@ struct BodyRecord {
   btTransform offset = btTransform::getIdentity();  // body frame within the object's frame
   bool kinematic = false;
   bool in_world = false;
-  Pose now;          // this step's object pose
-  Pose placed;       // object pose the body last had, after a teleport or a write-back
+  Pose now;     // this step's object pose
+  Pose placed;  // object pose the body last had, after a teleport or a write-back
   bool has_placed = false;
   btVector3 step_start_velocity{0, 0, 0};
   ConstantForce* force = nullptr;
@@ -118,7 +125,7 @@ class SteppingWorld : public btDiscreteDynamicsWorld {
 
 class PhysicsWorldImpl {
  public:
-  explicit PhysicsWorldImpl(Engine& engine);
+  PhysicsWorldImpl();
   ~PhysicsWorldImpl();
 
   void Step(float step_seconds);
@@ -219,7 +226,6 @@ class PhysicsWorldImpl {
   template <class Call>
   void SendTo(SceneObject& object, Call&& call);
 
-  Engine& engine_;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<SteppingDispatcher> dispatcher_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
