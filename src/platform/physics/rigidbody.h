@@ -23,8 +23,10 @@
 // Dynamic bodies write their pose back to their object after every step. When the scene moves
 // the object (a parent moved, or the transform was set), the body is teleported there and keeps
 // its velocity, so a parked car rides along with a sliding level. Fast small bodies use
-// continuous collision detection. Switching to kinematic clears the velocities; a kinematic
-// body starts moving again, when made dynamic, with the velocities set since (zero otherwise).
+// continuous collision detection. Kinematic bodies jump to their object's pose before each step
+// and have no velocity of their own (they push by position, nothing is swept on the way).
+// Switching to kinematic clears the velocities; a kinematic body starts moving again, when made
+// dynamic, with the velocities set since (zero otherwise). One Rigidbody per object.
 #pragma once
 
 #include <optional>
