@@ -8,10 +8,11 @@
 // applied, then four Bullet substeps of 0.005 s run (constant forces act in each), dynamic bodies
 // write their poses back, and contact and trigger reports (of the poses the step ended with) go
 // out in this order: contact ends, contact begins, trigger exits, trigger enters, trigger stays
-// (each in a stable order: by collider creation). Trigger stays include the step of the enter. Ends caused by a collider
-// leaving the world (disabled, its object deactivated or destroyed) come first in the next
-// reports, or in the same step when a report's hook caused them; an object marked for
-// destruction leaves at the next step. An end whose other object is already freed is not sent.
+// (each in a stable order: by collider creation). Trigger stays include the step of the enter.
+// Ends caused by a collider leaving the world (disabled, its object deactivated or destroyed)
+// come first in the next reports, or in the same step when a report's hook caused them; an
+// object marked for destruction leaves at the next step. An end whose other object is already
+// freed is not sent.
 // Nothing here is process-wide: any number of worlds can run side by side in threads.
 #pragma once
 
