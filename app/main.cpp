@@ -1,6 +1,6 @@
-// skidlane: the game. `skidlane --headless --frames 600` runs it without a window.
+// skidlane: the game. `skidlane` opens the window; `skidlane --headless --frames 600` runs it
+// without one. `--preview TEMPLATE` shows one template (a car, a trail) instead of the game.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +9,10 @@
 #include "game/version.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/core/engine.h"
+#include "platform/render/render.h"
+#ifdef SKIDLANE_HAS_DESKTOP
+#include "platform/backends/sdl/desktop.h"
+#endif
 
 namespace {
 
@@ -16,11 +20,43 @@ struct Options {
   bool headless = false;
   int frames = 600;
   std::string content_dir;
+  std::string window = "540x960";
+  bool fullscreen = false;
+  std::string screenshot;
+  int screenshot_frames = 30;
+  std::string preview;
 };
+
+// A camera, a sun and a sky for a previewed template that brings none of its own.
+void AddPreviewStage(platform::Engine& engine) {
+  using namespace platform;
+  if (engine.FindComponent<Camera>()) return;
+  SceneObject& eye = engine.CreateObject("Preview Camera");
+  eye.GetTransform().SetPosition({0, 4, -7});
+  eye.GetTransform().SetEuler({28, 0, 0});
+  eye.AddComponent<Camera>().main = true;
+  SceneObject& sun = engine.CreateObject("Preview Sun");
+  sun.GetTransform().SetEuler({50, -30, 0});
+  sun.AddComponent<DirectionalLight>();
+  engine.CreateObject("Preview Sky").AddComponent<Sky>();
+}
+
+// Builds the scene the program shows; false after reporting a content error.
+bool BuildScene(platform::Engine& engine, const Options& options) {
+  skidlane::BuildPersistentObjects(engine);
+  if (options.preview.empty()) return true;
+  platform::Result<platform::SceneObject*> made = engine.Instantiate(options.preview);
+  if (!made) {
+    std::fprintf(stderr, "skidlane: %s\n", made.error().c_str());
+    return false;
+  }
+  AddPreviewStage(engine);
+  return true;
+}
 
 int RunHeadless(const Options& options, const std::filesystem::path& content) {
   platform::Engine engine({.content_root = content});
-  skidlane::BuildPersistentObjects(engine);
+  if (!BuildScene(engine, options)) return 1;
   platform::HeadlessRunner runner(engine);
   runner.Frames(options.frames);
   std::printf("skidlane: ran %d frames headless (%.2f s of game time)\n", options.frames,
@@ -38,6 +74,16 @@ int main(int argc, char** argv) {
   app.add_option("--frames", options.frames, "Frames to run, then exit (headless)")
       ->check(CLI::PositiveNumber);
   app.add_option("--content", options.content_dir, "Content folder")->check(CLI::ExistingDirectory);
+  app.add_option("--preview", options.preview,
+                 "Show one template (e.g. Skin/Car_1) with a default camera instead of the game");
+  app.add_option("--window", options.window, "Window size in screen units, WIDTHxHEIGHT")
+      ->capture_default_str();
+  app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+  app.add_option("--screenshot", options.screenshot, "Draw some frames, write this PNG and exit");
+  app.add_option("--screenshot-frames,--after-frames", options.screenshot_frames,
+                 "Frames drawn before the screenshot")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -46,9 +92,25 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path content =
       platform::FindContentRoot(options.content_dir, std::filesystem::path(argv[0]));
-  if (!options.headless) {
-    std::fputs("skidlane: this build has no desktop front-end; run with --headless\n", stderr);
+  if (options.headless) return RunHeadless(options, content);
+
+#ifdef SKIDLANE_HAS_DESKTOP
+  platform::Result<platform::WindowSize> size = platform::ParseWindowSize(options.window);
+  if (!size) {
+    std::fprintf(stderr, "skidlane: --window: %s\n", size.error().c_str());
     return 2;
   }
-  return RunHeadless(options, content);
+  platform::Engine engine({.content_root = content});
+  if (!BuildScene(engine, options)) return 1;
+  platform::DesktopOptions desktop;
+  desktop.width = size->width;
+  desktop.height = size->height;
+  desktop.fullscreen = options.fullscreen;
+  desktop.screenshot = options.screenshot;
+  desktop.screenshot_frames = options.screenshot_frames;
+  return platform::RunDesktop(engine, desktop);
+#else
+  std::fputs("skidlane: this build has no desktop front-end; run with --headless\n", stderr);
+  return 2;
+#endif
 }

@@ -1,0 +1,263 @@
+#include "platform/backends/sdl/desktop.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+
+#include "platform/backends/sdl/gl_renderer.h"
+#include "platform/render/image.h"
+#include "platform/render/render_world.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMinSide = 64, kMaxSide = 16384;
+
+double Now() {
+  static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+struct SdlSession {
+  ~SdlSession() { SDL_Quit(); }
+};
+struct WindowDeleter {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct ContextDeleter {
+  void operator()(void* context) const { SDL_GL_DeleteContext(context); }
+};
+
+// Pointer events in window units become pixels from the bottom-left of the drawable.
+class PointerFeed {
+ public:
+  PointerFeed(SDL_Window* window, Input& input) : window_(window), input_(input) {}
+
+  void Handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+            !finger_down_) {
+          mouse_down_ = true;
+          input_.FeedPress(FromWindow(event.button.x, event.button.y));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && !finger_down_)
+          input_.FeedMove(FromWindow(event.motion.x, event.motion.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT &&
+            mouse_down_) {
+          mouse_down_ = false;
+          input_.FeedRelease(FromWindow(event.button.x, event.button.y));
+        }
+        break;
+      case SDL_FINGERDOWN:
+        if (!finger_down_ && !mouse_down_) {
+          finger_down_ = true;
+          finger_ = event.tfinger.fingerId;
+          input_.FeedPress(FromTouch(event.tfinger.x, event.tfinger.y));
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (finger_down_ && event.tfinger.fingerId == finger_)
+          input_.FeedMove(FromTouch(event.tfinger.x, event.tfinger.y));
+        break;
+      case SDL_FINGERUP:
+        if (finger_down_ && event.tfinger.fingerId == finger_) {
+          finger_down_ = false;
+          input_.FeedRelease(FromTouch(event.tfinger.x, event.tfinger.y));
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  // A press must not outlive the focus, or the game would see the finger held forever.
+  void Cancel() {
+    if (!mouse_down_ && !finger_down_) return;
+    mouse_down_ = finger_down_ = false;
+    input_.FeedRelease(input_.Pointer().position);
+  }
+
+ private:
+  Vector2 FromWindow(int x, int y) const {
+    int w = 1, h = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GL_GetDrawableSize(window_, &pw, &ph);
+    return {static_cast<float>(x) * pw / w, static_cast<float>(h - y) * ph / h};
+  }
+  Vector2 FromTouch(float x, float y) const {
+    int pw = 1, ph = 1;
+    SDL_GL_GetDrawableSize(window_, &pw, &ph);
+    return {x * pw, (1 - y) * ph};
+  }
+
+  SDL_Window* window_;
+  Input& input_;
+  bool mouse_down_ = false;
+  bool finger_down_ = false;
+  SDL_FingerID finger_ = 0;
+};
+
+void Fail(const std::string& line) {
+  std::fprintf(stderr, "skidlane: %s\n", line.c_str());
+}
+
+}  // namespace
+
+Result<WindowSize> ParseWindowSize(std::string_view text) {
+  const std::size_t x = text.find('x');
+  const auto read = [](std::string_view part, int& out) {
+    if (part.empty()) return false;
+    auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), out);
+    return error == std::errc() && end == part.data() + part.size();
+  };
+  WindowSize size;
+  if (x == std::string_view::npos || !read(text.substr(0, x), size.width) ||
+      !read(text.substr(x + 1), size.height))
+    return Error{"window size '" + std::string(text) + "' is not WIDTHxHEIGHT, e.g. 540x960"};
+  if (size.width < kMinSide || size.height < kMinSide || size.width > kMaxSide ||
+      size.height > kMaxSide)
+    return Error{"window size '" + std::string(text) + "' is outside " + std::to_string(kMinSide) +
+                 ".." + std::to_string(kMaxSide) + " on a side"};
+  return size;
+}
+
+int RunDesktop(Engine& engine, const DesktopOptions& options) {
+  const bool taking_screenshot = !options.screenshot.empty();
+  // Touches arrive as touches; mouse events made up from them would press twice.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Fail(std::string("no display to open a window on (") + SDL_GetError() +
+         "); run with --headless to play without one");
+    return 2;
+  }
+  SdlSession session;
+
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // drawing goes to our own targets
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Frames are drawn offscreen, so a screenshot needs no window on the screen.
+  if (taking_screenshot) flags |= SDL_WINDOW_HIDDEN;
+  std::unique_ptr<SDL_Window, WindowDeleter> window(
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       options.width, options.height, flags));
+  if (!window) {
+    Fail(std::string("cannot open a window (") + SDL_GetError() +
+         "); run with --headless to play without one");
+    return 2;
+  }
+  std::unique_ptr<void, ContextDeleter> context(SDL_GL_CreateContext(window.get()));
+  if (!context) {
+    Fail(std::string("OpenGL 3.3 core is not available (") + SDL_GetError() +
+         "); run with --headless to play without a window");
+    return 2;
+  }
+  GlRenderer renderer(engine.GetResources());
+  if (Status ready = renderer.Init(); !ready) {
+    Fail(ready.error());
+    return 2;
+  }
+
+  PointerFeed pointer(window.get(), engine.GetInput());
+  RenderWorld& world = engine.System<RenderWorld>();
+  int applied_vsync = -1;
+  bool minimised = false, unfocused = false;
+  int frames_drawn = 0;
+  double last = Now();
+  double deadline = last;
+
+  for (;;) {
+    SDL_Event event;
+    bool quit = false;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) quit = true;
+      if (event.type == SDL_WINDOWEVENT) {
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            minimised = !taking_screenshot;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised = false;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            unfocused = !taking_screenshot;
+            pointer.Cancel();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            unfocused = false;
+            break;
+          default:
+            break;
+        }
+      }
+      pointer.Handle(event);
+    }
+    if (quit) return 0;
+    if (minimised || unfocused) {
+      // Paused: wait for the window to come back without spinning, and do not count the time.
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = deadline = Now();
+      continue;
+    }
+
+    const FramePacing pacing = engine.Pacing();
+    const int want_vsync = taking_screenshot ? 0 : (pacing.vsync_count > 0 ? 1 : 0);
+    if (want_vsync != applied_vsync) {
+      SDL_GL_SetSwapInterval(want_vsync);  // a driver that refuses keeps its own setting
+      applied_vsync = want_vsync;
+    }
+    const double period = pacing.target_frame_rate > 0 ? 1.0 / pacing.target_frame_rate : 0.0;
+
+    int pixel_width = 0, pixel_height = 0;
+    SDL_GL_GetDrawableSize(window.get(), &pixel_width, &pixel_height);
+    engine.GetInput().SetScreenSize({static_cast<float>(std::max(pixel_width, 1)),
+                                     static_cast<float>(std::max(pixel_height, 1))});
+
+    const double now = Now();
+    const double elapsed = taking_screenshot ? (period > 0 ? period : 1.0 / 60) : now - last;
+    last = now;
+    engine.Frame(static_cast<float>(elapsed));
+
+    renderer.Render(world, {pixel_width, pixel_height});
+    ++frames_drawn;
+    if (taking_screenshot && frames_drawn >= std::max(options.screenshot_frames, 1)) {
+      const Image shot = renderer.ReadPixels();
+      if (Status saved = WritePng(options.screenshot, shot); !saved) {
+        Fail(saved.error());
+        return 1;
+      }
+      return 0;
+    }
+    renderer.Present({pixel_width, pixel_height});
+    SDL_GL_SwapWindow(window.get());
+
+    if (!taking_screenshot && period > 0) {
+      deadline += period;
+      const double after = Now();
+      if (deadline < after - period) deadline = after;  // fell behind: no rush to catch up
+      for (double remaining = deadline - Now(); remaining > 0; remaining = deadline - Now()) {
+        if (remaining > 0.002)
+          SDL_Delay(static_cast<Uint32>((remaining - 0.001) * 1000));
+        else
+          SDL_Delay(0);
+      }
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,888 @@
+#include "platform/backends/sdl/gl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <numeric>
+
+#include "platform/backends/sdl/gl_functions.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/mesh_data.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_emitter.h"
+#include "platform/render/sky.h"
+#include "platform/render/trail_renderer.h"
+
+namespace platform {
+
+using namespace platform::gl;
+
+namespace {
+
+constexpr int kShadowMapSize = 2048;
+constexpr int kMaxSamples = 4;
+constexpr int kShapeRibbon = 0, kShapeDot = 1, kShapeTexture = 2;
+
+// >> shaders
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
+uniform mat4 u_view_proj;
+uniform mat4 u_light_view_proj;
+uniform vec2 u_tiling;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_light;
+void main() {
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  v_normal = u_normal_matrix * a_normal;
+  v_uv = a_uv * u_tiling;
+  v_light = u_light_view_proj * world;
+  gl_Position = u_view_proj * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_light;
+out vec4 o_color;
+uniform sampler2D u_texture;
+uniform sampler2DShadow u_shadow_map;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform int u_unlit;
+uniform vec3 u_to_light;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+uniform float u_shadow_strength;
+uniform int u_shadows;
+uniform float u_shadow_texel;
+uniform vec3 u_camera_position;
+uniform vec3 u_fog_color;
+uniform vec2 u_fog_range;
+
+float Visibility(float facing) {
+  if (u_shadows == 0) return 1.0;
+  vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  // Grazing faces need a larger bias against acne.
+  float bias = mix(0.0025, 0.0006, clamp(facing, 0.0, 1.0));
+  float sum = 0.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y)
+      sum += texture(u_shadow_map, vec3(p.xy + vec2(x, y) * u_shadow_texel, p.z - bias));
+  return sum / 9.0;
+}
+
+void main() {
+  vec4 base = u_color * texture(u_texture, v_uv);
+  vec3 color;
+  if (u_unlit == 1) {
+    color = base.rgb;
+  } else {
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    float facing = dot(n, u_to_light);
+    float direct = max(facing, 0.0) * mix(1.0, Visibility(facing), u_shadow_strength);
+    vec3 ambient = u_ambient * (0.82 + 0.18 * n.y);
+    color = base.rgb * (ambient + u_light_color * direct);
+  }
+  color += u_emission;
+  float fog = clamp((distance(v_world, u_camera_position) - u_fog_range.x) /
+                    max(u_fog_range.y - u_fog_range.x, 0.001), 0.0, 1.0);
+  o_color = vec4(mix(color, u_fog_color, fog * fog), base.a);
+}
+)";
+
+const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_light_model;
+void main() { gl_Position = u_light_model * vec4(a_position, 1.0); }
+)";
+
+const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+const char* kSkyVertex = R"(#version 330 core
+out vec2 v_ndc;
+void main() {
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+  v_ndc = p;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 v_ndc;
+out vec4 o_color;
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_top;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform vec4 u_cloud_color;
+uniform float u_clouds_height;
+uniform float u_clouds_rotation;
+uniform float u_clouds_cover;
+uniform vec3 u_sun_direction;
+uniform vec3 u_sun_color;
+
+float Hash(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float Noise(vec3 x) {
+  vec3 i = floor(x);
+  vec3 f = fract(x);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x),
+                 mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
+             mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x),
+                 mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+}
+float Fbm(vec3 p) {
+  float sum = 0.0, amplitude = 0.5;
+  for (int i = 0; i < 5; ++i) {
+    sum += amplitude * Noise(p);
+    p = p * 2.03 + vec3(1.7, 9.2, 3.1);
+    amplitude *= 0.5;
+  }
+  return sum;
+}
+
+void main() {
+  vec4 far_point = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
+  vec3 dir = normalize(far_point.xyz / far_point.w);
+  float e = dir.y;
+  vec3 sky = e >= 0.0 ? mix(u_horizon, u_top, pow(e, 0.55))
+                      : mix(u_horizon, u_ground, clamp(-e * 4.0, 0.0, 1.0));
+  float sun = max(dot(dir, u_sun_direction), 0.0);
+  sky += u_sun_color * (pow(sun, 400.0) * 0.5 + pow(sun, 12.0) * 0.12);
+
+  // Clouds on a band around the elevation _CloudsHeight, turned by _CloudsRotation.
+  float azimuth = atan(dir.x, dir.z) + u_clouds_rotation;
+  vec3 q = vec3(cos(azimuth) * 3.5, sin(azimuth) * 3.5, e * 16.0);
+  float band = exp(-pow((e - u_clouds_height) / 0.12, 2.0));
+  float density = Fbm(q);
+  float threshold = mix(0.72, 0.28, clamp(u_clouds_cover, 0.0, 1.0));
+  float cloud = smoothstep(threshold, threshold + 0.16, density) * band;
+  float shade = 0.82 + 0.18 * smoothstep(threshold, threshold + 0.35, Fbm(q + vec3(0.0, 0.0, 0.35)));
+  vec3 color = mix(sky, u_cloud_color.rgb * shade, cloud * u_cloud_color.a);
+  o_color = vec4(color, 1.0);
+}
+)";
+
+const char* kEffectVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_view_proj;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+  v_color = a_color;
+  v_uv = a_uv;
+  gl_Position = u_view_proj * vec4(a_position, 1.0);
+}
+)";
+
+const char* kEffectFragment = R"(#version 330 core
+in vec4 v_color;
+in vec2 v_uv;
+out vec4 o_color;
+uniform int u_shape;
+uniform sampler2D u_texture;
+void main() {
+  vec4 c = v_color;
+  if (u_shape == 0) {
+    // Ribbons: soft along their edges.
+    float edge = min(v_uv.y, 1.0 - v_uv.y);
+    c.a *= smoothstep(0.0, 0.22, edge);
+  } else if (u_shape == 1) {
+    float r = length(v_uv * 2.0 - 1.0);
+    c.a *= 1.0 - smoothstep(0.35, 1.0, r);
+  } else {
+    c *= texture(u_texture, v_uv);
+  }
+  if (c.a <= 0.002) discard;
+  o_color = c;
+}
+)";
+
+void ReportProblem(const std::string& text) {
+  std::fprintf(stderr, "skidlane: %s\n", text.c_str());
+}
+
+Result<GLuint> Compile(GLenum kind, const char* source, const char* name) {
+  GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+    glDeleteShader(shader);
+    return Error{std::string("shader ") + name + " does not compile: " + log};
+  }
+  return shader;
+}
+
+void SetBlend(bool additive) {
+  if (additive)
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  else
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+Vector3 Rgb(const Color& c) {
+  return {c.r, c.g, c.b};
+}
+
+}  // namespace
+
+// >> programs
+
+struct GlRenderer::Program {
+  GLuint id = 0;
+  std::unordered_map<std::string, GLint> locations;
+
+  ~Program() {
+    if (id) glDeleteProgram(id);
+  }
+  GLint Location(const char* name) {
+    auto found = locations.find(name);
+    if (found != locations.end()) return found->second;
+    const GLint location = glGetUniformLocation(id, name);
+    locations.emplace(name, location);
+    return location;
+  }
+  void Set(const char* name, int v) { glUniform1i(Location(name), v); }
+  void Set(const char* name, float v) { glUniform1f(Location(name), v); }
+  void Set(const char* name, Vector2 v) { glUniform2f(Location(name), v.x, v.y); }
+  void Set(const char* name, Vector3 v) { glUniform3f(Location(name), v.x, v.y, v.z); }
+  void Set(const char* name, Vector4 v) { glUniform4f(Location(name), v.x, v.y, v.z, v.w); }
+  void Set(const char* name, const glm::mat3& m) {
+    glUniformMatrix3fv(Location(name), 1, GL_FALSE, glm::value_ptr(m));
+  }
+  void Set(const char* name, const Matrix4& m) {
+    glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(m));
+  }
+
+  static Result<std::unique_ptr<Program>> Build(const char* vertex, const char* fragment,
+                                                const char* name) {
+    Result<GLuint> vs = Compile(GL_VERTEX_SHADER, vertex, name);
+    if (!vs) return Error{vs.error()};
+    Result<GLuint> fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+    if (!fs) {
+      glDeleteShader(*vs);
+      return Error{fs.error()};
+    }
+    auto program = std::make_unique<Program>();
+    program->id = glCreateProgram();
+    glAttachShader(program->id, *vs);
+    glAttachShader(program->id, *fs);
+    glLinkProgram(program->id);
+    glDeleteShader(*vs);
+    glDeleteShader(*fs);
+    GLint ok = 0;
+    glGetProgramiv(program->id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[2048] = {};
+      glGetProgramInfoLog(program->id, sizeof(log), nullptr, log);
+      return Error{std::string("shader ") + name + " does not link: " + log};
+    }
+    return program;
+  }
+};
+
+// What one camera sees this frame.
+struct GlRenderer::CameraFrame {
+  const Camera* camera = nullptr;
+  Matrix4 view{1}, projection{1}, view_proj{1};
+  Vector3 position{0}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+  Matrix4 light_view_proj{1};
+  bool shadows = false;
+  Vector3 fog_color{1};
+  Vector2 fog_range{1e6f, 2e6f};
+};
+
+GlRenderer::GlRenderer(const Resources& resources) : resources_(resources) {}
+
+GlRenderer::~GlRenderer() {
+  if (!ready_) return;
+  DeleteTargets();
+  for (GpuMesh& mesh : meshes_) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vbo);
+    glDeleteBuffers(1, &mesh.ibo);
+  }
+  glDeleteVertexArrays(1, &empty_vao_);
+  glDeleteVertexArrays(1, &effect_vao_);
+  glDeleteBuffers(1, &effect_vbo_);
+  for (auto& [name, texture] : textures_)
+    if (texture != white_texture_) glDeleteTextures(1, &texture);
+  glDeleteTextures(1, &white_texture_);
+  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+  if (shadow_map_) glDeleteTextures(1, &shadow_map_);
+}
+
+Status GlRenderer::Init() {
+  std::string missing;
+  if (!LoadFunctions(missing)) return Error{"OpenGL function " + missing + " is not available"};
+
+  struct Source {
+    std::unique_ptr<Program>* slot;
+    const char *vertex, *fragment, *name;
+  };
+  const Source sources[] = {{&mesh_program_, kMeshVertex, kMeshFragment, "mesh"},
+                            {&shadow_program_, kShadowVertex, kShadowFragment, "shadow"},
+                            {&sky_program_, kSkyVertex, kSkyFragment, "sky"},
+                            {&effect_program_, kEffectVertex, kEffectFragment, "effect"}};
+  for (const Source& s : sources) {
+    auto built = Program::Build(s.vertex, s.fragment, s.name);
+    if (!built) return Error{built.error()};
+    *s.slot = std::move(*built);
+  }
+
+  for (MeshShape shape : {MeshShape::kBox, MeshShape::kCylinder, MeshShape::kSphere,
+                          MeshShape::kPlane, MeshShape::kWedge}) {
+    const MeshData& data = BuiltInMesh(shape);
+    GpuMesh mesh;
+    glGenVertexArrays(1, &mesh.vao);
+    glBindVertexArray(mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, data.vertices.size() * sizeof(MeshVertex), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &mesh.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(std::uint32_t),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    mesh.index_count = static_cast<int>(data.indices.size());
+    meshes_.push_back(mesh);
+  }
+
+  glGenVertexArrays(1, &empty_vao_);
+  glGenVertexArrays(1, &effect_vao_);
+  glBindVertexArray(effect_vao_);
+  glGenBuffers(1, &effect_vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, effect_vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
+  glBindVertexArray(0);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &white_texture_);
+  glBindTexture(GL_TEXTURE_2D, white_texture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  GLint max_samples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+  samples_ = std::min(kMaxSamples, static_cast<int>(max_samples));
+  ready_ = true;
+  return {};
+}
+
+unsigned GlRenderer::Texture(const std::string& name) {
+  if (name.empty()) return white_texture_;
+  auto found = textures_.find(name);
+  if (found != textures_.end()) return found->second;
+  unsigned texture = white_texture_;
+  Result<std::filesystem::path> path = resources_.PathOf("textures/" + name, ".png");
+  if (!path) {
+    ReportProblem("texture '" + name + "': " + path.error() + "; drawing it plain");
+  } else if (Result<Image> image = LoadPng(*path); !image) {
+    ReportProblem(image.error() + "; drawing it plain");
+  } else {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Images start at the top row, GL textures at the bottom one (v = 0).
+    const std::size_t stride = static_cast<std::size_t>(image->width) * 4;
+    std::vector<std::uint8_t> rows(image->pixels.size());
+    for (int y = 0; y < image->height; ++y)
+      std::copy_n(&image->pixels[(image->height - 1 - y) * stride], stride, &rows[y * stride]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, rows.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  }
+  textures_.emplace(name, texture);
+  return texture;
+}
+
+// >> targets
+
+void GlRenderer::DeleteTargets() {
+  if (scene_fbo_) glDeleteFramebuffers(1, &scene_fbo_);
+  if (scene_color_) glDeleteRenderbuffers(1, &scene_color_);
+  if (scene_depth_) glDeleteRenderbuffers(1, &scene_depth_);
+  if (resolve_fbo_) glDeleteFramebuffers(1, &resolve_fbo_);
+  if (resolve_color_) glDeleteTextures(1, &resolve_color_);
+  scene_fbo_ = scene_color_ = scene_depth_ = resolve_fbo_ = resolve_color_ = 0;
+  target_size_ = {0, 0};
+}
+
+void GlRenderer::EnsureTargets(glm::ivec2 size) {
+  if (size == target_size_) return;
+  DeleteTargets();
+  const auto make_scene = [&](int samples) {
+    glGenFramebuffers(1, &scene_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
+    glGenRenderbuffers(1, &scene_color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, scene_color_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_color_);
+    glGenRenderbuffers(1, &scene_depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, scene_depth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x,
+                                     size.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth_);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  };
+  if (!make_scene(samples_) && samples_ > 0) {
+    DeleteTargets();
+    samples_ = 0;  // the driver refuses multisampling at this size: draw without
+    make_scene(0);
+  }
+  glGenFramebuffers(1, &resolve_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolve_fbo_);
+  glGenTextures(1, &resolve_color_);
+  glBindTexture(GL_TEXTURE_2D, resolve_color_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolve_color_, 0);
+  target_size_ = size;
+}
+
+void GlRenderer::EnsureShadowMap() {
+  if (shadow_fbo_) return;
+  glGenTextures(1, &shadow_map_);
+  glBindTexture(GL_TEXTURE_2D, shadow_map_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_map_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+}
+
+// >> frame
+
+void GlRenderer::Render(const RenderWorld& world, glm::ivec2 size) {
+  stats_ = {};
+  if (!ready_ || size.x <= 0 || size.y <= 0) return;
+  EnsureTargets(size);
+  const std::vector<Camera*> cameras = world.CamerasInDrawOrder();
+  if (cameras.empty()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(0.08f, 0.09f, 0.11f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (const Camera* camera : cameras) DrawCamera(world, *camera, size);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_);
+  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::Present(glm::ivec2 window_pixels) {
+  if (!ready_ || target_size_.x <= 0) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve_fbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glViewport(0, 0, window_pixels.x, window_pixels.y);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glBlitFramebuffer(0, 0, target_size_.x, target_size_.y, 0, 0, window_pixels.x, window_pixels.y,
+                    GL_COLOR_BUFFER_BIT, target_size_ == window_pixels ? GL_NEAREST : GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Image GlRenderer::ReadPixels() const {
+  Image image;
+  if (!ready_ || target_size_.x <= 0) return image;
+  image.width = target_size_.x;
+  image.height = target_size_.y;
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(image.width) * image.height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve_fbo_);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL rows start at the bottom; images start at the top.
+  const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+  image.pixels.resize(rows.size());
+  for (int y = 0; y < image.height; ++y)
+    std::copy_n(&rows[(image.height - 1 - y) * stride], stride, &image.pixels[y * stride]);
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  return image;
+}
+
+void GlRenderer::DrawCamera(const RenderWorld& world, const Camera& camera, glm::ivec2 size) {
+  ++stats_.cameras;
+  CameraFrame frame;
+  frame.camera = &camera;
+  frame.view = camera.ViewMatrix();
+  frame.projection = camera.ProjectionMatrix(static_cast<float>(size.x) / size.y);
+  frame.view_proj = frame.projection * frame.view;
+  const Transform& t = camera.GetTransform();
+  const Quaternion rotation = t.Rotation();
+  frame.position = t.Position();
+  frame.right = rotation * Vector3(1, 0, 0);
+  frame.up = rotation * Vector3(0, 1, 0);
+  frame.forward = rotation * Vector3(0, 0, 1);
+
+  const Sky* sky = camera.draw_sky ? world.ActiveSky() : nullptr;
+  frame.fog_color = sky ? Rgb(sky->horizon_color) : Rgb(camera.clear_color);
+  frame.fog_range = {camera.far * 0.55f, camera.far};
+
+  const DirectionalLight* light = world.Light();
+  if (light && light->shadows && light->shadow_strength > 0) {
+    frame.light_view_proj = ShadowPass(world, *light, camera);
+    frame.shadows = true;
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
+  glViewport(0, 0, size.x, size.y);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  const Color clear = camera.clear_color;
+  glClearColor(clear.r, clear.g, clear.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (sky) DrawSky(world, frame);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  DrawMeshes(world, frame, false);
+  DrawTrails(world, frame);
+  DrawMeshes(world, frame, true);
+  DrawParticles(world, frame);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+Matrix4 GlRenderer::ShadowPass(const RenderWorld& world, const DirectionalLight& light,
+                               const Camera& camera) {
+  EnsureShadowMap();
+  const float extent = std::max(light.shadow_distance, 1.0f);
+  // Centre the map where the camera looks at the ground, within reach of the shadow square.
+  const Transform& eye = camera.GetTransform();
+  const Vector3 forward = eye.Forward();
+  float reach = extent * 0.5f;
+  if (forward.y < -0.05f) reach = std::min(reach, -eye.Position().y / forward.y);
+  const Vector3 focus = eye.Position() + forward * std::max(reach, 0.0f);
+
+  const Vector3 direction = light.Direction();
+  const Vector3 up = std::abs(direction.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+  const Matrix4 view = glm::lookAt(Vector3(0), direction, up);
+  // Snap the centre to whole shadow texels so shadows do not crawl as the camera moves.
+  Vector3 centre = Vector3(view * Vector4(focus, 1));
+  const float texel = extent / kShadowMapSize;
+  centre.x = std::floor(centre.x / texel) * texel;
+  centre.y = std::floor(centre.y / texel) * texel;
+  const float half = extent * 0.5f;
+  const float depth_reach = extent + 100.0f;
+  const Matrix4 projection =
+      glm::ortho(centre.x - half, centre.x + half, centre.y - half, centre.y + half,
+                 -centre.z - depth_reach, -centre.z + depth_reach);
+  const Matrix4 light_view_proj = projection * view;
+
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 3.0f);
+  glUseProgram(shadow_program_->id);
+  for (const MeshRenderer* mesh : world.Meshes()) {
+    if (!mesh->visible || !mesh->cast_shadows || mesh->material.Transparent()) continue;
+    const GpuMesh& gpu = meshes_[static_cast<std::size_t>(mesh->mesh) % meshes_.size()];
+    shadow_program_->Set("u_light_model", light_view_proj * mesh->GetTransform().LocalToWorld());
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.draw_calls;
+    stats_.triangles += gpu.index_count / 3;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindVertexArray(0);
+  return light_view_proj;
+}
+
+void GlRenderer::DrawSky(const RenderWorld& world, const CameraFrame& frame) {
+  const Sky& sky = *world.ActiveSky();
+  Matrix4 rotation_only = frame.view;
+  rotation_only[3] = Vector4(0, 0, 0, 1);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  Program& p = *sky_program_;
+  glUseProgram(p.id);
+  p.Set("u_inv_view_proj", glm::inverse(frame.projection * rotation_only));
+  p.Set("u_top", Rgb(sky.top_color));
+  p.Set("u_horizon", Rgb(sky.horizon_color));
+  p.Set("u_ground", Rgb(sky.ground_color));
+  p.Set("u_cloud_color", sky.material.color.ToVector());
+  p.Set("u_clouds_height", sky.material.GetFloat(Sky::kCloudsHeight, 0.2f));
+  p.Set("u_clouds_rotation", sky.material.GetFloat(Sky::kCloudsRotation) * kDegToRad);
+  p.Set("u_clouds_cover", sky.material.GetFloat(Sky::kCloudsCover, 0.5f));
+  const DirectionalLight* light = world.Light();
+  p.Set("u_sun_direction", light ? -light->Direction() : Vector3(0, 1, 0));
+  p.Set("u_sun_color", light ? Rgb(light->color) * light->intensity : Vector3(0));
+  glBindVertexArray(empty_vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.draw_calls;
+  ++stats_.triangles;
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawMeshes(const RenderWorld& world, const CameraFrame& frame, bool transparent) {
+  std::vector<const MeshRenderer*> list;
+  for (const MeshRenderer* mesh : world.Meshes())
+    if (mesh->visible && mesh->material.Transparent() == transparent) list.push_back(mesh);
+  if (list.empty()) return;
+  if (transparent) {
+    // Far to near, so nearer see-through surfaces cover farther ones.
+    std::vector<float> depth(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+      depth[i] = glm::dot(list[i]->GetTransform().Position() - frame.position, frame.forward);
+    std::vector<std::size_t> order(list.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return depth[a] > depth[b]; });
+    std::vector<const MeshRenderer*> sorted;
+    for (std::size_t i : order) sorted.push_back(list[i]);
+    list.swap(sorted);
+    glEnable(GL_BLEND);
+    SetBlend(false);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+
+  Program& p = *mesh_program_;
+  glUseProgram(p.id);
+  p.Set("u_view_proj", frame.view_proj);
+  p.Set("u_light_view_proj", frame.light_view_proj);
+  p.Set("u_camera_position", frame.position);
+  p.Set("u_fog_color", frame.fog_color);
+  p.Set("u_fog_range", frame.fog_range);
+  const DirectionalLight* light = world.Light();
+  p.Set("u_to_light", light ? -light->Direction() : Vector3(0, 1, 0));
+  p.Set("u_light_color", light ? Rgb(light->color) * light->intensity : Vector3(0));
+  p.Set("u_ambient", light ? Rgb(light->ambient) : Vector3(1));
+  p.Set("u_shadow_strength", light ? light->shadow_strength : 0.0f);
+  p.Set("u_shadows", frame.shadows ? 1 : 0);
+  p.Set("u_shadow_texel", 1.0f / kShadowMapSize);
+  p.Set("u_texture", 0);
+  p.Set("u_shadow_map", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, frame.shadows ? shadow_map_ : 0);
+  glActiveTexture(GL_TEXTURE0);
+
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  for (const MeshRenderer* mesh : list) {
+    const Material& m = mesh->material;
+    const Matrix4 model = mesh->GetTransform().LocalToWorld();
+    const glm::mat3 linear(model);
+    // Meshes wind counter-clockwise about their outward normals; the left-handed view shows
+    // those clockwise on screen. A mirroring scale turns that round again.
+    glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
+    // Planes are one-sided in the mesh but drawn from both sides.
+    if (mesh->mesh == MeshShape::kPlane)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    p.Set("u_model", model);
+    p.Set("u_normal_matrix", glm::inverseTranspose(linear));
+    p.Set("u_color", m.color.ToVector());
+    p.Set("u_emission", Rgb(m.emission) * m.emission.a);
+    p.Set("u_unlit", m.unlit ? 1 : 0);
+    p.Set("u_tiling", m.tiling);
+    glBindTexture(GL_TEXTURE_2D, Texture(m.texture));
+    const GpuMesh& gpu = meshes_[static_cast<std::size_t>(mesh->mesh) % meshes_.size()];
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.draw_calls;
+    stats_.triangles += gpu.index_count / 3;
+  }
+  glBindVertexArray(0);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawEffect(const std::vector<EffectVertex>& vertices, int shape, unsigned texture,
+                            bool additive, const CameraFrame& frame) {
+  if (vertices.empty()) return;
+  Program& p = *effect_program_;
+  glUseProgram(p.id);
+  p.Set("u_view_proj", frame.view_proj);
+  p.Set("u_shape", shape);
+  p.Set("u_texture", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture ? texture : white_texture_);
+  glEnable(GL_BLEND);
+  SetBlend(additive);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(effect_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, effect_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(EffectVertex), vertices.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  ++stats_.draw_calls;
+  stats_.triangles += static_cast<std::int64_t>(vertices.size() / 3);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::DrawTrails(const RenderWorld& world, const CameraFrame& frame) {
+  struct Sample {
+    Vector3 position;
+    float age;
+    bool starts_segment;
+  };
+  std::vector<Sample> samples;
+  for (const TrailRenderer* trail : world.Trails()) {
+    samples.clear();
+    for (const TrailPoint& point : trail->Points())
+      samples.push_back({point.position, trail->AgeOf(point), point.starts_segment});
+    // The ribbon reaches the object itself while it emits.
+    const Vector3 head = trail->GetTransform().Position();
+    if (trail->emitting && !samples.empty() && glm::distance(samples.back().position, head) > 1e-4f)
+      samples.push_back({head, 0, false});
+    if (samples.size() < 2) continue;
+
+    scratch_.clear();
+    const bool flat = trail->alignment == TrailAlignment::kFlat;
+    std::size_t begin = 0;
+    while (begin < samples.size()) {
+      std::size_t end = begin + 1;
+      while (end < samples.size() && !samples[end].starts_segment) ++end;
+      const std::size_t count = end - begin;
+      Vector3 previous_left(0), previous_right(0);
+      Vector4 previous_color(0);
+      float previous_age = 0;
+      for (std::size_t i = 0; i < count; ++i) {
+        const Sample& s = samples[begin + i];
+        const Vector3 before = samples[begin + (i > 0 ? i - 1 : 0)].position;
+        const Vector3 after = samples[begin + std::min(i + 1, count - 1)].position;
+        Vector3 tangent = after - before;
+        if (glm::length(tangent) < 1e-6f) tangent = frame.forward;
+        tangent = glm::normalize(tangent);
+        Vector3 side = flat ? glm::cross(Vector3(0, 1, 0), tangent)
+                            : glm::cross(tangent, frame.position - s.position);
+        if (glm::length(side) < 1e-6f) side = frame.right;
+        side = glm::normalize(side) * (trail->WidthAt(s.age) * 0.5f);
+        const Vector3 lift = flat ? Vector3(0, 0.02f, 0) : Vector3(0);
+        const Vector3 left = s.position - side + lift, right = s.position + side + lift;
+        const Vector4 color = trail->ColorAt(s.age).ToVector();
+        if (i > 0) {
+          const EffectVertex a{previous_left, previous_color, {previous_age, 0}};
+          const EffectVertex b{previous_right, previous_color, {previous_age, 1}};
+          const EffectVertex c{right, color, {s.age, 1}};
+          const EffectVertex d{left, color, {s.age, 0}};
+          scratch_.insert(scratch_.end(), {a, b, c, a, c, d});
+        }
+        previous_left = left;
+        previous_right = right;
+        previous_color = color;
+        previous_age = s.age;
+      }
+      begin = end;
+    }
+    DrawEffect(scratch_, kShapeRibbon, 0, trail->additive, frame);
+  }
+}
+
+void GlRenderer::DrawParticles(const RenderWorld& world, const CameraFrame& frame) {
+  struct Billboard {
+    Vector3 centre;
+    float half;
+    Vector4 color;
+    float depth;
+  };
+  std::vector<Billboard> billboards;
+  for (const ParticleEmitter* emitter : world.Emitters()) {
+    if (emitter->Particles().empty()) continue;
+    billboards.clear();
+    const Matrix4 to_world = emitter->GetTransform().LocalToWorld();
+    for (const Particle& particle : emitter->Particles()) {
+      const Vector3 centre = emitter->world_space
+                                 ? particle.position
+                                 : Vector3(to_world * Vector4(particle.position, 1));
+      billboards.push_back({centre, emitter->SizeOf(particle) * 0.5f,
+                            emitter->ColorOf(particle).ToVector(),
+                            glm::dot(centre - frame.position, frame.forward)});
+    }
+    if (!emitter->additive)
+      std::stable_sort(billboards.begin(), billboards.end(),
+                       [](const Billboard& a, const Billboard& b) { return a.depth > b.depth; });
+    scratch_.clear();
+    for (const Billboard& b : billboards) {
+      if (b.depth <= 0 || b.half <= 0) continue;
+      const Vector3 r = frame.right * b.half, u = frame.up * b.half;
+      const EffectVertex v0{b.centre - r - u, b.color, {0, 0}};
+      const EffectVertex v1{b.centre + r - u, b.color, {1, 0}};
+      const EffectVertex v2{b.centre + r + u, b.color, {1, 1}};
+      const EffectVertex v3{b.centre - r + u, b.color, {0, 1}};
+      scratch_.insert(scratch_.end(), {v0, v1, v2, v0, v2, v3});
+    }
+    const bool textured = !emitter->texture.empty();
+    DrawEffect(scratch_, textured ? kShapeTexture : kShapeDot,
+               textured ? Texture(emitter->texture) : 0, emitter->additive, frame);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+// The desktop renderer: draws a RenderWorld with OpenGL 3.3 core into an offscreen target
+// (multisampled where the driver allows), then presents it to the window. Offscreen first, so
+// screenshots read the same pixels whether or not the window is visible.
+//
+//   GlRenderer renderer(engine.GetResources());
+//   if (Status ready = renderer.Init(); !ready) ...        // with a current GL context
+//   renderer.Render(engine.System<RenderWorld>(), {width, height});
+//   renderer.Present({width, height});  SDL_GL_SwapWindow(window);
+//   Image shot = renderer.ReadPixels();
+//
+// Per camera: sky (or the clear colour), shadow map from the first light, opaque meshes,
+// trails, see-through meshes far to near, particles far to near.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/resources.h"
+#include "platform/core/result.h"
+#include "platform/render/image.h"
+#include "platform/render/render_world.h"
+
+namespace platform {
+
+class Camera;
+class DirectionalLight;
+
+struct RenderStats {
+  int cameras = 0;
+  int draw_calls = 0;
+  std::int64_t triangles = 0;
+};
+
+class GlRenderer {
+ public:
+  explicit GlRenderer(const Resources& resources);
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+  ~GlRenderer();
+
+  // Loads GL functions, compiles shaders, uploads the built-in meshes. Needs a current context.
+  Status Init();
+  // Draws every active camera of `world` into the offscreen target of `size` pixels.
+  void Render(const RenderWorld& world, glm::ivec2 size);
+  // Copies the last frame to the window's framebuffer, scaled to `window_pixels`.
+  void Present(glm::ivec2 window_pixels);
+  // The last frame, rows top first, opaque.
+  Image ReadPixels() const;
+  const RenderStats& Stats() const { return stats_; }
+
+  // A texture by content name ("road" is content/textures/road.png); white when it is missing
+  // or broken, reported once with its path.
+  unsigned Texture(const std::string& name);
+
+ private:
+  struct Program;
+  struct GpuMesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int index_count = 0;
+  };
+  struct EffectVertex {
+    Vector3 position;
+    Vector4 color;
+    Vector2 uv;
+  };
+  struct CameraFrame;
+
+  void EnsureTargets(glm::ivec2 size);
+  void DeleteTargets();
+  void EnsureShadowMap();
+  void DrawCamera(const RenderWorld& world, const Camera& camera, glm::ivec2 size);
+  Matrix4 ShadowPass(const RenderWorld& world, const DirectionalLight& light, const Camera& camera);
+  void DrawSky(const RenderWorld& world, const CameraFrame& frame);
+  void DrawMeshes(const RenderWorld& world, const CameraFrame& frame, bool transparent);
+  void DrawTrails(const RenderWorld& world, const CameraFrame& frame);
+  void DrawParticles(const RenderWorld& world, const CameraFrame& frame);
+  void DrawEffect(const std::vector<EffectVertex>& vertices, int shape, unsigned texture,
+                  bool additive, const CameraFrame& frame);
+
+  const Resources& resources_;
+  std::unique_ptr<Program> mesh_program_, shadow_program_, sky_program_, effect_program_;
+  std::vector<GpuMesh> meshes_;  // by MeshShape
+  unsigned empty_vao_ = 0;
+  unsigned effect_vao_ = 0, effect_vbo_ = 0;
+  unsigned white_texture_ = 0;
+  std::unordered_map<std::string, unsigned> textures_;
+
+  glm::ivec2 target_size_{0};
+  int samples_ = 0;
+  unsigned scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0;
+  unsigned resolve_fbo_ = 0, resolve_color_ = 0;
+  unsigned shadow_fbo_ = 0, shadow_map_ = 0;
+  std::vector<EffectVertex> scratch_;
+  RenderStats stats_;
+  bool ready_ = false;
+};
+
+}  // namespace platform
