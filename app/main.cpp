@@ -3,16 +3,22 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "game/app/game_app.h"
 #include "game/version.h"
+#include "platform/analytics/jsonl_analytics.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/core/engine.h"
 #include "platform/render/render.h"
 #ifdef SKIDLANE_HAS_DESKTOP
 #include "platform/backends/sdl/desktop.h"
 #endif
+#include "platform/i18n/system_language.h"
+#include "platform/services/services.h"
+#include "platform/store/store.h"
 
 namespace {
 
@@ -25,6 +31,7 @@ struct Options {
   std::string screenshot;
   int screenshot_frames = 30;
   std::string preview;
+  std::string data_dir;  // empty: the user data directory (desktop), memory only (headless)
 };
 
 // A camera, a sun and a sky for a previewed template that brings none of its own.
@@ -54,8 +61,29 @@ bool BuildScene(platform::Engine& engine, const Options& options) {
   return true;
 }
 
+// The save file and analytics.jsonl in the data directory, and the system locale. Headless
+// runs keep the in-memory store and the recorders unless --data-dir is given.
+void InstallDataServices(platform::Engine& engine, const Options& options) {
+  platform::Services& services = platform::Services::Of(engine);
+  services.SetSystemLocale(platform::SystemLocaleFromEnvironment());
+  if (options.headless && options.data_dir.empty()) return;
+  std::optional<std::filesystem::path> override_dir;
+  if (!options.data_dir.empty()) override_dir = options.data_dir;
+  const platform::DataDirectory dir = platform::ResolveDataDirectory(override_dir);
+  platform::StoreOpening opened = platform::OpenSettingsStore(dir);
+  if (!opened.notice.empty()) std::fprintf(stderr, "skidlane: %s\n", opened.notice.c_str());
+  const bool saves_to_disk = opened.store->persistent();
+  services.SetStore(std::move(opened.store));
+  if (!saves_to_disk) return;  // the notice above already said why
+  auto analytics =
+      std::make_unique<platform::JsonlAnalytics>(dir.path / platform::JsonlAnalytics::kFileName);
+  if (!analytics->is_open()) std::fprintf(stderr, "skidlane: %s\n", analytics->error().c_str());
+  services.SetAnalytics(std::move(analytics));
+}
+
 int RunHeadless(const Options& options, const std::filesystem::path& content) {
   platform::Engine engine({.content_root = content});
+  InstallDataServices(engine, options);
   if (!BuildScene(engine, options)) return 1;
   platform::HeadlessRunner runner(engine);
   runner.Frames(options.frames);
@@ -84,6 +112,7 @@ int main(int argc, char** argv) {
                  "Frames drawn before the screenshot")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
+  app.add_option("--data-dir", options.data_dir, "Folder for the save and analytics.jsonl");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -101,6 +130,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::Engine engine({.content_root = content});
+  InstallDataServices(engine, options);
   if (!BuildScene(engine, options)) return 1;
   platform::DesktopOptions desktop;
   desktop.width = size->width;

@@ -1,12 +1,23 @@
 #include "game/app/game_app.h"
 
+#include "game/services/ab_test_utils.h"
+#include "game/services/audio_manager.h"
+#include "game/services/event_log_manager.h"
 #include "game/services/event_manager.h"
+#include "game/services/language_helper.h"
+#include "game/services/progress/skin_controller.h"
+#include "platform/services/services.h"
 
 namespace skidlane {
 
 void BuildPersistentObjects(platform::Engine& engine) {
-  platform::SceneObject& hub = engine.CreateObject("EventManager");
-  hub.AddComponent<EventManager>();
+  // Before anything translates: the table picks its locale from the system language.
+  LanguageHelper::Install(platform::Services::Of(engine));
+  engine.CreateObject("EventManager").AddComponent<EventManager>();
+  engine.CreateObject("AudioManager").AddComponent<AudioManager>();
+  engine.CreateObject("EventLogManager").AddComponent<EventLogManager>();
+  engine.CreateObject("SkinController").AddComponent<SkinController>();
+  engine.CreateObject("ABTestUtils").AddComponent<ABTestUtils>();
 }
 
 }  // namespace skidlane

@@ -63,6 +63,14 @@ class ReferenceResolver {
   std::vector<Resolve> pending_;
 };
 
+// A value type of another module reads itself from a template: specialise
+//   template <> struct FieldReader<Sprite> {
+//     static std::string Read(const nlohmann::json& value, Sprite& out, ReferenceResolver& r);
+//   };
+// returning an error text or "". Such types also work inside arrays.
+template <class V>
+struct FieldReader {};
+
 namespace detail {
 
 template <class V>
@@ -80,7 +88,9 @@ std::string ReadEnum(const nlohmann::json& value, int& out, const std::vector<st
 
 template <class V>
 std::string ReadValue(const nlohmann::json& value, V& out, ReferenceResolver& resolver) {
-  if constexpr (std::is_same_v<V, bool>) {
+  if constexpr (requires { FieldReader<V>::Read(value, out, resolver); }) {
+    return FieldReader<V>::Read(value, out, resolver);
+  } else if constexpr (std::is_same_v<V, bool>) {
     if (!value.is_boolean()) return "expected a boolean, got " + DescribeJson(value);
     out = value.get<bool>();
     return {};
@@ -153,8 +163,10 @@ class FieldSet {
  public:
   explicit FieldSet(std::vector<FieldEntry>& entries) : entries_(entries) {}
 
-  template <class V>
-  FieldSet& Field(std::string name, V T::*member) {
+  // `member` may belong to a base class of T (a widget's colour on its Graphic base).
+  template <class V, class Owner>
+    requires std::is_base_of_v<Owner, T>
+  FieldSet& Field(std::string name, V Owner::*member) {
     entries_.push_back({std::move(name), [member](Component& c, const nlohmann::json& value,
                                                   ReferenceResolver& resolver) {
                           return detail::ReadValue(value, static_cast<T&>(c).*member, resolver);

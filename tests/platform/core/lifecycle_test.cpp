@@ -12,8 +12,8 @@ namespace {
 
 class LifecycleTest : public ::testing::Test {
  protected:
+  std::vector<std::string> log;  // outlives the engine, whose teardown still writes to it
   Engine engine;
-  std::vector<std::string> log;
   void Frame() { engine.Frame(1.0f / 60); }
 };
 
@@ -28,11 +28,13 @@ TEST_F(LifecycleTest, HooksRunInOrderAcrossActivationChanges) {
   Frame();
   object.SetActive(true);
   Frame();
+  EXPECT_EQ(probe.frames, 3);
+  probe.record_frames = true;
   engine.Destroy(object);
   Frame();
+  // A doomed object still runs the frame it was destroyed in.
   EXPECT_EQ(log, (std::vector<std::string>{"A:create", "A:activate", "A:first", "A:deactivate",
-                                           "A:activate", "A:deactivate", "A:destroy"}));
-  EXPECT_EQ(probe.frames, 4);  // a doomed object still runs the frame it was destroyed in
+                                           "A:activate", "A:frame", "A:deactivate", "A:destroy"}));
 }
 
 TEST_F(LifecycleTest, ChildOfInactiveParentWaitsForActivation) {

@@ -6,9 +6,12 @@ using namespace platform;
 
 namespace {
 
+using Marks = std::vector<std::pair<std::string, std::uint64_t>>;  // label and frame
+
 class Sequencer : public Component {
  public:
-  std::vector<std::pair<std::string, std::uint64_t>> marks;  // label and frame
+  explicit Sequencer(Marks& out) : marks(out) {}
+  Marks& marks;  // outlives the component
 
   Sequence Steps() {
     Mark("start");
@@ -32,9 +35,10 @@ class Sequencer : public Component {
 
 class SequenceTest : public ::testing::Test {
  protected:
+  Marks marks;
   Engine engine;
   SceneObject& object = engine.CreateObject("S");
-  Sequencer& owner = object.AddComponent<Sequencer>();
+  Sequencer& owner = object.AddComponent<Sequencer>(marks);
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
   }
@@ -44,7 +48,6 @@ TEST_F(SequenceTest, ResumesAtSimulatedTimes) {
   owner.StartSequence(owner.Steps());
   ASSERT_EQ(owner.marks.size(), 1u);  // runs to its first wait at once
   Frames(60);
-  using Marks = std::vector<std::pair<std::string, std::uint64_t>>;
   // 0.1 s = frame 6; the next frame is 7; 0.5 s later is frame 37.
   EXPECT_EQ(owner.marks, (Marks{{"start", 0}, {"after 0.1", 6}, {"next frame", 7}, {"inner", 37}, {"after inner", 37}}));
 }
@@ -72,7 +75,7 @@ TEST_F(SequenceTest, StopsWithHandleDeactivationAndDestruction) {
   Frames(1);
   EXPECT_FALSE(last.Running());
   Frames(60);
-  EXPECT_EQ(owner.marks.size(), 3u);  // three starts, nothing resumed
+  EXPECT_EQ(marks.size(), 3u);  // three starts, nothing resumed
   EXPECT_EQ(engine.Sequences().Count(), 0u);
 }
 

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/result.h"
+#include "platform/core/template.h"
+
+namespace platform {
+class SceneObject;
+}
+
+namespace skidlane {
+
+class UIBase;
+class GameTopLevel;
+class NewSkinPage;
+class SettingPopUpController;
+class JingXiPopUp;
+
+// The screen manager: the only way screens are switched. At most one screen is current;
+// pop-ups show over it, and the overlays that are not screens are reached through it.
+//
+// The screen table comes from the layout ("m_UIInfo": entries naming screens inside the same
+// layout; "screen_layouts": screen layouts it loads under its own object when created) and
+// from code (RegisterUI, LoadUI). A screen layout that fails to load is reported once and left
+// out; a request for a type without a screen is ignored.
+class GameUIManager : public platform::Component {
+ public:
+  enum class UIType {
+    _NONE = 0,
+    _MENU = 1,
+    _INGAME = 2,
+    _SKIN = 3,
+    _PARKINGCOMPLETE = 4,
+    _LEVELCOMPLETE = 5,
+    _LEVELFAIL = 6,
+    _CARGET = 7,
+    _SCENECHANGE = 8,
+    _DAILY = 9,
+    _CHEST = 10,
+  };
+
+  struct UIInfo {
+    UIType type = UIType::_NONE;
+    UIBase* ui = nullptr;
+  };
+
+  struct UILayout {
+    UIType type = UIType::_NONE;
+    std::string layout;  // resource name, e.g. "ui/Home"
+  };
+
+  static void Fields(platform::FieldSet<GameUIManager>& f);
+  static GameUIManager* Instance();
+
+  std::vector<UIInfo> m_UIInfo;
+  UIType m_CurrentType = UIType::_NONE;
+  UIType m_NextType = UIType::_NONE;
+  // Overlays reached by the forwarding calls; a missing one is skipped.
+  GameTopLevel* gameTopLevel = nullptr;
+  NewSkinPage* newSkinPage = nullptr;
+  SettingPopUpController* setting = nullptr;
+  JingXiPopUp* jingXiPopUp = nullptr;
+
+  std::vector<UILayout> screen_layouts;
+
+  void ShowUI(UIType type);
+  void ShowPopUp(UIType type);
+
+  void GameTopLevelShow();
+  void GameTopLevelHide();
+  void NewSkinPageShow(int type);
+  void NewSkinPageHide();
+  void SettingPopUpHomeShow();
+  void JingXiPopUpTry(std::function<void()> callBack);
+
+  // >> building the table from code
+  void RegisterUI(UIType type, UIBase* ui);
+  // Copies a screen layout under `parent` (this manager's object when null) and registers the
+  // UIBase on its root; a failure is logged once and returned, and the table stays as it was.
+  platform::Result<UIBase*> LoadUI(UIType type, std::string_view layout, platform::SceneObject* parent = nullptr);
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnDestroy() override;
+
+ private:
+  UIBase* GetUI(UIType type) const;
+  UIType GetType(const UIBase* ui) const;
+  void InitUI();
+};
+
+}  // namespace skidlane
+
+namespace platform {
+
+template <>
+struct EnumNames<skidlane::GameUIManager::UIType> {
+  static std::vector<std::string_view> Get() {
+    return {"_NONE", "_MENU", "_INGAME", "_SKIN", "_PARKINGCOMPLETE", "_LEVELCOMPLETE",
+            "_LEVELFAIL", "_CARGET", "_SCENECHANGE", "_DAILY", "_CHEST"};
+  }
+};
+
+template <>
+struct FieldReader<skidlane::GameUIManager::UIInfo> {
+  static std::string Read(const nlohmann::json& value, skidlane::GameUIManager::UIInfo& out,
+                          ReferenceResolver& resolver);
+};
+
+template <>
+struct FieldReader<skidlane::GameUIManager::UILayout> {
+  static std::string Read(const nlohmann::json& value, skidlane::GameUIManager::UILayout& out,
+                          ReferenceResolver& resolver);
+};
+
+}  // namespace platform

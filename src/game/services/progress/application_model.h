@@ -1,0 +1,112 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/resources.h"
+#include "platform/core/result.h"
+
+namespace skidlane {
+
+// Selects cars or trails where both can be asked for.
+enum class SingleType { _Skin = 0, _Trail = 1 };
+
+// The player's progress and the fixed catalogues, one set per game (engine), built on first use:
+// catalogues first, then the saved values from the settings store. Every operation that changes a
+// saved value writes it to the store before it returns.
+//   ApplicationModel::ObtainCoin(120);
+//   ApplicationModel::CurrentParkIndex() += 1;           // unsaved counters are set directly
+//   if (ApplicationModel::IsChestLevel()) ...
+class ApplicationModel {
+ public:
+  static constexpr int kAllOwnedPrice = 999999;
+
+  // >> values, in declaration order
+  static int& CurrentLevel();
+  static int& IsMusicOn();
+  static int& IsVibrated();
+  static int& CurrentSkinId();
+  static int& CurrentTrailId();
+  static std::vector<int>& SkinCostGotLst();
+  static int& CurrentSkinProgress();
+  static std::vector<int>& SkinProgressGotLst();
+  static std::vector<int>& SkinSceneGotLst();
+  static std::vector<int>& SkinJingXiGotLst();
+  static int& CurrentCoin();
+  static std::vector<int>& TrailGotLst();
+  static int& CurrentSkinProgressAdd();
+  static int& CurrentParkIndex();  // not saved
+  static int& CurrentParkCnt();    // not saved
+  static int& JingXiLevel();       // not saved; CurrentLevel + 1 at load
+
+  // >> catalogues
+  static const std::vector<std::string>& LevelNameLst();
+  static const std::map<int, std::string>& SkinNameDic();
+  static const std::vector<int>& SkinCostIdLst();
+  static const std::vector<int>& SkinProgressIdLst();
+  static const std::vector<int>& SkinSceneIdLst();
+  static const std::vector<int>& SkinJingXiIdLst();
+  static const std::map<int, std::string>& TrailNameDic();
+  static const std::vector<int>& TrailIdLst();
+  static const std::vector<int>& SkinCostCoinLst();
+
+  // >> level
+  static void NextLevel();
+  static int GetMaxScene();
+  static int GetCurrentScene();
+  static std::string GetCurrentLevelName();
+  static bool IsChestLevel();
+  static bool IsSceneChangeLevel();
+  static bool IsCoinLevel();
+  static bool IsrRewardLevel();
+
+  // >> coins
+  static void ObtainCoin(int add);
+  static void ConsumeCoin(int cons);
+  static int GetCurrentSkinCost();
+  static bool IsCarCanBuy();
+
+  // >> cars and trails
+  static void ChangeSkin(int id);
+  static void AddCostSkin(int id);
+  static void AddJingXiSkin(int id);
+  static void AddProgressSkin(int id);
+  static void AddSceneSkin(int id);
+  static void ChangeTrail(int id);
+  static void AddTrail(int id);
+  static bool IsGotMember(SingleType singleType, int id);
+  // Developer shortcut: owns every car and trail, in memory only.
+  static void allSkinGot();
+
+  // >> next ids; -1 once every id of the family is owned
+  static int GetSkinProgressNextId();
+  static int GetSkinSceneNextId();
+  static int GetSkinJingXiNextId();
+  static int GetTrailNextId();
+
+  // >> skin progress
+  static int SkinProgressAdd();
+  static void SkinProgressAdd(int add);
+  static void RestSkinProgress();
+
+  // >> switches
+  static void ChangeMusic();
+  static void ChangeVibrate();
+  static bool MusicOn();
+  static bool VibrateOn();
+
+  // >> resources: "Skin/<name>" and "trails/<name>"; an id outside the catalogue is an error
+  static platform::Result<const platform::TemplateNode*> GetCurrentSkin();
+  static platform::Result<const platform::TemplateNode*> GetSkinById(int id);
+  static platform::Result<const platform::TemplateNode*> GetCurrentTrail();
+
+  // >> saved lists: the text form "[0,3,5]"; a text that is not an array of 32-bit integers
+  // reads as nothing (the caller then uses the first-run default)
+  static std::string ListText(const std::vector<int>& list);
+  static std::optional<std::vector<int>> ParseListText(std::string_view text);
+};
+
+}  // namespace skidlane

@@ -1,0 +1,61 @@
+#include "platform/services/services.h"
+
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+
+namespace platform {
+
+Services::Services(Engine& engine) : engine_(engine), store_(OpenMemoryStore()) {
+  const auto realtime = [&engine] { return engine.GetTime().Realtime(); };
+  auto audio = std::make_unique<RecordingAudio>(realtime);
+  audio_recorder_ = audio.get();
+  audio_ = std::move(audio);
+  auto haptics = std::make_unique<RecordingHaptics>(realtime);
+  haptics_recorder_ = haptics.get();
+  haptics_ = std::move(haptics);
+  auto analytics = std::make_unique<RecordingAnalytics>();
+  analytics_recorder_ = analytics.get();
+  analytics_ = std::move(analytics);
+}
+
+Services::~Services() = default;
+
+void Services::SetStore(std::unique_ptr<SettingsStore> store) {
+  if (store) store_ = std::move(store);
+}
+
+void Services::SetAudio(std::unique_ptr<AudioDevice> audio) {
+  if (!audio) return;
+  audio_recorder_ = dynamic_cast<RecordingAudio*>(audio.get());
+  audio_ = std::move(audio);
+}
+
+void Services::SetHaptics(std::unique_ptr<Haptics> haptics) {
+  if (!haptics) return;
+  haptics_recorder_ = dynamic_cast<RecordingHaptics*>(haptics.get());
+  haptics_ = std::move(haptics);
+}
+
+void Services::SetAnalytics(std::unique_ptr<AnalyticsSink> analytics) {
+  if (!analytics) return;
+  analytics_recorder_ = dynamic_cast<RecordingAnalytics*>(analytics.get());
+  analytics_ = std::move(analytics);
+}
+
+void Services::SetLocaleChooser(LocaleChooser chooser) {
+  locale_chooser_ = std::move(chooser);
+  translations_ready_ = false;
+}
+
+TranslationTable& Services::GetTranslations() {
+  if (!translations_ready_) {
+    translations_ready_ = true;
+    const std::string locale = locale_chooser_ ? locale_chooser_() : std::string("en");
+    if (!translations_.LoadOrFallback(engine_.GetResources().Root(), locale, "en")) {
+      Log::Error(translations_.error());
+    }
+  }
+  return translations_;
+}
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+// The services of one game (one engine): the settings store, sound, haptics, analytics, the
+// translation table and the system locale. Every engine starts with headless defaults, so a
+// test needs no setup: an in-memory store, and recorders for sound, haptics and analytics
+// stamped with the engine's realtime clock.
+//
+//   Services& services = Services::Of(engine);      // created on first use, lives with the engine
+//   // The app installs the desktop ones before the game first reads progress:
+//   services.SetStore(std::move(opened.store));
+//   services.SetAnalytics(std::make_unique<JsonlAnalytics>(dir / JsonlAnalytics::kFileName));
+//   services.SetSystemLocale(SystemLocaleFromEnvironment());
+//   // Game code:
+//   Services::Current().GetAudio().Play("coin_get");
+//   Services::Current().GetTranslations().Lookup("level{0}", {" 1"});
+//   // Tests read the recorders; each is null once a real device replaced it:
+//   services.AudioRecorder()->PlayTimes("coin_get");
+//
+// Services owns whatever is installed; a null pointer keeps what is there. Replacing the store
+// after the progress model has read it does not reload the model. The translation table sets itself
+// up on first use: it asks the locale chooser (installed by the game; "en" without one) and loads
+// that locale from the content root, falling back to "en"; installing a chooser sets it up again on
+// next use.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/analytics/analytics.h"
+#include "platform/analytics/recording_analytics.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/recording_audio.h"
+#include "platform/core/engine.h"
+#include "platform/haptics/haptics.h"
+#include "platform/haptics/recording_haptics.h"
+#include "platform/i18n/system_language.h"
+#include "platform/i18n/translation_table.h"
+#include "platform/store/store.h"
+
+namespace platform {
+
+class Services final : public EngineSystem {
+ public:
+  explicit Services(Engine& engine);
+  ~Services() override;
+
+  static Services& Of(Engine& engine) { return engine.System<Services>(); }
+  // The services of the engine bound to this thread.
+  static Services& Current() { return Of(Engine::Current()); }
+
+  // >> settings store
+  SettingsStore& GetStore() { return *store_; }
+  void SetStore(std::unique_ptr<SettingsStore> store);
+
+  // >> sound and haptics
+  AudioDevice& GetAudio() { return *audio_; }
+  void SetAudio(std::unique_ptr<AudioDevice> audio);
+  RecordingAudio* AudioRecorder() { return audio_recorder_; }
+
+  Haptics& GetHaptics() { return *haptics_; }
+  void SetHaptics(std::unique_ptr<Haptics> haptics);
+  RecordingHaptics* HapticsRecorder() { return haptics_recorder_; }
+
+  // >> analytics
+  AnalyticsSink& GetAnalytics() { return *analytics_; }
+  void SetAnalytics(std::unique_ptr<AnalyticsSink> analytics);
+  RecordingAnalytics* AnalyticsRecorder() { return analytics_recorder_; }
+
+  // >> locale and translations
+  // The POSIX locale of the device ("de_DE.UTF-8"); empty until the app sets it.
+  const std::string& SystemLocale() const { return system_locale_; }
+  void SetSystemLocale(std::string locale) { system_locale_ = std::move(locale); }
+  SystemLanguage GetSystemLanguage() const { return SystemLanguageOfLocale(system_locale_); }
+
+  using LocaleChooser = std::function<std::string()>;
+  void SetLocaleChooser(LocaleChooser chooser);
+  TranslationTable& GetTranslations();
+
+ private:
+  Engine& engine_;
+  std::unique_ptr<SettingsStore> store_;
+  std::unique_ptr<AudioDevice> audio_;
+  RecordingAudio* audio_recorder_ = nullptr;
+  std::unique_ptr<Haptics> haptics_;
+  RecordingHaptics* haptics_recorder_ = nullptr;
+  std::unique_ptr<AnalyticsSink> analytics_;
+  RecordingAnalytics* analytics_recorder_ = nullptr;
+  std::string system_locale_;
+  LocaleChooser locale_chooser_;
+  TranslationTable translations_;
+  bool translations_ready_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// A control that runs handlers when tapped: the operations bound in the layout, then the
+// code listeners of `clicked`.
+//
+//   {"type": "Button", "on_click": [{"target": "", "component": "LevelFail",
+//                                    "method": "OnRetryBtnClick"}]}
+//   button.clicked.Add(this, &Garage::OnBuy);   // remove it where it was added
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/event.h"
+#include "platform/core/template.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_action.h"
+
+namespace platform {
+
+class Button : public Selectable {
+ public:
+  static void Fields(FieldSet<Button>& f);
+
+  std::vector<UiAction> on_click;
+  Event<void()> clicked;
+
+  bool Click() override;
+  std::string CheckFields() const override;
+};
+
+}  // namespace platform

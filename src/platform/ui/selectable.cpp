@@ -1,0 +1,10 @@
+#include "platform/ui/selectable.h"
+
+#include "platform/core/scene_object.h"
+#include "platform/ui/canvas_group.h"
+
+namespace platform {
+
+bool Selectable::IsInteractable() const { return interactable && EffectiveGroupState(Object()).interactable; }
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// A line or block of text drawn in the widget's rectangle. `font` names a TrueType file under
+// content/ ("fonts/Rubik" is content/fonts/Rubik.ttf); empty: the renderer's default font.
+// `font_size` is in canvas units (pixels at scale 1).
+//
+//   {"type": "Text", "text": "LEVEL 1", "font_size": 72, "alignment": "MiddleCenter",
+//    "color": "#ffffff"}
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/template.h"
+#include "platform/ui/graphic.h"
+
+namespace platform {
+
+class Text : public Graphic {
+ public:
+  enum class Alignment {
+    kUpperLeft, kUpperCenter, kUpperRight,
+    kMiddleLeft, kMiddleCenter, kMiddleRight,
+    kLowerLeft, kLowerCenter, kLowerRight,
+  };
+
+  static void Fields(FieldSet<Text>& f);
+
+  std::string text;
+  std::string font;
+  int font_size = 40;
+  Alignment alignment = Alignment::kMiddleCenter;
+
+  void SetText(std::string value) { text = std::move(value); }
+
+  std::string CheckFields() const override;
+};
+
+template <>
+struct EnumNames<Text::Alignment> {
+  static std::vector<std::string_view> Get() {
+    return {"UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
+            "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+  }
+};
+
+}  // namespace platform

@@ -1,0 +1,233 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/scene_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/page_scroll_view.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_layout.h"
+
+namespace platform {
+namespace {
+
+// Sibling indices from the scene root down, for hierarchy order.
+std::vector<int> HierarchyKey(const SceneObject& object) {
+  std::vector<int> key;
+  for (const SceneObject* o = &object; o; o = o->Parent()) key.push_back(o->SiblingIndex());
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+PageScrollView* ScrollViewOf(SceneObject& object) {
+  for (SceneObject* o = &object; o; o = o->Parent())
+    for (PageScrollView* view : o->GetComponents<PageScrollView>())
+      if (view->Enabled()) return view;
+  return nullptr;
+}
+
+const PageScrollView* ClippingView(const SceneObject& object) {
+  for (const PageScrollView* view : object.GetComponents<PageScrollView>())
+    if (view->Enabled() && view->clip) return view;
+  return nullptr;
+}
+
+}  // namespace
+
+struct UiSystem::Walk {
+  const SceneObject* object = nullptr;
+  const Canvas* canvas = nullptr;
+  Affine2 to_screen;
+  Rect rect;
+  GroupState groups;
+  bool clipped = false;
+  Rect clip;
+};
+
+void UiSystem::Add(Canvas* canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+}
+
+void UiSystem::Remove(Canvas* canvas) { std::erase(canvases_, canvas); }
+
+std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
+  struct Entry {
+    Canvas* canvas;
+    std::vector<int> key;
+  };
+  std::vector<Entry> entries;
+  for (Canvas* canvas : canvases_)
+    if (canvas->IsActiveAndEnabled() && canvas->IsRoot()) entries.push_back({canvas, HierarchyKey(canvas->Object())});
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.canvas->sort_order != b.canvas->sort_order) return a.canvas->sort_order < b.canvas->sort_order;
+    return a.key < b.key;
+  });
+  std::vector<Canvas*> ordered;
+  for (const Entry& entry : entries) ordered.push_back(entry.canvas);
+  return ordered;
+}
+
+void UiSystem::Visit(const Walk& walk, std::vector<UiDrawItem>* draw, std::vector<UiHit>* hits,
+                     Vector2 point) const {
+  const SceneObject& object = *walk.object;
+  const bool has_area = walk.to_screen.Invertible() && !walk.rect.Empty();
+  for (Graphic* graphic : object.GetComponents<Graphic>()) {
+    if (!graphic->Enabled() || !has_area) continue;
+    if (draw) {
+      Color color = graphic->color;
+      color.a *= walk.groups.alpha;
+      if (color.a <= 0) continue;
+      UiDrawItem item;
+      item.object = &object;
+      item.image = dynamic_cast<const Image*>(graphic);
+      item.text = dynamic_cast<const Text*>(graphic);
+      if (!item.image && !item.text) continue;
+      item.canvas = walk.canvas;
+      item.rect = walk.rect;
+      item.to_screen = walk.to_screen;
+      item.corners = MapCorners(walk.to_screen, walk.rect);
+      item.bounds = Bounds(item.corners);
+      item.color = color;
+      item.pixels_per_unit = std::sqrt(std::abs(walk.to_screen.Determinant()));
+      item.clipped = walk.clipped;
+      item.clip = walk.clip;
+      draw->push_back(item);
+    }
+    if (hits) {
+      if (!graphic->raycast_target || !walk.groups.blocks_touches) continue;
+      if (walk.clipped && !walk.clip.Contains(point)) continue;
+      if (!walk.rect.Contains(walk.to_screen.Inverse().Apply(point))) continue;
+      hits->push_back({const_cast<SceneObject*>(&object), graphic, walk.canvas});
+    }
+  }
+
+  bool clipped = walk.clipped;
+  Rect clip = walk.clip;
+  if (ClippingView(object)) {
+    const Rect own = Bounds(MapCorners(walk.to_screen, walk.rect));
+    clip = clipped ? Rect::Intersect(clip, own) : own;
+    clipped = true;
+  }
+  for (SceneObject* child : object.Children()) {
+    if (!child->ActiveInHierarchy()) continue;
+    Walk next;
+    next.object = child;
+    next.canvas = walk.canvas;
+    next.groups = detail::ApplyGroups(*child, walk.groups);
+    // Nothing below a fully transparent group draws; it still catches taps.
+    if (draw && !hits && next.groups.alpha <= 0) continue;
+    const detail::ChildPlacement placed = detail::PlaceChild(*child, walk.rect);
+    next.to_screen = walk.to_screen * placed.to_parent;
+    next.rect = placed.rect;
+    next.clipped = clipped;
+    next.clip = clip;
+    Visit(next, draw, hits, point);
+  }
+}
+
+std::vector<UiHit> UiSystem::HitTest(Vector2 pixels) const {
+  std::vector<UiHit> hits;
+  for (Canvas* canvas : CanvasesInDrawOrder()) {
+    Walk root;
+    root.object = &canvas->Object();
+    root.canvas = canvas;
+    root.to_screen = canvas->ToScreen();
+    root.rect = canvas->RootRect();
+    root.groups = EffectiveGroupState(canvas->Object());
+    Visit(root, nullptr, &hits, pixels);
+  }
+  std::reverse(hits.begin(), hits.end());
+  return hits;
+}
+
+std::vector<UiDrawItem> UiSystem::DrawList() const {
+  std::vector<UiDrawItem> items;
+  for (Canvas* canvas : CanvasesInDrawOrder()) {
+    Walk root;
+    root.object = &canvas->Object();
+    root.canvas = canvas;
+    root.to_screen = canvas->ToScreen();
+    root.rect = canvas->RootRect();
+    root.groups = EffectiveGroupState(canvas->Object());
+    if (root.groups.alpha <= 0) continue;
+    Visit(root, &items, nullptr, {});
+  }
+  return items;
+}
+
+void UiSystem::ForEachDrawItem(const std::function<void(const UiDrawItem&)>& draw) const {
+  for (const UiDrawItem& item : DrawList()) draw(item);
+}
+
+Selectable* UiSystem::ControlOf(SceneObject& object) {
+  for (SceneObject* o = &object; o; o = o->Parent())
+    for (Selectable* control : o->GetComponents<Selectable>())
+      if (control->Enabled()) return control;
+  return nullptr;
+}
+
+// >> tap dispatch
+
+void UiSystem::FrameEnd() {
+  const PointerState& pointer = engine_.GetInput().Pointer();
+  if (pointer.pressed_this_frame) {
+    pressed_ = nullptr;
+    scroll_ = nullptr;
+    dragging_ = false;
+    press_position_ = pointer.position;
+    const std::vector<UiHit> hits = HitTest(pointer.position);
+    if (!hits.empty()) {
+      pressed_ = ControlOf(*hits.front().object);
+      scroll_ = ScrollViewOf(*hits.front().object);
+    }
+  }
+
+  PageScrollView* view = scroll_.get();
+  if (view && !view->IsActiveAndEnabled()) view = nullptr;
+  if (dragging_ && (!view || !view->Dragging())) dragging_ = false;  // the view went away mid-drag
+  if (view && (pointer.held || pointer.released_this_frame)) {
+    const Vector2 moved = pointer.position - press_position_;
+    if (!dragging_ && std::abs(moved.x) >= view->drag_threshold &&
+        EffectiveGroupState(view->Object()).interactable) {
+      dragging_ = true;
+      pressed_ = nullptr;  // a drag is not a tap
+      view->BeginDrag();
+    }
+    if (dragging_ && view->content && view->content->Parent()) {
+      float units = moved.x;
+      if (std::optional<UiPlacement> placed = PlaceOnScreen(*view->content->Parent());
+          placed && placed->to_screen.Invertible())
+        units = placed->to_screen.Inverse().ApplyVector({moved.x, 0}).x;
+      view->DragBy(units);
+    }
+  }
+
+  if (pointer.released_this_frame) {
+    if (dragging_ && view) {
+      view->EndDrag();
+    } else if (Selectable* pressed = pressed_.get()) {
+      const std::vector<UiHit> hits = HitTest(pointer.position);
+      if (!hits.empty() && ControlOf(*hits.front().object) == pressed) pressed->Click();
+    }
+    pressed_ = nullptr;
+    scroll_ = nullptr;
+    dragging_ = false;
+  }
+}
+
+std::vector<UiHit> HitTest(Engine& engine, Vector2 pixels) {
+  UiSystem* ui = engine.FindSystem<UiSystem>();
+  return ui ? ui->HitTest(pixels) : std::vector<UiHit>{};
+}
+
+std::vector<UiDrawItem> DrawList(Engine& engine) {
+  UiSystem* ui = engine.FindSystem<UiSystem>();
+  return ui ? ui->DrawList() : std::vector<UiDrawItem>{};
+}
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#include "ui_test_support.h"
+
+namespace ui_testing {
+
+SKIDLANE_COMPONENT(UiProbe);
+SKIDLANE_UI_ACTION(UiProbe, Hit);
+SKIDLANE_UI_ACTION(UiProbe, Page);
+SKIDLANE_UI_ACTION(UiProbe, Flag);
+SKIDLANE_UI_ACTION(UiProbe, Amount);
+SKIDLANE_UI_ACTION(UiProbe, Named);
+
+}  // namespace ui_testing
