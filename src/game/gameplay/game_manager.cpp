@@ -146,8 +146,8 @@ int GameManager::getLookCnt() const {
 
 bool GameManager::ifPointOnSomeBtn() const {
   const platform::Vector2 pointer = GetEngine().GetInput().Pointer().position;
-  for (platform::SceneObject* hit : platform::UiHitTest(GetEngine(), pointer)) {
-    for (platform::Button* button : hit->GetComponentsInChildren<platform::Button>())
+  for (const platform::UiHit& hit : platform::HitTest(GetEngine(), pointer)) {
+    for (platform::Button* button : hit.object->GetComponentsInChildren<platform::Button>())
       if (button->IsActiveAndEnabled()) return true;
   }
   return false;

@@ -4,7 +4,7 @@
 
 #include "game/gameplay/camera_animation.h"
 #include "game/gameplay/game_manager.h"
-#include "game/garage/skin_controller.h"
+#include "game/services/progress/skin_controller.h"
 #include "game/levels/human_script.h"
 #include "game/levels/interact_drift_car.h"
 #include "game/levels/interact_move_car.h"
