@@ -1,4 +1,5 @@
-// What the physics world reports to components. Delivered to every component of both objects.
+// What the physics world reports to components. Delivered to every active, enabled component of
+// both objects after each physics step; the pointers are valid during the call only.
 #pragma once
 
 #include <vector>
@@ -20,8 +21,8 @@ struct Contact {
   SceneObject* other = nullptr;     // the object touched
   Component* other_collider = nullptr;  // its collider component
   Component* collider = nullptr;        // this object's collider in the touch
-  std::vector<ContactPoint> points;     // first point first; empty in contact-end reports
-  Vector3 relative_velocity{0};
+  std::vector<ContactPoint> points;     // deepest point first; empty in contact-end reports
+  Vector3 relative_velocity{0};         // this body's velocity minus the other's, before the step
 };
 
 struct TriggerContact {

@@ -1,0 +1,61 @@
+// The physics world of one engine (one game): Bullet underneath, stepped by the engine at the
+// fixed 0.02 s step after every component's OnPhysicsStep. Components register themselves;
+// game code rarely touches the world, tests and tools read it.
+//
+//   PhysicsWorld& world = engine.System<PhysicsWorld>();   // created on first use
+//
+// One step: colliders and bodies follow the changes of their objects and components, drag is
+// applied, then four Bullet substeps of 0.005 s run (constant forces act in each), dynamic bodies
+// write their poses back, and contact and trigger reports go out in this order: contact ends,
+// contact begins, trigger exits, trigger enters, trigger stays (each in a stable order: by
+// collider creation). Ends caused by a collider leaving the world (disabled, its object
+// deactivated or destroyed) come first in the next reports. Nothing here is process-wide: any
+// number of worlds can run side by side in threads.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+
+namespace platform {
+
+class BoxCollider;
+namespace detail {
+class PhysicsWorldImpl;
+}
+
+class PhysicsWorld : public EngineSystem {
+ public:
+  static constexpr int kSubsteps = 4;
+  static constexpr float kGravity = -9.81f;  // scene units per second squared, along y
+
+  explicit PhysicsWorld(Engine& engine);
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+  ~PhysicsWorld() override;
+
+  void PhysicsStep(float step_seconds) override;
+
+  // Contacts of a dynamic body against a side face of a static box that another static box
+  // covers (a ground of several boxes) are dropped, so bodies slide over the seams without a
+  // bump. On by default; off only to compare.
+  void SetSmoothInternalEdges(bool smooth);
+  bool SmoothInternalEdges() const;
+
+  // >> inspection, for tests and tools
+  std::size_t BodyCount() const;
+  std::size_t ColliderCount() const;
+  // Collider pairs touching or overlapping after the last step.
+  std::size_t TouchingPairCount() const;
+  // Where the world holds a collider's box now (scene space); false when it is not in the world.
+  bool ColliderPose(const BoxCollider& collider, Vector3* center, Quaternion* rotation) const;
+
+  detail::PhysicsWorldImpl& Impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<detail::PhysicsWorldImpl> impl_;
+};
+
+}  // namespace platform
