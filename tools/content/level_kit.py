@@ -92,10 +92,10 @@ def part(name, z, slots, double=False, extra=None, half_width=11, front=42, back
     return node(name, (0, 0, z), components=[fields], children=children)
 
 
-def level(name, parts, length=None, extra=None, boss=None):
+def level(name, parts, length=None, extra=None, boss=None, ground_width=34, ground_start=-12):
     last = max(p["position"][2] for p in parts)
     root = {"name": name, "components": [{"type": "LevelScript", "levelParts": [p["name"] for p in parts]}],
-            "children": [ground(length or last + 70)] + parts + (extra or [])}
+            "children": [ground(length or last + 70, ground_width, ground_start)] + parts + (extra or [])}
     if boss:
         root["components"][0]["bossMove"] = boss
     return root

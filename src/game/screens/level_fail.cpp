@@ -11,6 +11,7 @@
 namespace skidlane {
 
 SKIDLANE_COMPONENT(LevelFail);
+SKIDLANE_UI_ACTION(LevelFail, OnRetryBtnClick);
 
 void LevelFail::Fields(platform::FieldSet<LevelFail>& f) {
   f.Field("animator", &LevelFail::animator)

@@ -12,6 +12,8 @@
 namespace skidlane {
 
 SKIDLANE_COMPONENT(PreviewContainer);
+SKIDLANE_UI_ACTION(PreviewContainer, OnSkinBtnClick);
+SKIDLANE_UI_ACTION(PreviewContainer, OnSettingButtonClick);
 
 void PreviewContainer::Fields(platform::FieldSet<PreviewContainer>& f) {
   f.Field("setting", &PreviewContainer::setting)
