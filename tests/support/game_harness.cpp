@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <unistd.h>
 
 #include "game/app/game_app.h"
@@ -20,15 +21,17 @@ const fs::path kFixtures = fs::path(SKIDLANE_TESTS_DIR) / "fixtures";
 std::atomic<int> g_overlay_counter{0};
 }  // namespace
 
-GameHarness::GameHarness(const std::string& fixture, platform::Vector2 screen) {
+GameHarness::GameHarness(const std::string& fixture, platform::Vector2 screen, int level) {
   overlay_ = fs::temp_directory_path() /
              ("skidlane-harness-" + std::to_string(::getpid()) + "-" + std::to_string(g_overlay_counter++));
   fs::create_directories(overlay_ / "Level");
   engine_ = std::make_unique<platform::Engine>();
+  skidlane::ApplicationModel::CurrentLevel() = level;
   // The fixture stands in for the level the progress model asks for.
   const std::string current = skidlane::ApplicationModel::GetCurrentLevelName();
-  fs::copy_file(kFixtures / "Level" / (fixture + ".json"), overlay_ / "Level" / (current + ".json"),
-                fs::copy_options::overwrite_existing);
+  if (!fixture.empty())
+    fs::copy_file(kFixtures / "Level" / (fixture + ".json"), overlay_ / "Level" / (current + ".json"),
+                  fs::copy_options::overwrite_existing);
   engine_->GetResources().AddOverlay(overlay_);
   runner_ = std::make_unique<platform::HeadlessRunner>(*engine_);
   runner_->SetScreenSize(screen);

@@ -9,10 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace {
 
@@ -22,7 +21,9 @@ using glm::vec4;
 constexpr float kPi = 3.14159265358979f;
 
 // >> signed distances, in pixels; negative inside
-float Circle(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }
+float Circle(vec2 p, vec2 c, float r) {
+  return glm::length(p - c) - r;
+}
 
 float RoundedBox(vec2 p, vec2 c, vec2 half, float radius) {
   const vec2 q = glm::abs(p - c) - half + vec2(radius);
@@ -35,12 +36,15 @@ float Segment(vec2 p, vec2 a, vec2 b, float width) {
   return glm::length(pa - ba * h) - width * 0.5f;
 }
 
-float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+float Coverage(float distance) {
+  return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
 
 // >> canvas: straight (not premultiplied) RGBA, y down as PNG rows are
 class Picture {
  public:
-  Picture(int width, int height) : width_(width), height_(height), pixels_(width * height, vec4(0)) {}
+  Picture(int width, int height)
+      : width_(width), height_(height), pixels_(width * height, vec4(0)) {}
   int Width() const { return width_; }
   int Height() const { return height_; }
 
@@ -56,7 +60,8 @@ class Picture {
         vec4& dst = pixels_[y * width_ + x];
         const float out_a = src.a + dst.a * (1 - src.a);
         if (out_a <= 0) continue;
-        const glm::vec3 rgb = (glm::vec3(src) * src.a + glm::vec3(dst) * dst.a * (1 - src.a)) / out_a;
+        const glm::vec3 rgb =
+            (glm::vec3(src) * src.a + glm::vec3(dst) * dst.a * (1 - src.a)) / out_a;
         dst = vec4(rgb, out_a);
       }
   }
@@ -68,7 +73,8 @@ class Picture {
     std::vector<unsigned char> bytes(pixels_.size() * 4);
     for (std::size_t i = 0; i < pixels_.size(); ++i)
       for (int c = 0; c < 4; ++c)
-        bytes[i * 4 + c] = static_cast<unsigned char>(std::lround(std::clamp(pixels_[i][c], 0.0f, 1.0f) * 255));
+        bytes[i * 4 + c] =
+            static_cast<unsigned char>(std::lround(std::clamp(pixels_[i][c], 0.0f, 1.0f) * 255));
     return stbi_write_png(path.c_str(), width_, height_, 4, bytes.data(), width_ * 4) != 0;
   }
 
@@ -89,7 +95,8 @@ Picture Button(unsigned face, unsigned edge) {
   p.Fill([&](vec2 q) { return RoundedBox(q, c + vec2(0, 4), vec2(124, 50), 26); }, Hex(edge));
   p.Fill([&](vec2 q) { return RoundedBox(q, c - vec2(0, 3), vec2(124, 49), 26); }, Hex(face));
   // A soft highlight on the upper half.
-  p.Fill([&](vec2 q) { return RoundedBox(q, c - vec2(0, 22), vec2(108, 16), 16); }, Hex(0xffffff, 0.22f));
+  p.Fill([&](vec2 q) { return RoundedBox(q, c - vec2(0, 22), vec2(108, 16), 16); },
+         Hex(0xffffff, 0.22f));
   return p;
 }
 
@@ -154,20 +161,25 @@ Picture Gear() {
 
 Picture Close() {
   Picture p(128, 128);
-  p.Fill([](vec2 q) {
-    return std::min(Segment(q, vec2(28), vec2(100), 20), Segment(q, vec2(100, 28), vec2(28, 100), 20));
-  }, Hex(0xffffff));
+  p.Fill(
+      [](vec2 q) {
+        return std::min(Segment(q, vec2(28), vec2(100), 20),
+                        Segment(q, vec2(100, 28), vec2(28, 100), 20));
+      },
+      Hex(0xffffff));
   return p;
 }
 
 Picture Back() {
   Picture p(128, 128);
-  p.Fill([](vec2 q) {
-    const float shaft = Segment(q, vec2(34, 64), vec2(100, 64), 20);
-    const float upper = Segment(q, vec2(34, 64), vec2(66, 32), 20);
-    const float lower = Segment(q, vec2(34, 64), vec2(66, 96), 20);
-    return std::min({shaft, upper, lower});
-  }, Hex(0xffffff));
+  p.Fill(
+      [](vec2 q) {
+        const float shaft = Segment(q, vec2(34, 64), vec2(100, 64), 20);
+        const float upper = Segment(q, vec2(34, 64), vec2(66, 32), 20);
+        const float lower = Segment(q, vec2(34, 64), vec2(66, 96), 20);
+        return std::min({shaft, upper, lower});
+      },
+      Hex(0xffffff));
   return p;
 }
 
@@ -186,7 +198,9 @@ Picture Rays() {
         const float wedge = std::abs(within) * length - sector * 0.22f * length;
         return std::max(wedge, length - 254);
       },
-      [&](vec2 q) { return Hex(0xfff4c2, std::clamp(1.1f - glm::length(q - c) / 256, 0.0f, 1.0f)); });
+      [&](vec2 q) {
+        return Hex(0xfff4c2, std::clamp(1.1f - glm::length(q - c) / 256, 0.0f, 1.0f));
+      });
   return p;
 }
 
@@ -198,9 +212,12 @@ Picture Bar(unsigned color) {
 
 Picture Check() {
   Picture p(128, 128);
-  p.Fill([](vec2 q) {
-    return std::min(Segment(q, vec2(26, 66), vec2(52, 92), 20), Segment(q, vec2(52, 92), vec2(104, 36), 20));
-  }, Hex(0xffffff));
+  p.Fill(
+      [](vec2 q) {
+        return std::min(Segment(q, vec2(26, 66), vec2(52, 92), 20),
+                        Segment(q, vec2(52, 92), vec2(104, 36), 20));
+      },
+      Hex(0xffffff));
   return p;
 }
 
@@ -217,13 +234,20 @@ int main(int argc, char** argv) {
     Picture picture;
   };
   const Entry sprites[] = {
-      {"button_green", Button(0x3ccf6e, 0x1f8a46)}, {"button_blue", Button(0x3a8dff, 0x1f56b3)},
-      {"button_orange", Button(0xffa43a, 0xc76a12)}, {"panel", Panel()},
-      {"white", White()},                           {"dot", Dot()},
-      {"coin", Coin()},                             {"icon_car", Car()},
-      {"icon_settings", Gear()},                    {"icon_close", Close()},
-      {"icon_back", Back()},                        {"icon_check", Check()},
-      {"rays", Rays()},                             {"bar_back", Bar(0x1d2433)},
+      {"button_green", Button(0x3ccf6e, 0x1f8a46)},
+      {"button_blue", Button(0x3a8dff, 0x1f56b3)},
+      {"button_orange", Button(0xffa43a, 0xc76a12)},
+      {"panel", Panel()},
+      {"white", White()},
+      {"dot", Dot()},
+      {"coin", Coin()},
+      {"icon_car", Car()},
+      {"icon_settings", Gear()},
+      {"icon_close", Close()},
+      {"icon_back", Back()},
+      {"icon_check", Check()},
+      {"rays", Rays()},
+      {"bar_back", Bar(0x1d2433)},
       {"bar_fill", Bar(0xffffff)},
   };
   for (const Entry& sprite : sprites) {

@@ -42,11 +42,16 @@ void GameManager::Fields(platform::FieldSet<GameManager>& f) {
 }
 
 void GameManager::OnCreate() {
+  log_was_enabled_ = platform::Log::Enabled();
   platform::Log::SetEnabled(false);
   platform::SingleInstance<GameManager>::Claim(this);
 }
 
-void GameManager::OnDestroy() { platform::SingleInstance<GameManager>::Release(this); }
+void GameManager::OnDestroy() {
+  // The log switch is per thread; the next game on it starts with the log as it was.
+  platform::Log::SetEnabled(log_was_enabled_);
+  platform::SingleInstance<GameManager>::Release(this);
+}
 
 void GameManager::OnFirstFrame() {
   firstInit = true;
@@ -146,8 +151,8 @@ int GameManager::getLookCnt() const {
 
 bool GameManager::ifPointOnSomeBtn() const {
   const platform::Vector2 pointer = GetEngine().GetInput().Pointer().position;
-  for (const platform::UiHit& hit : platform::HitTest(GetEngine(), pointer)) {
-    for (platform::Button* button : hit.object->GetComponentsInChildren<platform::Button>())
+  for (const platform::ui::UiHit& hit : platform::ui::HitTest(GetEngine(), pointer)) {
+    for (platform::ui::Button* button : hit.object->GetComponentsInChildren<platform::ui::Button>())
       if (button->IsActiveAndEnabled()) return true;
   }
   return false;
@@ -305,6 +310,8 @@ void GameManager::GameInit(bool showMenu) {
 }
 
 void GameManager::GameStart() {
+  // A level that failed to load stays on the home screen with its error; there is nothing to play.
+  if (levelManager && !levelManager->level) return;
   CoinInGame = 0;
   if (hitEff) hitEff->SetActive(false);
   IsBlockTouch = false;

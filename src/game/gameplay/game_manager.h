@@ -105,6 +105,8 @@ class GameManager : public platform::Component {
   platform::Sequence watiForComplete();
   platform::Sequence watiForLose();
   platform::Sequence watiForRetryStart();
+
+  bool log_was_enabled_ = true;
 };
 
 }  // namespace skidlane

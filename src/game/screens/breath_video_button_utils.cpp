@@ -29,8 +29,10 @@ void BreathVideoButtonUtils::Fields(platform::FieldSet<BreathVideoButtonUtils>& 
 }
 
 std::string BreathVideoButtonUtils::CheckFields() const {
-  if (Object().ChildCount() < 2) return "needs two children: the main button and the no-thanks button";
-  if (!Object().GetComponent<platform::CanvasGroup>()) return "needs a CanvasGroup on its own object";
+  if (Object().ChildCount() < 2)
+    return "needs two children: the main button and the no-thanks button";
+  if (!Object().GetComponent<platform::ui::CanvasGroup>())
+    return "needs a CanvasGroup on its own object";
   return {};
 }
 
@@ -43,16 +45,20 @@ void BreathVideoButtonUtils::OnActivate() {
   noThanksObject_ = noThanks;
   mainBtnTrans = main ? &main->GetTransform() : nullptr;
   noThanksBtnTrans = noThanks ? &noThanks->GetTransform() : nullptr;
-  canvasGroup = Object().GetComponent<platform::CanvasGroup>();
+  canvasGroup = Object().GetComponent<platform::ui::CanvasGroup>();
   if (playOnAwake)
     Play(awakePlayDelayTime);
   else
     reset();
 }
 
-void BreathVideoButtonUtils::OnDeactivate() { reset(); }
+void BreathVideoButtonUtils::OnDeactivate() {
+  reset();
+}
 
-Transform* BreathVideoButtonUtils::mainButton() const { return mainObject_ ? mainBtnTrans : nullptr; }
+Transform* BreathVideoButtonUtils::mainButton() const {
+  return mainObject_ ? mainBtnTrans : nullptr;
+}
 
 Transform* BreathVideoButtonUtils::noThanksButton() const {
   return noThanksObject_ ? noThanksBtnTrans : nullptr;
@@ -118,7 +124,9 @@ void BreathVideoButtonUtils::startAttention() {
     tweens.ScaleTo(main, 1, 0.15f).OnComplete([&tweens, &main] {
       main.GetTransform().SetLocalScale(Vector3(1));
       tweens.RotateLocal(main, {0, 0, 15}, 0.5f).OnComplete([&tweens, &main] {
-        tweens.RotateLocal(main, {0, 0, -15}, 1).SetEase(Ease::kInOutQuad).SetLoops(-1, LoopType::kYoyo);
+        tweens.RotateLocal(main, {0, 0, -15}, 1)
+            .SetEase(Ease::kInOutQuad)
+            .SetLoops(-1, LoopType::kYoyo);
       });
     });
   }
@@ -137,7 +145,7 @@ void BreathVideoButtonUtils::Pause() {
 
 void BreathVideoButtonUtils::Stop() {
   showCoro.Stop();
-  if (canvasGroup) platform::TweenAlpha(GetEngine().Tweens(), *canvasGroup, 0, fadeTime);
+  if (canvasGroup) platform::ui::TweenAlpha(GetEngine().Tweens(), *canvasGroup, 0, fadeTime);
 }
 
 }  // namespace skidlane

@@ -9,10 +9,12 @@
 #include "platform/core/template.h"
 
 namespace platform {
-class CanvasGroup;
 class SceneObject;
 class Transform;
 }  // namespace platform
+namespace platform::ui {
+class CanvasGroup;
+}  // namespace platform::ui
 
 namespace skidlane {
 
@@ -31,7 +33,7 @@ class BreathVideoButtonUtils : public platform::Component {
   ShowType showType = ShowType::_Breathe;
   platform::Transform* mainBtnTrans = nullptr;
   platform::Transform* noThanksBtnTrans = nullptr;
-  platform::CanvasGroup* canvasGroup = nullptr;
+  platform::ui::CanvasGroup* canvasGroup = nullptr;
   platform::SequenceHandle showCoro;
 
   void Play(float delyTime);

@@ -18,12 +18,12 @@ void FadesColor::Fields(platform::FieldSet<FadesColor>& f) {
 }
 
 std::string FadesColor::CheckFields() const {
-  if (!Object().GetComponent<platform::Image>()) return "needs an Image on its own object";
+  if (!Object().GetComponent<platform::ui::Image>()) return "needs an Image on its own object";
   return {};
 }
 
 void FadesColor::takeImage() {
-  image = Object().GetComponent<platform::Image>();
+  image = Object().GetComponent<platform::ui::Image>();
   if (image) {
     defaultColor = image->color;
     defaultColor.a = 0;
@@ -57,15 +57,17 @@ void FadesColor::Play(std::function<void()> callback) {
   prepare();
   if (!Object().ActiveSelf()) Object().SetActive(true);
   if (!image) return;
+  // Played before its object was ever on, it has not applied its default yet.
+  if (duration == 0) duration = 1;
   platform::TweenEngine& tweens = GetEngine().Tweens();
-  platform::Image* flash = image;
+  platform::ui::Image* flash = image;
   platform::Ref<platform::SceneObject> self(&Object());
   const float fadeOut = duration * 4 / 5;
-  platform::TweenAlpha(tweens, *flash, 1, duration / 5)
+  platform::ui::TweenAlpha(tweens, *flash, 1, duration / 5)
       .SetDelay(delayTime)
       .OnComplete([&tweens, flash, self, fadeOut, callback = std::move(callback)] {
         if (callback) callback();
-        platform::TweenAlpha(tweens, *flash, 0, fadeOut).OnComplete([self] {
+        platform::ui::TweenAlpha(tweens, *flash, 0, fadeOut).OnComplete([self] {
           if (platform::SceneObject* object = self.get()) object->SetActive(false);
         });
       });

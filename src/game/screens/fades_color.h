@@ -7,7 +7,7 @@
 #include "platform/core/math.h"
 #include "platform/core/template.h"
 
-namespace platform {
+namespace platform::ui {
 class Image;
 }
 
@@ -22,7 +22,7 @@ class FadesColor : public platform::Component {
   bool playOnAwake = false;
   float delayTime = 0;
   float duration = 0;  // 1 s when 0
-  platform::Image* image = nullptr;
+  platform::ui::Image* image = nullptr;
   platform::Color defaultColor{1, 1, 1, 0};
 
   void Play(std::function<void()> callback = nullptr);

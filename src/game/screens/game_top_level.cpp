@@ -19,10 +19,10 @@ void GameTopLevel::Fields(platform::FieldSet<GameTopLevel>& f) {
 }
 
 std::string GameTopLevel::CheckFields() const {
-  if (!Object().GetComponent<platform::CanvasGroup>()) return "the top bar needs a CanvasGroup";
+  if (!Object().GetComponent<platform::ui::CanvasGroup>()) return "the top bar needs a CanvasGroup";
   for (const platform::SceneObject* marker : parkProgressLst) {
     if (!marker || marker->ChildCount() < 2) return "each parking marker needs a parked mark and a highlight";
-    if (!marker->Child(1)->GetComponent<platform::Image>()) return "a marker's highlight (child 1) needs an Image";
+    if (!marker->Child(1)->GetComponent<platform::ui::Image>()) return "a marker's highlight (child 1) needs an Image";
   }
   return {};
 }
@@ -35,7 +35,7 @@ void GameTopLevel::OnActivate() {
 void GameTopLevel::OnDeactivate() { subscriptions_.Clear(); }
 
 void GameTopLevel::init() {
-  thisGroup = Object().GetComponent<platform::CanvasGroup>();
+  thisGroup = Object().GetComponent<platform::ui::CanvasGroup>();
   if (levelText) {
     const std::string argument = " " + std::to_string(ApplicationModel::CurrentLevel() + 1);
     std::optional<std::string> label =
@@ -53,14 +53,14 @@ void GameTopLevel::Show() {
   tweens.Complete(thisGroup);
   thisGroup->alpha = 0;
   Object().SetActive(true);
-  platform::TweenAlpha(tweens, *thisGroup, 1, 0.2f);
+  platform::ui::TweenAlpha(tweens, *thisGroup, 1, 0.2f);
 }
 
 void GameTopLevel::Hide() {
-  if (!thisGroup) thisGroup = Object().GetComponent<platform::CanvasGroup>();
+  if (!thisGroup) thisGroup = Object().GetComponent<platform::ui::CanvasGroup>();
   if (!thisGroup) return;
   platform::SceneObject& self = Object();
-  platform::TweenAlpha(GetEngine().Tweens(), *thisGroup, 0, 0.6f).OnComplete([&self] { self.SetActive(false); });
+  platform::ui::TweenAlpha(GetEngine().Tweens(), *thisGroup, 0, 0.6f).OnComplete([&self] { self.SetActive(false); });
 }
 
 void GameTopLevel::onParkChange(int index, int max) {
@@ -83,12 +83,12 @@ void GameTopLevel::onParkChange(int index, int max) {
       highlight.SetActive(false);
     } else if (i == index) {
       parked.SetActive(false);
-      auto* image = highlight.GetComponent<platform::Image>();
+      auto* image = highlight.GetComponent<platform::ui::Image>();
       image->color = fadeColor;
       highlight.SetActive(true);
       const float delay = i == 0 ? 0.1f : 0.5f;
       tweens.ScaleTo(marker, 1.2f, 0.2f).SetDelay(delay).SetLoops(2, platform::LoopType::kYoyo);
-      platform::TweenAlpha(tweens, *image, 1, 0.2f).SetDelay(delay);
+      platform::ui::TweenAlpha(tweens, *image, 1, 0.2f).SetDelay(delay);
     } else {
       parked.SetActive(false);
       highlight.SetActive(false);

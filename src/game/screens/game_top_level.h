@@ -7,10 +7,10 @@
 #include "platform/core/math.h"
 #include "platform/core/template.h"
 
-namespace platform {
+namespace platform::ui {
 class CanvasGroup;
 class Text;
-}  // namespace platform
+}  // namespace platform::ui
 
 namespace skidlane {
 
@@ -20,9 +20,9 @@ class GameTopLevel : public platform::Component {
  public:
   static void Fields(platform::FieldSet<GameTopLevel>& f);
 
-  platform::Text* levelText = nullptr;
+  platform::ui::Text* levelText = nullptr;
   std::vector<platform::SceneObject*> parkProgressLst;
-  platform::CanvasGroup* thisGroup = nullptr;
+  platform::ui::CanvasGroup* thisGroup = nullptr;
   int thisIndex = -1;
   int thisMax = 0;
   platform::Color fadeColor{0.83f, 0.83f, 0.075f, 0};

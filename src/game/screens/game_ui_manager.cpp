@@ -22,11 +22,14 @@ void GameUIManager::Fields(platform::FieldSet<GameUIManager>& f) {
       .Field("gameTopLevel", &GameUIManager::gameTopLevel);
 }
 
-GameUIManager* GameUIManager::Instance() { return platform::SingleInstance<GameUIManager>::Get(); }
+GameUIManager* GameUIManager::Instance() {
+  return platform::SingleInstance<GameUIManager>::Get();
+}
 
 void GameUIManager::OnCreate() {
   platform::SingleInstance<GameUIManager>::Claim(this);
-  for (const UILayout& entry : std::vector<UILayout>(screen_layouts)) (void)LoadUI(entry.type, entry.layout);
+  for (const UILayout& entry : std::vector<UILayout>(screen_layouts))
+    (void)LoadUI(entry.type, entry.layout);
 }
 
 void GameUIManager::OnFirstFrame() {
@@ -34,19 +37,27 @@ void GameUIManager::OnFirstFrame() {
   ShowUI(UIType::_MENU);
 }
 
-void GameUIManager::OnDestroy() { platform::SingleInstance<GameUIManager>::Release(this); }
+void GameUIManager::OnDestroy() {
+  platform::SingleInstance<GameUIManager>::Release(this);
+}
 
-void GameUIManager::RegisterUI(UIType type, UIBase* ui) { m_UIInfo.push_back({type, ui}); }
+void GameUIManager::RegisterUI(UIType type, UIBase* ui) {
+  m_UIInfo.push_back({type, ui});
+}
 
-platform::Result<UIBase*> GameUIManager::LoadUI(UIType type, std::string_view layout, platform::SceneObject* parent) {
-  platform::Result<platform::SceneObject*> made = GetEngine().Instantiate(layout, parent ? parent : &Object());
+platform::Result<UIBase*> GameUIManager::LoadUI(UIType type, std::string_view layout,
+                                                platform::SceneObject* parent) {
+  platform::Result<platform::SceneObject*> made =
+      GetEngine().Instantiate(layout, parent ? parent : &Object());
   if (!made) {
-    platform::Log::Error("screen layout " + std::string(layout) + " failed to load: " + made.error());
+    platform::Log::Error("screen layout " + std::string(layout) +
+                         " failed to load: " + made.error());
     return platform::Error{made.error()};
   }
   UIBase* ui = (*made)->GetComponent<UIBase>();
   if (!ui) {
-    const std::string message = std::string(layout) + ": the root object carries no screen (UIBase) component";
+    const std::string message =
+        std::string(layout) + ": the root object carries no screen (UIBase) component";
     platform::Log::Error("screen layout " + message);
     GetEngine().Destroy(**made);
     return platform::Error{message};
@@ -124,7 +135,8 @@ namespace platform {
 
 using skidlane::GameUIManager;
 
-std::string FieldReader<GameUIManager::UIInfo>::Read(const nlohmann::json& value, GameUIManager::UIInfo& out,
+std::string FieldReader<GameUIManager::UIInfo>::Read(const nlohmann::json& value,
+                                                     GameUIManager::UIInfo& out,
                                                      ReferenceResolver& resolver) {
   if (!value.is_object() || !value.contains("type") || !value.contains("ui"))
     return "a screen entry is {\"type\": \"_MENU\", \"ui\": \"path\"}";
@@ -138,15 +150,18 @@ std::string FieldReader<GameUIManager::UIInfo>::Read(const nlohmann::json& value
 }
 
 std::string FieldReader<GameUIManager::UILayout>::Read(const nlohmann::json& value,
-                                                       GameUIManager::UILayout& out, ReferenceResolver& resolver) {
-  if (!value.is_object() || !value.contains("type") || !value.contains("layout") || !value["layout"].is_string())
+                                                       GameUIManager::UILayout& out,
+                                                       ReferenceResolver& resolver) {
+  if (!value.is_object() || !value.contains("type") || !value.contains("layout") ||
+      !value["layout"].is_string())
     return "a screen layout entry is {\"type\": \"_MENU\", \"layout\": \"ui/Home\"}";
   for (const auto& [key, item] : value.items())
     if (key != "type" && key != "layout") return "screen layout entry: unknown key '" + key + "'";
   if (std::string error = detail::ReadValue(value["type"], out.type, resolver); !error.empty())
     return "screen layout entry 'type': " + error;
   out.layout = value["layout"].get<std::string>();
-  if (Status name = Resources::CheckName(out.layout); !name) return "screen layout entry: " + name.error();
+  if (Status name = Resources::CheckName(out.layout); !name)
+    return "screen layout entry: " + name.error();
   return {};
 }
 

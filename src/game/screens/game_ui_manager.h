@@ -1,11 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/result.h"
@@ -84,7 +83,8 @@ class GameUIManager : public platform::Component {
   void RegisterUI(UIType type, UIBase* ui);
   // Copies a screen layout under `parent` (this manager's object when null) and registers the
   // UIBase on its root; a failure is logged once and returned, and the table stays as it was.
-  platform::Result<UIBase*> LoadUI(UIType type, std::string_view layout, platform::SceneObject* parent = nullptr);
+  platform::Result<UIBase*> LoadUI(UIType type, std::string_view layout,
+                                   platform::SceneObject* parent = nullptr);
 
   void OnCreate() override;
   void OnFirstFrame() override;
@@ -103,8 +103,9 @@ namespace platform {
 template <>
 struct EnumNames<skidlane::GameUIManager::UIType> {
   static std::vector<std::string_view> Get() {
-    return {"_NONE", "_MENU", "_INGAME", "_SKIN", "_PARKINGCOMPLETE", "_LEVELCOMPLETE",
-            "_LEVELFAIL", "_CARGET", "_SCENECHANGE", "_DAILY", "_CHEST"};
+    return {"_NONE",          "_MENU",      "_INGAME", "_SKIN",        "_PARKINGCOMPLETE",
+            "_LEVELCOMPLETE", "_LEVELFAIL", "_CARGET", "_SCENECHANGE", "_DAILY",
+            "_CHEST"};
   }
 };
 

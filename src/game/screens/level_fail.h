@@ -5,8 +5,11 @@
 
 namespace platform {
 class Animator;
-class Button;
 }  // namespace platform
+
+namespace platform::ui {
+class Button;
+}  // namespace platform::ui
 
 namespace skidlane {
 
@@ -19,7 +22,7 @@ class LevelFail : public UIBase {
   platform::SceneObject* ParticlePrefab = nullptr;
   platform::SceneObject* LoseAnimaGo = nullptr;
   platform::SceneObject* skinParent = nullptr;
-  platform::Button* retryBtn = nullptr;
+  platform::ui::Button* retryBtn = nullptr;
   bool isBtnClick = false;
 
   void DidInitUI() override {}

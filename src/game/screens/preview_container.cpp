@@ -52,7 +52,8 @@ void PreviewContainer::DidShowUI() {
 void PreviewContainer::showLoadError() {
   if (!errorText) return;
   GameManager* game = GameManager::Instance();
-  const std::string error = game && game->levelManager ? game->levelManager->LoadError() : "";
+  const std::string& error = game && game->levelManager ? game->levelManager->LoadError() : errorText->text;
+  if (error == errorText->text && errorText->Object().ActiveSelf() == !error.empty()) return;
   errorText->SetText(error);
   errorText->Object().SetActive(!error.empty());
 }
@@ -74,7 +75,7 @@ void PreviewContainer::PromoteStop() {
 
 void PreviewContainer::placeHint(float x_pixels) {
   // The sweep is measured in screen pixels; the hint sits on a scaled canvas.
-  const platform::Canvas* canvas = Object().GetComponentInParent<platform::Canvas>();
+  const platform::ui::Canvas* canvas = Object().GetComponentInParent<platform::ui::Canvas>();
   const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
   promote->GetTransform().SetLocalPosition({x_pixels / (scale > 0 ? scale : 1.0f), promotePos.y, promotePos.z});
 }

@@ -5,7 +5,7 @@
 #include "platform/core/sequence.h"
 #include "platform/core/template.h"
 
-namespace platform {
+namespace platform::ui {
 class Text;
 }
 
@@ -24,7 +24,7 @@ class PreviewContainer : public UIBase {
   platform::Vector3 promotePos{0};
   platform::SequenceHandle promoteCoro;
   // Says why the level could not be built, when it could not.
-  platform::Text* errorText = nullptr;
+  platform::ui::Text* errorText = nullptr;
 
   void DidInitUI() override {}
   void DidShowUI() override;
@@ -35,6 +35,8 @@ class PreviewContainer : public UIBase {
   void OnSkinBtnClick();
   void OnSettingButtonClick();
 
+  // The level can be built after the screen shows; the error line follows it.
+  void OnFrame() override { showLoadError(); }
   std::string CheckFields() const override;
 
  private:

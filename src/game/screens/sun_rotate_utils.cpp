@@ -11,7 +11,8 @@ SKIDLANE_UI_ACTION(SunRotateUtils, Play);
 SKIDLANE_UI_ACTION(SunRotateUtils, Stop);
 
 void SunRotateUtils::Fields(platform::FieldSet<SunRotateUtils>& f) {
-  f.Field("playOnAwake", &SunRotateUtils::playOnAwake).Field("oneRevolutionSpend", &SunRotateUtils::oneRevolutionSpend);
+  f.Field("playOnAwake", &SunRotateUtils::playOnAwake)
+      .Field("oneRevolutionSpend", &SunRotateUtils::oneRevolutionSpend);
 }
 
 void SunRotateUtils::OnActivate() {
@@ -20,18 +21,23 @@ void SunRotateUtils::OnActivate() {
   Play();
 }
 
-void SunRotateUtils::OnDeactivate() { rotation_.Kill(); }
+void SunRotateUtils::OnDeactivate() {
+  rotation_.Kill();
+}
 
 void SunRotateUtils::Play() {
   platform::TweenEngine& tweens = GetEngine().Tweens();
   tweens.Kill(&Object());
   platform::Vector3 angles = GetTransform().LocalEuler();
   angles.z -= 360;  // negative turns are clockwise on screen
-  rotation_ = tweens.RotateLocal(Object(), angles, oneRevolutionSpend, platform::RotateMode::kBeyond360)
-                  .SetEase(platform::Ease::kLinear)
-                  .SetLoops(-1, platform::LoopType::kRestart);
+  rotation_ =
+      tweens.RotateLocal(Object(), angles, oneRevolutionSpend, platform::RotateMode::kBeyond360)
+          .SetEase(platform::Ease::kLinear)
+          .SetLoops(-1, platform::LoopType::kRestart);
 }
 
-void SunRotateUtils::Stop() { GetEngine().Tweens().Kill(&Object()); }
+void SunRotateUtils::Stop() {
+  GetEngine().Tweens().Kill(&Object());
+}
 
 }  // namespace skidlane

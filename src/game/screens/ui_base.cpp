@@ -13,29 +13,33 @@ namespace skidlane {
 namespace {
 constexpr float kTransitionSeconds = 0.2f;
 
-float ScreenX(const platform::SceneObject& object) { return platform::ScreenPosition(object).x; }
+float ScreenX(const platform::SceneObject& object) {
+  return platform::ui::ScreenPosition(object).x;
+}
 
 void SetScreenX(platform::SceneObject& object, float x) {
-  platform::Vector2 at = platform::ScreenPosition(object);
+  platform::Vector2 at = platform::ui::ScreenPosition(object);
   at.x = x;
-  platform::SetScreenPosition(object, at);
+  platform::ui::SetScreenPosition(object, at);
 }
 }  // namespace
 
 void UIBase::OnCreate() {
   m_Transform = &GetTransform();
-  const platform::Vector2 at = platform::ScreenPosition(Object());
+  const platform::Vector2 at = platform::ui::ScreenPosition(Object());
   m_DefaultPos = {at.x, at.y, 0};
 }
 
-void UIBase::OnFirstFrame() { InitSuper(); }
+void UIBase::OnFirstFrame() {
+  InitSuper();
+}
 
 void UIBase::InitSuper() {
   if (m_Inited) return;
   m_Inited = true;
-  m_CanvasGroup = Object().GetComponent<platform::CanvasGroup>();
+  m_CanvasGroup = Object().GetComponent<platform::ui::CanvasGroup>();
   if (!m_CanvasGroup) {
-    m_CanvasGroup = &Object().AddComponent<platform::CanvasGroup>();
+    m_CanvasGroup = &Object().AddComponent<platform::ui::CanvasGroup>();
     m_CanvasGroup->alpha = 1;
     m_CanvasGroup->ignore_parent_groups = false;
     m_CanvasGroup->interactable = false;
@@ -64,17 +68,19 @@ void UIBase::StopFade() {
   if (m_CanvasGroup) GetEngine().Tweens().Kill(m_CanvasGroup);
 }
 
-void UIBase::StopSlide() { GetEngine().Tweens().Kill(&Object()); }
+void UIBase::StopSlide() {
+  GetEngine().Tweens().Kill(&Object());
+}
 
 void UIBase::OpenFadeActivity() {
   m_SelfShowed = true;
   if (!m_CanvasGroup) InitSuper();
   StopFade();
-  platform::CanvasGroup* group = m_CanvasGroup;
+  platform::ui::CanvasGroup* group = m_CanvasGroup;
   group->alpha = 0;
   group->interactable = false;
   Object().SetActive(true);
-  platform::TweenAlpha(GetEngine().Tweens(), *group, 1, kTransitionSeconds).OnComplete([group] {
+  platform::ui::TweenAlpha(GetEngine().Tweens(), *group, 1, kTransitionSeconds).OnComplete([group] {
     group->interactable = true;  // the tween dies with the group, so it is alive here
   });
 }
@@ -83,12 +89,13 @@ void UIBase::CloseFadeActivity() {
   m_SelfShowed = false;
   if (!m_CanvasGroup) InitSuper();
   StopFade();
-  platform::CanvasGroup* group = m_CanvasGroup;
+  platform::ui::CanvasGroup* group = m_CanvasGroup;
   group->interactable = false;
   platform::Ref<platform::SceneObject> screen(&Object());
-  platform::TweenAlpha(GetEngine().Tweens(), *group, 0, kTransitionSeconds).OnComplete([screen] {
-    if (platform::SceneObject* object = screen.get()) object->SetActive(false);
-  });
+  platform::ui::TweenAlpha(GetEngine().Tweens(), *group, 0, kTransitionSeconds)
+      .OnComplete([screen] {
+        if (platform::SceneObject* object = screen.get()) object->SetActive(false);
+      });
 }
 
 void UIBase::OpenSideActivity() {
@@ -97,7 +104,7 @@ void UIBase::OpenSideActivity() {
   Object().SetActive(true);
   const float width = GetEngine().GetInput().ScreenSize().x;
   platform::SceneObject& screen = Object();
-  platform::SetScreenPosition(screen, {m_DefaultPos.x + width, m_DefaultPos.y});
+  platform::ui::SetScreenPosition(screen, {m_DefaultPos.x + width, m_DefaultPos.y});
   GetEngine().Tweens().To(
       &screen, [&screen] { return ScreenX(screen); }, [&screen](float x) { SetScreenX(screen, x); },
       m_DefaultPos.x, kTransitionSeconds);
@@ -110,8 +117,10 @@ void UIBase::CloseSideActivity() {
   platform::SceneObject& screen = Object();
   GetEngine()
       .Tweens()
-      .To(&screen, [&screen] { return ScreenX(screen); }, [&screen](float x) { SetScreenX(screen, x); },
-          ScreenX(screen) - width, kTransitionSeconds)
+      .To(
+          &screen, [&screen] { return ScreenX(screen); },
+          [&screen](float x) { SetScreenX(screen, x); }, ScreenX(screen) - width,
+          kTransitionSeconds)
       .OnComplete([&screen] { screen.SetActive(false); });
 }
 

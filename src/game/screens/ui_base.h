@@ -4,9 +4,11 @@
 #include "platform/core/math.h"
 
 namespace platform {
-class CanvasGroup;
 class Transform;
 }  // namespace platform
+namespace platform::ui {
+class CanvasGroup;
+}  // namespace platform::ui
 
 namespace skidlane {
 
@@ -20,7 +22,7 @@ class UIBase : public platform::Component {
   bool m_Inited = false;
   // Pixels for a screen on a canvas (x, y; z 0), else the scene position.
   platform::Vector3 m_DefaultPos{0};
-  platform::CanvasGroup* m_CanvasGroup = nullptr;
+  platform::ui::CanvasGroup* m_CanvasGroup = nullptr;
 
   virtual void DidInitUI() = 0;
   virtual void DidShowUI() = 0;

@@ -1,6 +1,7 @@
 #include "platform/core/template.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -116,7 +117,9 @@ ComponentRegistry& ComponentRegistry::Global() {
 
 void ComponentRegistry::Register(ComponentType type) {
   const std::string name = type.name;
-  types_.insert_or_assign(name, std::move(type));
+  // Two types under one name would make templates build whichever registered last.
+  if (!types_.emplace(name, std::move(type)).second)
+    std::fprintf(stderr, "skidlane: component type name '%s' is registered twice; the first stays\n", name.c_str());
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {

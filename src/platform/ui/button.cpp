@@ -1,6 +1,6 @@
 #include "platform/ui/button.h"
 
-namespace platform {
+namespace platform::ui {
 
 SKIDLANE_COMPONENT(Button);
 
@@ -9,7 +9,8 @@ void Button::Fields(FieldSet<Button>& f) {
 }
 
 std::string Button::CheckFields() const {
-  if (std::string error = CheckActions(on_click, ActionParameter::kNone); !error.empty()) return "on_click: " + error;
+  if (std::string error = CheckActions(on_click, ActionParameter::kNone); !error.empty())
+    return "on_click: " + error;
   return {};
 }
 
@@ -20,4 +21,4 @@ bool Button::Click() {
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::ui

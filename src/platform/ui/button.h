@@ -14,7 +14,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_action.h"
 
-namespace platform {
+namespace platform::ui {
 
 class Button : public Selectable {
  public:
@@ -27,4 +27,4 @@ class Button : public Selectable {
   std::string CheckFields() const override;
 };
 
-}  // namespace platform
+}  // namespace platform::ui

@@ -4,13 +4,17 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/ui_system.h"
 
-namespace platform {
+namespace platform::ui {
 
 SKIDLANE_COMPONENT(Canvas);
 
-void Canvas::Fields(FieldSet<Canvas>& f) { f.Field("sort_order", &Canvas::sort_order); }
+void Canvas::Fields(FieldSet<Canvas>& f) {
+  f.Field("sort_order", &Canvas::sort_order);
+}
 
-Vector2 Canvas::ScreenSize() const { return GetEngine().GetInput().ScreenSize(); }
+Vector2 Canvas::ScreenSize() const {
+  return GetEngine().GetInput().ScreenSize();
+}
 
 float Canvas::ScaleFactor() const {
   const CanvasScaler* scaler = Object().GetComponent<CanvasScaler>();
@@ -33,10 +37,12 @@ bool Canvas::IsRoot() const {
   return true;
 }
 
-void Canvas::OnActivate() { GetEngine().System<UiSystem>().Add(this); }
+void Canvas::OnActivate() {
+  GetEngine().System<UiSystem>().Add(this);
+}
 
 void Canvas::OnDeactivate() {
   if (UiSystem* ui = GetEngine().FindSystem<UiSystem>()) ui->Remove(this);
 }
 
-}  // namespace platform
+}  // namespace platform::ui

@@ -13,7 +13,7 @@
 #include "platform/core/template.h"
 #include "platform/ui/ui_geometry.h"
 
-namespace platform {
+namespace platform::ui {
 
 class Canvas : public Component {
  public:
@@ -35,4 +35,4 @@ class Canvas : public Component {
   void OnDeactivate() override;
 };
 
-}  // namespace platform
+}  // namespace platform::ui

@@ -2,7 +2,7 @@
 
 #include "platform/core/scene_object.h"
 
-namespace platform {
+namespace platform::ui {
 
 SKIDLANE_COMPONENT(CanvasGroup);
 
@@ -43,4 +43,4 @@ GroupState EffectiveGroupState(const SceneObject& object) {
   return state;
 }
 
-}  // namespace platform
+}  // namespace platform::ui

@@ -12,8 +12,10 @@
 #include "platform/core/template.h"
 
 namespace platform {
-
 class SceneObject;
+}  // namespace platform
+
+namespace platform::ui {
 
 class CanvasGroup : public Component {
  public:
@@ -39,4 +41,4 @@ namespace detail {
 GroupState ApplyGroups(const SceneObject& object, const GroupState& parent);
 }  // namespace detail
 
-}  // namespace platform
+}  // namespace platform::ui

@@ -5,7 +5,7 @@
 
 #include "platform/core/math.h"
 
-namespace platform {
+namespace platform::ui {
 
 SKIDLANE_COMPONENT(CanvasScaler);
 
@@ -18,7 +18,8 @@ void CanvasScaler::Fields(FieldSet<CanvasScaler>& f) {
 }
 
 std::string CanvasScaler::CheckFields() const {
-  if (!(reference_resolution.x > 0 && reference_resolution.y > 0)) return "reference_resolution must be above 0";
+  if (!(reference_resolution.x > 0 && reference_resolution.y > 0))
+    return "reference_resolution must be above 0";
   if (!(match >= 0 && match <= 1)) return "match must lie in 0..1";
   if (!(scale_factor > 0)) return "scale_factor must be above 0";
   return {};
@@ -26,22 +27,27 @@ std::string CanvasScaler::CheckFields() const {
 
 float CanvasScaler::ScaleFactor(Vector2 screen) const {
   float factor = scale_factor;
-  if (mode == Mode::kScaleWithScreenSize && reference_resolution.x > 0 && reference_resolution.y > 0) {
+  if (mode == Mode::kScaleWithScreenSize && reference_resolution.x > 0 &&
+      reference_resolution.y > 0) {
     const float width = screen.x / reference_resolution.x;
     const float height = screen.y / reference_resolution.y;
     switch (screen_match) {
       case ScreenMatch::kMatchWidthOrHeight:
         // A log blend keeps a 2x-wide and a 2x-tall screen symmetric around 1.
-        factor = width > 0 && height > 0
-                     ? std::exp2(Lerp(std::log2(width), std::log2(height), std::clamp(match, 0.0f, 1.0f)))
-                     : 0;
+        factor = width > 0 && height > 0 ? std::exp2(Lerp(std::log2(width), std::log2(height),
+                                                          std::clamp(match, 0.0f, 1.0f)))
+                                         : 0;
         break;
-      case ScreenMatch::kExpand: factor = std::min(width, height); break;
-      case ScreenMatch::kShrink: factor = std::max(width, height); break;
+      case ScreenMatch::kExpand:
+        factor = std::min(width, height);
+        break;
+      case ScreenMatch::kShrink:
+        factor = std::max(width, height);
+        break;
     }
   }
   // A zero factor would collapse every widget and divide the canvas size by zero.
   return factor > 1e-4f ? factor : 1e-4f;
 }
 
-}  // namespace platform
+}  // namespace platform::ui

@@ -16,7 +16,7 @@
 #include "platform/core/component.h"
 #include "platform/core/template.h"
 
-namespace platform {
+namespace platform::ui {
 
 class CanvasScaler : public Component {
  public:
@@ -28,8 +28,8 @@ class CanvasScaler : public Component {
   Mode mode = Mode::kScaleWithScreenSize;
   Vector2 reference_resolution{1080, 1920};  // pixels of the design
   ScreenMatch screen_match = ScreenMatch::kMatchWidthOrHeight;
-  float match = 0;          // 0..1, kMatchWidthOrHeight only
-  float scale_factor = 1;   // kConstantPixelSize only; above 0
+  float match = 0;         // 0..1, kMatchWidthOrHeight only
+  float scale_factor = 1;  // kConstantPixelSize only; above 0
 
   // Pixels per canvas unit on a screen of this size.
   float ScaleFactor(Vector2 screen_pixels) const;
@@ -37,12 +37,19 @@ class CanvasScaler : public Component {
   std::string CheckFields() const override;
 };
 
+}  // namespace platform::ui
+
+namespace platform {
+
 template <>
-struct EnumNames<CanvasScaler::Mode> {
-  static std::vector<std::string_view> Get() { return {"ConstantPixelSize", "ScaleWithScreenSize"}; }
+struct EnumNames<ui::CanvasScaler::Mode> {
+  static std::vector<std::string_view> Get() {
+    return {"ConstantPixelSize", "ScaleWithScreenSize"};
+  }
 };
+
 template <>
-struct EnumNames<CanvasScaler::ScreenMatch> {
+struct EnumNames<ui::CanvasScaler::ScreenMatch> {
   static std::vector<std::string_view> Get() { return {"MatchWidthOrHeight", "Expand", "Shrink"}; }
 };
 

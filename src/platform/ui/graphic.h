@@ -6,15 +6,15 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
-namespace platform {
+namespace platform::ui {
 
 class Graphic : public Component {
  public:
-  Color color;                // multiplies the sprite or the glyphs
+  Color color;                 // multiplies the sprite or the glyphs
   bool raycast_target = true;  // false: taps pass through this graphic
 
   float Alpha() const { return color.a; }
   void SetAlpha(float alpha) { color.a = alpha; }
 };
 
-}  // namespace platform
+}  // namespace platform::ui

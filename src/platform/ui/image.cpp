@@ -5,7 +5,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/rect_transform.h"
 
-namespace platform {
+namespace platform::ui {
 
 SKIDLANE_COMPONENT(Image);
 
@@ -38,6 +38,8 @@ void Image::SetNativeSize() {
   }
 }
 
-void Image::SetFillAmount(float amount) { fill_amount = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+  fill_amount = std::clamp(amount, 0.0f, 1.0f);
+}
 
-}  // namespace platform
+}  // namespace platform::ui

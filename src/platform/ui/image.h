@@ -15,7 +15,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/sprite.h"
 
-namespace platform {
+namespace platform::ui {
 
 class Image : public Graphic {
  public:
@@ -28,8 +28,8 @@ class Image : public Graphic {
   Type image_type = Type::kSimple;
   FillMethod fill_method = FillMethod::kHorizontal;
   int fill_origin = 0;
-  float fill_amount = 1;      // 0..1, filled images only
-  bool fill_clockwise = true;  // radial fills
+  float fill_amount = 1;         // 0..1, filled images only
+  bool fill_clockwise = true;    // radial fills
   bool preserve_aspect = false;  // draw the sprite unstretched, centred in the rectangle
 
   void SetSprite(const Sprite& value) { sprite = value; }
@@ -40,12 +40,17 @@ class Image : public Graphic {
   std::string CheckFields() const override;
 };
 
+}  // namespace platform::ui
+
+namespace platform {
+
 template <>
-struct EnumNames<Image::Type> {
+struct EnumNames<ui::Image::Type> {
   static std::vector<std::string_view> Get() { return {"Simple", "Filled"}; }
 };
+
 template <>
-struct EnumNames<Image::FillMethod> {
+struct EnumNames<ui::Image::FillMethod> {
   static std::vector<std::string_view> Get() { return {"Horizontal", "Vertical", "Radial360"}; }
 };
 

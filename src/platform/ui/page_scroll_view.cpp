@@ -7,7 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/rect_transform.h"
 
-namespace platform {
+namespace platform::ui {
 
 SKIDLANE_COMPONENT(PageScrollView);
 SKIDLANE_UI_ACTION(PageScrollView, NextPage);
@@ -30,7 +30,8 @@ std::string PageScrollView::CheckFields() const {
   if (start_page < 0) return "start_page must not be negative";
   if (page_width < 0 || snap_seconds < 0 || drag_threshold < 0 || swipe_distance < 0)
     return "page_width, snap_seconds, drag_threshold and swipe_distance must not be negative";
-  if (std::string error = CheckActions(on_page_change_begin, ActionParameter::kNone); !error.empty())
+  if (std::string error = CheckActions(on_page_change_begin, ActionParameter::kNone);
+      !error.empty())
     return "on_page_change_begin: " + error;
   if (std::string error = CheckActions(on_page_change, ActionParameter::kInt); !error.empty())
     return "on_page_change: " + error;
@@ -48,7 +49,8 @@ int PageScrollView::PageCount() const {
 float PageScrollView::PageWidth() const {
   float width = page_width;
   if (width <= 0) {
-    if (const RectTransform* rect = Object().GetComponent<RectTransform>()) width = rect->LocalRect().Width();
+    if (const RectTransform* rect = Object().GetComponent<RectTransform>())
+      width = rect->LocalRect().Width();
   }
   return width > 1e-3f ? width : 1.0f;
 }
@@ -66,7 +68,9 @@ void PageScrollView::LayoutPages() {
   }
 }
 
-float PageScrollView::ContentX() const { return content ? content->GetTransform().LocalPosition().x : 0; }
+float PageScrollView::ContentX() const {
+  return content ? content->GetTransform().LocalPosition().x : 0;
+}
 
 void PageScrollView::SetContentX(float x) {
   if (!content) return;
@@ -101,8 +105,12 @@ void PageScrollView::GoToPage(int page, bool animate) {
   SnapTo(page, animate);
 }
 
-void PageScrollView::NextPage() { GoToPage(target_page_ + 1); }
-void PageScrollView::PreviousPage() { GoToPage(target_page_ - 1); }
+void PageScrollView::NextPage() {
+  GoToPage(target_page_ + 1);
+}
+void PageScrollView::PreviousPage() {
+  GoToPage(target_page_ - 1);
+}
 
 void PageScrollView::BeginDrag() {
   snap_.Kill();
@@ -144,7 +152,8 @@ void PageScrollView::SnapTo(int page, bool animate) {
   Ref<PageScrollView> self(this);
   snap_ = GetEngine()
               .Tweens()
-              .To(content, [&t] { return t.LocalPosition().x; },
+              .To(
+                  content, [&t] { return t.LocalPosition().x; },
                   [&t](float v) {
                     Vector3 p = t.LocalPosition();
                     p.x = v;
@@ -163,4 +172,4 @@ void PageScrollView::Settle(int page) {
   page_changed.Raise(page);
 }
 
-}  // namespace platform
+}  // namespace platform::ui

@@ -26,8 +26,10 @@
 #include "platform/ui/ui_action.h"
 
 namespace platform {
-
 class SceneObject;
+}  // namespace platform
+
+namespace platform::ui {
 
 class PageScrollView : public Component {
  public:
@@ -79,4 +81,4 @@ class PageScrollView : public Component {
   TweenHandle snap_;
 };
 
-}  // namespace platform
+}  // namespace platform::ui

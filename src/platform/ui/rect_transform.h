@@ -23,7 +23,7 @@
 #include "platform/core/template.h"
 #include "platform/ui/ui_geometry.h"
 
-namespace platform {
+namespace platform::ui {
 
 class RectTransform : public Component {
  public:
@@ -57,4 +57,4 @@ class RectTransform : public Component {
 // Named anchor presets; false for an unknown name.
 bool AnchorPreset(std::string_view name, Vector2& min, Vector2& max);
 
-}  // namespace platform
+}  // namespace platform::ui

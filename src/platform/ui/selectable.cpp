@@ -3,8 +3,10 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/canvas_group.h"
 
-namespace platform {
+namespace platform::ui {
 
-bool Selectable::IsInteractable() const { return interactable && EffectiveGroupState(Object()).interactable; }
+bool Selectable::IsInteractable() const {
+  return interactable && EffectiveGroupState(Object()).interactable;
+}
 
-}  // namespace platform
+}  // namespace platform::ui

@@ -6,7 +6,7 @@
 
 #include "platform/core/component.h"
 
-namespace platform {
+namespace platform::ui {
 
 class Selectable : public Component {
  public:
@@ -18,4 +18,4 @@ class Selectable : public Component {
   virtual bool Click() = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::ui

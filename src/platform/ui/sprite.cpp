@@ -2,13 +2,12 @@
 
 #include <fstream>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 
-namespace platform {
+namespace platform::ui {
 namespace {
 
 struct SpriteCache {
@@ -17,7 +16,8 @@ struct SpriteCache {
 
 std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
   std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  for (std::size_t i = 0; i < 4; ++i)
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
   return value;
 }
 
@@ -26,11 +26,13 @@ std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
 Result<Vector2> ReadPngSize(const std::string& bytes) {
   static const char kSignature[] = "\x89PNG\r\n\x1a\n";
   // Signature (8), chunk length (4), "IHDR" (4), width (4), height (4).
-  if (bytes.size() < 24 || bytes.compare(0, 8, kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0)
+  if (bytes.size() < 24 || bytes.compare(0, 8, kSignature, 8) != 0 ||
+      bytes.compare(12, 4, "IHDR") != 0)
     return Error{"not a PNG file"};
   const std::uint32_t width = BigEndian32(bytes, 16);
   const std::uint32_t height = BigEndian32(bytes, 20);
-  if (width == 0 || height == 0 || width > 16384 || height > 16384) return Error{"PNG size out of range"};
+  if (width == 0 || height == 0 || width > 16384 || height > 16384)
+    return Error{"PNG size out of range"};
   return Vector2(static_cast<float>(width), static_cast<float>(height));
 }
 
@@ -51,7 +53,12 @@ Result<Sprite> FindSprite(Engine& engine, std::string_view name) {
   return sprite;
 }
 
-std::string FieldReader<Sprite>::Read(const nlohmann::json& value, Sprite& out, ReferenceResolver&) {
+}  // namespace platform::ui
+
+namespace platform {
+
+std::string FieldReader<ui::Sprite>::Read(const nlohmann::json& value, ui::Sprite& out,
+                                          ReferenceResolver&) {
   if (value.is_null()) {
     out = {};
     return {};
@@ -62,7 +69,7 @@ std::string FieldReader<Sprite>::Read(const nlohmann::json& value, Sprite& out, 
     out = {};
     return {};
   }
-  Result<Sprite> sprite = FindSprite(Engine::Current(), name);
+  Result<ui::Sprite> sprite = ui::FindSprite(Engine::Current(), name);
   if (!sprite) return sprite.error();
   out = *sprite;
   return {};

@@ -9,22 +9,23 @@
 // In a template a sprite field is its name; a name without a file is a load error.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/math.h"
 #include "platform/core/result.h"
 #include "platform/core/template.h"
 
 namespace platform {
-
 class Engine;
+}  // namespace platform
+
+namespace platform::ui {
 
 struct Sprite {
-  std::string name;   // resource name without ".png"; empty: no sprite
-  Vector2 size{0};    // pixels
+  std::string name;  // resource name without ".png"; empty: no sprite
+  Vector2 size{0};   // pixels
 
   explicit operator bool() const { return !name.empty(); }
   bool operator==(const Sprite& other) const { return name == other.name; }
@@ -36,9 +37,14 @@ Result<Sprite> FindSprite(Engine& engine, std::string_view name);
 // Width and height from a PNG file's header; an error text when it is not a PNG.
 Result<Vector2> ReadPngSize(const std::string& bytes);
 
+}  // namespace platform::ui
+
+namespace platform {
+
 template <>
-struct FieldReader<Sprite> {
-  static std::string Read(const nlohmann::json& value, Sprite& out, ReferenceResolver& resolver);
+struct FieldReader<ui::Sprite> {
+  static std::string Read(const nlohmann::json& value, ui::Sprite& out,
+                          ReferenceResolver& resolver);
 };
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 
-namespace platform {
+namespace platform::ui {
 
 SKIDLANE_COMPONENT(Text);
 
@@ -21,9 +21,10 @@ std::string Text::CheckFields() const {
   if (!font.empty()) {
     Resources& resources = Engine::Current().GetResources();
     if (Status name = Resources::CheckName(font); !name) return "font: " + name.error();
-    if (!resources.Exists(font, ".ttf")) return "font '" + font + "' not found (no " + font + ".ttf under content)";
+    if (!resources.Exists(font, ".ttf"))
+      return "font '" + font + "' not found (no " + font + ".ttf under content)";
   }
   return {};
 }
 
-}  // namespace platform
+}  // namespace platform::ui

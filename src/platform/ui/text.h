@@ -12,14 +12,20 @@
 #include "platform/core/template.h"
 #include "platform/ui/graphic.h"
 
-namespace platform {
+namespace platform::ui {
 
 class Text : public Graphic {
  public:
   enum class Alignment {
-    kUpperLeft, kUpperCenter, kUpperRight,
-    kMiddleLeft, kMiddleCenter, kMiddleRight,
-    kLowerLeft, kLowerCenter, kLowerRight,
+    kUpperLeft,
+    kUpperCenter,
+    kUpperRight,
+    kMiddleLeft,
+    kMiddleCenter,
+    kMiddleRight,
+    kLowerLeft,
+    kLowerCenter,
+    kLowerRight,
   };
 
   static void Fields(FieldSet<Text>& f);
@@ -34,11 +40,15 @@ class Text : public Graphic {
   std::string CheckFields() const override;
 };
 
+}  // namespace platform::ui
+
+namespace platform {
+
 template <>
-struct EnumNames<Text::Alignment> {
+struct EnumNames<ui::Text::Alignment> {
   static std::vector<std::string_view> Get() {
-    return {"UpperLeft",  "UpperCenter",  "UpperRight", "MiddleLeft", "MiddleCenter",
-            "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    return {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+            "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
   }
 };
 

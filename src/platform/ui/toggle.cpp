@@ -2,7 +2,7 @@
 
 #include "platform/core/scene_object.h"
 
-namespace platform {
+namespace platform::ui {
 
 SKIDLANE_COMPONENT(Toggle);
 
@@ -40,8 +40,12 @@ bool Toggle::Click() {
   return true;
 }
 
-void Toggle::SetIsOn(bool on) { Apply(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Apply(on, false); }
+void Toggle::SetIsOn(bool on) {
+  Apply(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+  Apply(on, false);
+}
 
 void Toggle::Apply(bool on, bool notify) {
   if (on == is_on) return;
@@ -55,4 +59,4 @@ void Toggle::Apply(bool on, bool notify) {
   value_changed.Raise(on);
 }
 
-}  // namespace platform
+}  // namespace platform::ui

@@ -18,8 +18,10 @@
 #include "platform/ui/ui_action.h"
 
 namespace platform {
-
 class SceneObject;
+}  // namespace platform
+
+namespace platform::ui {
 
 class Toggle : public Selectable {
  public:
@@ -46,4 +48,4 @@ class Toggle : public Selectable {
   Ref<ToggleGroup> joined_;
 };
 
-}  // namespace platform
+}  // namespace platform::ui

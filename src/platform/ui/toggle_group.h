@@ -7,7 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/template.h"
 
-namespace platform {
+namespace platform::ui {
 
 class Toggle;
 
@@ -28,4 +28,4 @@ class ToggleGroup : public Component {
   std::vector<Toggle*> members_;
 };
 
-}  // namespace platform
+}  // namespace platform::ui

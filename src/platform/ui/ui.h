@@ -1,5 +1,7 @@
 // The widget layer: retained widgets on scene objects, laid out on canvases, hit by taps and
-// drawn by the renderer from a draw list. Widgets are data and behaviour only.
+// drawn by the renderer from a draw list. Widgets are data and behaviour only. Everything here
+// is in namespace platform::ui, apart from the renderer's names (platform::Image is a pixel
+// buffer, platform::ui::Image the widget); layouts name the types without the namespace.
 //
 // A screen layout is a template under content/ui/ (see platform/core/template.h):
 //   {"name": "Home", "components": [{"type": "RectTransform", "anchor": "stretch", "size": [0, 0]},

@@ -2,26 +2,36 @@
 
 #include <nlohmann/json.hpp>
 
-namespace platform {
+namespace platform::ui {
 
 const char* ParameterName(ActionParameter parameter) {
   switch (parameter) {
-    case ActionParameter::kNone: return "nothing";
-    case ActionParameter::kInt: return "an int";
-    case ActionParameter::kFloat: return "a float";
-    case ActionParameter::kBool: return "a bool";
-    case ActionParameter::kString: return "a string";
+    case ActionParameter::kNone:
+      return "nothing";
+    case ActionParameter::kInt:
+      return "an int";
+    case ActionParameter::kFloat:
+      return "a float";
+    case ActionParameter::kBool:
+      return "a bool";
+    case ActionParameter::kString:
+      return "a string";
   }
   return "?";
 }
 
 ActionParameter ParameterOf(const ActionArgument& argument) {
   switch (argument.index()) {
-    case 1: return ActionParameter::kInt;
-    case 2: return ActionParameter::kFloat;
-    case 3: return ActionParameter::kBool;
-    case 4: return ActionParameter::kString;
-    default: return ActionParameter::kNone;
+    case 1:
+      return ActionParameter::kInt;
+    case 2:
+      return ActionParameter::kFloat;
+    case 3:
+      return ActionParameter::kBool;
+    case 4:
+      return ActionParameter::kString;
+    default:
+      return ActionParameter::kNone;
   }
 }
 
@@ -34,7 +44,8 @@ void ActionRegistry::Register(std::string component, std::string method, ActionM
   methods_.insert_or_assign(component + "." + method, std::move(entry));
 }
 
-const ActionMethod* ActionRegistry::Find(std::string_view component, std::string_view method) const {
+const ActionMethod* ActionRegistry::Find(std::string_view component,
+                                         std::string_view method) const {
   const std::string key = std::string(component) + "." + std::string(method);
   auto found = methods_.find(key);
   return found == methods_.end() ? nullptr : &found->second;
@@ -56,9 +67,10 @@ std::string CheckActions(const std::vector<UiAction>& actions, ActionParameter p
     if (!action.entry || action.entry->parameter == ActionParameter::kNone) continue;
     if (!std::holds_alternative<std::monostate>(action.argument)) continue;
     if (action.entry->parameter != provided)
-      return action.component + "." + action.method + " takes " + ParameterName(action.entry->parameter) +
-             ", and the binding gives no \"argument\" (this control provides " + ParameterName(provided) +
-             ")";
+      return action.component + "." + action.method + " takes " +
+             ParameterName(action.entry->parameter) +
+             ", and the binding gives no \"argument\" (this control provides " +
+             ParameterName(provided) + ")";
   }
   return {};
 }
@@ -69,9 +81,20 @@ void InvokeAll(const std::vector<UiAction>& actions, const ActionArgument& value
   for (const UiAction& action : snapshot) action.Invoke(value);
 }
 
-std::string FieldReader<UiAction>::Read(const nlohmann::json& value, UiAction& out, ReferenceResolver& resolver) {
+}  // namespace platform::ui
+
+namespace platform {
+
+using ui::ActionParameter;
+using ui::ActionRegistry;
+using ui::ParameterName;
+
+std::string FieldReader<ui::UiAction>::Read(const nlohmann::json& value, ui::UiAction& out,
+                                            ReferenceResolver& resolver) {
   using nlohmann::json;
-  if (!value.is_object()) return "expected a binding {\"target\", \"component\", \"method\"}, got " + detail::DescribeJson(value);
+  if (!value.is_object())
+    return "expected a binding {\"target\", \"component\", \"method\"}, got " +
+           detail::DescribeJson(value);
   for (const auto& [key, item] : value.items())
     if (key != "target" && key != "component" && key != "method" && key != "argument")
       return "binding: unknown key '" + key + "'";
@@ -79,8 +102,8 @@ std::string FieldReader<UiAction>::Read(const nlohmann::json& value, UiAction& o
     if (!value["target"].is_string()) return "binding 'target': expected an object path";
     out.target_path = value["target"].get<std::string>();
   }
-  if (!value.contains("component") || !value["component"].is_string() || !value.contains("method") ||
-      !value["method"].is_string())
+  if (!value.contains("component") || !value["component"].is_string() ||
+      !value.contains("method") || !value["method"].is_string())
     return "binding needs \"component\" and \"method\" strings";
   out.component = value["component"].get<std::string>();
   out.method = value["method"].get<std::string>();
@@ -111,7 +134,7 @@ std::string FieldReader<UiAction>::Read(const nlohmann::json& value, UiAction& o
     }
   }
 
-  UiAction* slot = &out;
+  ui::UiAction* slot = &out;
   resolver.Defer([slot](SceneObject& root) -> std::string {
     SceneObject* object = root.Find(slot->target_path);
     if (!object) return "binding target '" + slot->target_path + "' does not resolve";

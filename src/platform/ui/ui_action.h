@@ -15,19 +15,18 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/template.h"
 
-namespace platform {
+namespace platform::ui {
 
 enum class ActionParameter { kNone, kInt, kFloat, kBool, kString };
 using ActionArgument = std::variant<std::monostate, int, float, bool, std::string>;
@@ -55,7 +54,8 @@ class ActionRegistry {
 template <class T>
 struct ActionRegistrar {
   ActionRegistrar(const char* type, const char* method, void (T::*member)()) {
-    Add(type, method, ActionParameter::kNone, [member](T& t, const ActionArgument&) { (t.*member)(); });
+    Add(type, method, ActionParameter::kNone,
+        [member](T& t, const ActionArgument&) { (t.*member)(); });
   }
   ActionRegistrar(const char* type, const char* method, void (T::*member)(int)) {
     Add(type, method, ActionParameter::kInt,
@@ -87,8 +87,8 @@ struct ActionRegistrar {
   }
 };
 
-#define SKIDLANE_UI_ACTION(Type, Method)                                            \
-  static const ::platform::ActionRegistrar<Type> skidlane_action_##Type##_##Method( \
+#define SKIDLANE_UI_ACTION(Type, Method)                                                \
+  static const ::platform::ui::ActionRegistrar<Type> skidlane_action_##Type##_##Method( \
       #Type, #Method, &Type::Method)
 
 // One binding of a control to an operation, as read from a layout.
@@ -110,9 +110,14 @@ struct UiAction {
 std::string CheckActions(const std::vector<UiAction>& actions, ActionParameter provided);
 void InvokeAll(const std::vector<UiAction>& actions, const ActionArgument& value = {});
 
+}  // namespace platform::ui
+
+namespace platform {
+
 template <>
-struct FieldReader<UiAction> {
-  static std::string Read(const nlohmann::json& value, UiAction& out, ReferenceResolver& resolver);
+struct FieldReader<ui::UiAction> {
+  static std::string Read(const nlohmann::json& value, ui::UiAction& out,
+                          ReferenceResolver& resolver);
 };
 
 }  // namespace platform

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
-namespace platform {
+namespace platform::ui {
 
-bool Affine2::Invertible() const { return std::abs(Determinant()) > 1e-12f; }
+bool Affine2::Invertible() const {
+  return std::abs(Determinant()) > 1e-12f;
+}
 
 Affine2 Affine2::Inverse() const {
   const glm::mat2 inverse = glm::inverse(linear);
@@ -25,4 +27,4 @@ Rect Bounds(const std::array<Vector2, 4>& points) {
   return box;
 }
 
-}  // namespace platform
+}  // namespace platform::ui

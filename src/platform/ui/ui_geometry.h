@@ -7,7 +7,7 @@
 
 #include "platform/core/math.h"
 
-namespace platform {
+namespace platform::ui {
 
 struct Rect {
   Vector2 min{0};
@@ -53,4 +53,4 @@ std::array<Vector2, 4> MapCorners(const Affine2& map, const Rect& rect);
 // The axis-aligned box around points.
 Rect Bounds(const std::array<Vector2, 4>& points);
 
-}  // namespace platform
+}  // namespace platform::ui

@@ -5,7 +5,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
-namespace platform {
+namespace platform::ui {
 namespace detail {
 
 ChildPlacement PlaceChild(const SceneObject& child, const Rect& parent_rect) {
@@ -28,7 +28,8 @@ ChildPlacement PlaceChild(const SceneObject& child, const Rect& parent_rect) {
   // Rotation about the screen axis and scale act in the plane; other turns project onto it.
   const glm::mat3 rotation = glm::mat3_cast(transform.LocalRotation());
   const Vector3 scale = transform.LocalScale();
-  placed.to_parent.linear = glm::mat2(Vector2(rotation[0]) * scale.x, Vector2(rotation[1]) * scale.y);
+  placed.to_parent.linear =
+      glm::mat2(Vector2(rotation[0]) * scale.x, Vector2(rotation[1]) * scale.y);
   placed.to_parent.offset = placed.anchor_reference + Vector2(transform.LocalPosition());
   return placed;
 }
@@ -36,7 +37,8 @@ ChildPlacement PlaceChild(const SceneObject& child, const Rect& parent_rect) {
 const Canvas* RootCanvasOf(const SceneObject& object) {
   const Canvas* root = nullptr;
   for (const SceneObject* o = &object; o; o = o->Parent())
-    if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && canvas->Enabled()) root = canvas;
+    if (const Canvas* canvas = o->GetComponent<Canvas>(); canvas && canvas->Enabled())
+      root = canvas;
   return root;
 }
 
@@ -83,7 +85,8 @@ void SetScreenPosition(SceneObject& object, Vector2 pixels) {
 }
 
 std::array<Vector2, 4> ScreenCorners(const SceneObject& object) {
-  if (std::optional<UiPlacement> placed = PlaceOnScreen(object)) return MapCorners(placed->to_screen, placed->rect);
+  if (std::optional<UiPlacement> placed = PlaceOnScreen(object))
+    return MapCorners(placed->to_screen, placed->rect);
   const Vector2 p(object.GetTransform().Position());
   return {p, p, p, p};
 }
@@ -95,4 +98,4 @@ bool ScreenToLocal(const SceneObject& object, Vector2 pixels, Vector2& local) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::ui

@@ -14,16 +14,16 @@
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui_geometry.h"
 
-namespace platform {
+namespace platform::ui {
 
 class Canvas;
 
 struct UiPlacement {
-  const Canvas* canvas = nullptr;   // the root canvas above the object
-  Affine2 to_screen;                // own units to pixels
-  Rect rect;                        // own rectangle around the pivot, own units
-  Affine2 parent_to_screen;         // the parent's units to pixels
-  Vector2 anchor_reference{0};      // the anchors' reference point, parent units
+  const Canvas* canvas = nullptr;  // the root canvas above the object
+  Affine2 to_screen;               // own units to pixels
+  Rect rect;                       // own rectangle around the pivot, own units
+  Affine2 parent_to_screen;        // the parent's units to pixels
+  Vector2 anchor_reference{0};     // the anchors' reference point, parent units
 };
 
 std::optional<UiPlacement> PlaceOnScreen(const SceneObject& object);
@@ -50,4 +50,4 @@ const Canvas* RootCanvasOf(const SceneObject& object);
 
 }  // namespace detail
 
-}  // namespace platform
+}  // namespace platform::ui

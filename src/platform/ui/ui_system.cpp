@@ -13,7 +13,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
 
-namespace platform {
+namespace platform::ui {
 namespace {
 
 // Sibling indices from the scene root down, for hierarchy order.
@@ -50,10 +50,13 @@ struct UiSystem::Walk {
 };
 
 void UiSystem::Add(Canvas* canvas) {
-  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
+    canvases_.push_back(canvas);
 }
 
-void UiSystem::Remove(Canvas* canvas) { std::erase(canvases_, canvas); }
+void UiSystem::Remove(Canvas* canvas) {
+  std::erase(canvases_, canvas);
+}
 
 std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
   struct Entry {
@@ -62,9 +65,11 @@ std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
   };
   std::vector<Entry> entries;
   for (Canvas* canvas : canvases_)
-    if (canvas->IsActiveAndEnabled() && canvas->IsRoot()) entries.push_back({canvas, HierarchyKey(canvas->Object())});
+    if (canvas->IsActiveAndEnabled() && canvas->IsRoot())
+      entries.push_back({canvas, HierarchyKey(canvas->Object())});
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    if (a.canvas->sort_order != b.canvas->sort_order) return a.canvas->sort_order < b.canvas->sort_order;
+    if (a.canvas->sort_order != b.canvas->sort_order)
+      return a.canvas->sort_order < b.canvas->sort_order;
     return a.key < b.key;
   });
   std::vector<Canvas*> ordered;
@@ -148,15 +153,22 @@ std::vector<UiHit> UiSystem::HitTest(Vector2 pixels) const {
 std::vector<UiDrawItem> UiSystem::DrawList() const {
   std::vector<UiDrawItem> items;
   for (Canvas* canvas : CanvasesInDrawOrder()) {
-    Walk root;
-    root.object = &canvas->Object();
-    root.canvas = canvas;
-    root.to_screen = canvas->ToScreen();
-    root.rect = canvas->RootRect();
-    root.groups = EffectiveGroupState(canvas->Object());
-    if (root.groups.alpha <= 0) continue;
-    Visit(root, &items, nullptr, {});
+    std::vector<UiDrawItem> own = DrawList(*canvas);
+    items.insert(items.end(), own.begin(), own.end());
   }
+  return items;
+}
+
+std::vector<UiDrawItem> UiSystem::DrawList(const Canvas& canvas) const {
+  std::vector<UiDrawItem> items;
+  if (!canvas.IsActiveAndEnabled() || !canvas.IsRoot()) return items;
+  Walk root;
+  root.object = &canvas.Object();
+  root.canvas = &canvas;
+  root.to_screen = canvas.ToScreen();
+  root.rect = canvas.RootRect();
+  root.groups = EffectiveGroupState(canvas.Object());
+  if (root.groups.alpha > 0) Visit(root, &items, nullptr, {});
   return items;
 }
 
@@ -230,4 +242,4 @@ std::vector<UiDrawItem> DrawList(Engine& engine) {
   return ui ? ui->DrawList() : std::vector<UiDrawItem>{};
 }
 
-}  // namespace platform
+}  // namespace platform::ui

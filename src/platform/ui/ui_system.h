@@ -20,6 +20,10 @@
 #include "platform/ui/ui_geometry.h"
 
 namespace platform {
+class SceneObject;
+}  // namespace platform
+
+namespace platform::ui {
 
 class Canvas;
 class Graphic;
@@ -27,7 +31,6 @@ class Image;
 class Text;
 class Selectable;
 class PageScrollView;
-class SceneObject;
 
 struct UiHit {
   SceneObject* object = nullptr;
@@ -59,6 +62,8 @@ class UiSystem : public EngineSystem {
   std::vector<Canvas*> CanvasesInDrawOrder() const;
   std::vector<UiHit> HitTest(Vector2 pixels) const;
   std::vector<UiDrawItem> DrawList() const;
+  // One root canvas alone (nothing when it is inactive or not a root).
+  std::vector<UiDrawItem> DrawList(const Canvas& canvas) const;
   void ForEachDrawItem(const std::function<void(const UiDrawItem&)>& draw) const;
 
   // The control a tap on this object would press: the nearest enabled Selectable on it or above.
@@ -89,4 +94,4 @@ class UiSystem : public EngineSystem {
 std::vector<UiHit> HitTest(Engine& engine, Vector2 pixels);
 std::vector<UiDrawItem> DrawList(Engine& engine);
 
-}  // namespace platform
+}  // namespace platform::ui

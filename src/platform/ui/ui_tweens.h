@@ -12,11 +12,14 @@
 #include "platform/ui/ui_geometry.h"
 
 namespace platform {
+class SceneObject;
+}  // namespace platform
+
+namespace platform::ui {
 
 class Graphic;
 class Image;
 class CanvasGroup;
-class SceneObject;
 
 // The alpha of an image or a text (its colour's alpha; the other channels stay).
 TweenHandle TweenAlpha(TweenEngine& tweens, Graphic& graphic, float end, float duration);
@@ -24,8 +27,9 @@ TweenHandle TweenAlpha(TweenEngine& tweens, CanvasGroup& group, float end, float
 TweenHandle TweenColor(TweenEngine& tweens, Graphic& graphic, Color end, float duration);
 TweenHandle TweenFillAmount(TweenEngine& tweens, Image& image, float end, float duration);
 // The anchored position (the object's local x, y; z stays).
-TweenHandle TweenAnchoredPosition(TweenEngine& tweens, SceneObject& object, Vector2 end, float duration);
+TweenHandle TweenAnchoredPosition(TweenEngine& tweens, SceneObject& object, Vector2 end,
+                                  float duration);
 TweenHandle TweenAnchoredX(TweenEngine& tweens, SceneObject& object, float end, float duration);
 TweenHandle TweenAnchoredY(TweenEngine& tweens, SceneObject& object, float end, float duration);
 
-}  // namespace platform
+}  // namespace platform::ui

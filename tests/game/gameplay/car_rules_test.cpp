@@ -148,6 +148,7 @@ TEST(Contacts, PickUpsCountWhileDrifting) {
   game.Touch(game.XForAngle(0), 2);
   platform::SceneObject& coin = game.GetEngine().CreateObject("Coin");
   auto& pickup = coin.AddComponent<skidlane::PickUpObjectScript>();
+  game.Run().Frame();  // its start-up hovers it
   PlayerManager& car = *game.Car();
   car.OnTriggerStay({&coin, nullptr, nullptr});
   EXPECT_EQ(game.Game().CoinInGame, 0);  // waiting cars collect nothing
@@ -177,11 +178,10 @@ TEST(BossLevel, TruckDrivesOffWithTheParkedCar) {
 }
 
 TEST(BadContent, MissingLevelShowsTheErrorAndKeepsTheGameAlive) {
-  GameHarness game("Fixture_One");
-  skidlane::ApplicationModel::CurrentLevel() = 7;  // no fixture stands in for this one
-  game.Game().GameSelect(7);
+  // Level 123 plays "Level3_4", which no content provides (yet).
+  testing_support::GameHarness game("", {1080, 1920}, 123);
   game.Run().Frames(5);
-  EXPECT_NE(game.Game().levelManager->LoadError().find("Level1_8"), std::string::npos);
+  EXPECT_NE(game.Game().levelManager->LoadError().find("Level3_4"), std::string::npos);
   EXPECT_EQ(game.Game().levelManager->level, nullptr);
   platform::SceneObject* error = game.GetEngine().FindObject("Error");
   ASSERT_NE(error, nullptr);

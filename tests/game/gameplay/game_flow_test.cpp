@@ -29,7 +29,7 @@ struct ParkLog {
 
 // Pixel centre of a drawn control, found by its object name.
 std::optional<platform::Vector2> ControlCentre(platform::Engine& engine, std::string_view name) {
-  for (const platform::UiDrawItem& item : platform::DrawList(engine))
+  for (const platform::ui::UiDrawItem& item : platform::ui::DrawList(engine))
     if (item.object->Name() == name)
       return platform::Vector2((item.bounds.min.x + item.bounds.max.x) / 2, (item.bounds.min.y + item.bounds.max.y) / 2);
   return std::nullopt;

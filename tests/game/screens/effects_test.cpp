@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "game/screens/breath_video_button_utils.h"
 #include "game/screens/fades_color.h"
@@ -14,6 +14,7 @@
 #include "platform/ui/ui.h"
 
 using namespace platform;
+using namespace platform::ui;
 using skidlane::BreathVideoButtonUtils;
 using skidlane::FadesColor;
 using skidlane::SunRotateUtils;
@@ -38,7 +39,9 @@ class EffectsTest : public ::testing::Test {
     while (engine.GetTime().GameTime() + 1e-4 < seconds) run.Frame();
   }
   // The angle about the screen axis in (-180, 180].
-  static float Roll(const SceneObject& object) { return DeltaAngle(0, object.GetTransform().LocalEuler().z); }
+  static float Roll(const SceneObject& object) {
+    return DeltaAngle(0, object.GetTransform().LocalEuler().z);
+  }
 
   Engine engine;
   HeadlessRunner run{engine};
@@ -48,8 +51,8 @@ class EffectsTest : public ::testing::Test {
 std::string Offer(const char* show_type, float awake_delay, float no_thanks_delay) {
   return std::string(R"({"name": "Offer", "components": [{"type": "CanvasGroup"},
       {"type": "BreathVideoButtonUtils", "playOnAwake": true, "awakePlayDelayTime": )") +
-         std::to_string(awake_delay) + R"(, "noThanksDelayTime": )" + std::to_string(no_thanks_delay) +
-         R"(, "fadeTime": 0, "showType": ")" + show_type + R"("}],
+         std::to_string(awake_delay) + R"(, "noThanksDelayTime": )" +
+         std::to_string(no_thanks_delay) + R"(, "fadeTime": 0, "showType": ")" + show_type + R"("}],
     "children": [{"name": "Main", "components": [{"type": "Image"}, {"type": "Button"}]},
                  {"name": "NoThanks", "components": [{"type": "Text", "text": "No, thanks"}, {"type": "Button"}]}]})";
 }
@@ -223,7 +226,8 @@ TEST_F(EffectsTest, SunRaysTurnAFullClockwiseTurnPerPeriodAndRestart) {
     float time, roll;
   };
   // From 30 down to -330 every five seconds, linearly, starting again at 30.
-  const Sample samples[] = {{1.25f, -60}, {2.5f, -150}, {3.75f, 120}, {5.0f, 30}, {6.25f, -60}, {10.0f, 30}};
+  const Sample samples[] = {{1.25f, -60}, {2.5f, -150}, {3.75f, 120},
+                            {5.0f, 30},   {6.25f, -60}, {10.0f, 30}};
   for (const Sample& s : samples) {
     At(s.time);
     EXPECT_NEAR(DeltaAngle(s.roll, Roll(rays)), 0, 0.05) << s.time;

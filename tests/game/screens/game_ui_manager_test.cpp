@@ -1,18 +1,20 @@
+#include "game/screens/game_ui_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/screens/game_ui_manager.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/core/log.h"
-#include "platform/ui/ui.h"
 #include "platform/temp_dir.h"
+#include "platform/ui/ui.h"
 #include "probe_screen.h"
 
 using namespace platform;
-using skidlane::GameUIManager;
+using namespace platform::ui;
 using screens_testing::ProbeScreen;
+using skidlane::GameUIManager;
 using Hooks = std::vector<std::string>;
 using T = GameUIManager::UIType;
 
@@ -104,7 +106,7 @@ TEST_F(ScreenManagerTest, SwitchingFadesTheOldScreenOutAndTheNewOneInOverAFifthO
   EXPECT_FLOAT_EQ(ingame.m_CanvasGroup->alpha, 0);
   EXPECT_FALSE(ingame.m_CanvasGroup->interactable);
 
-  run.Frames(6);  // 0.1 s
+  run.Frames(6);                                 // 0.1 s
   EXPECT_GT(ingame.m_CanvasGroup->alpha, 0.5f);  // default out-quad: three quarters there
   EXPECT_LT(ingame.m_CanvasGroup->alpha, 1);
   EXPECT_LT(menu.m_CanvasGroup->alpha, 0.5f);
@@ -142,7 +144,8 @@ TEST_F(ScreenManagerTest, ShowingNoneHidesTheCurrentScreenAndTheNextShowHidesNot
 
 TEST_F(ScreenManagerTest, APopUpShowsOverTheCurrentScreenAndIsNotRestartedWhileShown) {
   AddScreen("Menu", T::_MENU);
-  ProbeScreen& praise = AddScreen("Praise", T::_PARKINGCOMPLETE, true, ProbeScreen::Transition::kOwn);
+  ProbeScreen& praise =
+      AddScreen("Praise", T::_PARKINGCOMPLETE, true, ProbeScreen::Transition::kOwn);
   run.Frame();
   hooks.clear();
   manager->ShowPopUp(T::_PARKINGCOMPLETE);
@@ -169,7 +172,8 @@ TEST_F(ScreenManagerTest, ARequestFromInsideAShowHookShowsNothingAndTheOuterOneC
   EXPECT_EQ(manager->m_NextType, T::_NONE);
   ingame.on_show = nullptr;
   manager->ShowUI(T::_SKIN);  // the table knows what is current, so the in-game screen goes
-  EXPECT_EQ(hooks, (Hooks{"Menu:hide", "InGame:init", "InGame:show", "InGame:hide", "Skin:init", "Skin:show"}));
+  EXPECT_EQ(hooks, (Hooks{"Menu:hide", "InGame:init", "InGame:show", "InGame:hide", "Skin:init",
+                          "Skin:show"}));
 }
 
 TEST_F(ScreenManagerTest, ATypeWithoutAScreenIsIgnored) {
@@ -244,7 +248,8 @@ TEST(ScreenLayouts, AFailedScreenLayoutIsReportedOnceAndTheRestRuns) {
   const auto write = [&](const char* name, const std::string& json) {
     test_support::WriteFile(content.path() / (std::string(name) + ".json"), json);
   };
-  write("ui/Menu", R"({"name": "Menu", "components": [{"type": "CanvasGroup"}, {"type": "ProbeScreen"}]})");
+  write("ui/Menu",
+        R"({"name": "Menu", "components": [{"type": "CanvasGroup"}, {"type": "ProbeScreen"}]})");
   write("ui/Broken", R"({"name": "Broken", "components": [{"type": "ProbeScreen", "speed": 3}]})");
   write("ui/Plain", R"({"name": "Plain", "components": [{"type": "CanvasGroup"}]})");
   write("ui/Game", R"({"name": "Game", "components": [{"type": "Canvas"},
@@ -272,10 +277,13 @@ TEST(ScreenLayouts, AFailedScreenLayoutIsReportedOnceAndTheRestRuns) {
   }
   platform::Log::SetSink(nullptr);
   ASSERT_EQ(errors.size(), 3u);
-  EXPECT_NE(errors[0].find("ui/Broken: node '(root)': component ProbeScreen: unknown field 'speed'"), std::string::npos)
+  EXPECT_NE(
+      errors[0].find("ui/Broken: node '(root)': component ProbeScreen: unknown field 'speed'"),
+      std::string::npos)
       << errors[0];
   EXPECT_NE(errors[1].find("ui/Missing"), std::string::npos) << errors[1];
-  EXPECT_NE(errors[2].find("ui/Plain: the root object carries no screen"), std::string::npos) << errors[2];
+  EXPECT_NE(errors[2].find("ui/Plain: the root object carries no screen"), std::string::npos)
+      << errors[2];
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/ui.h"
 
 using namespace platform;
+using namespace platform::ui;
 
 namespace {
 
@@ -17,11 +18,14 @@ void ExpectBound(SceneObject& root, const std::string& layout) {
   const auto check = [&](const std::vector<UiAction>& actions, const SceneObject& owner) {
     for (const UiAction& action : actions) {
       EXPECT_NE(action.entry, nullptr) << layout << ": " << owner.Path() << " " << action.method;
-      EXPECT_NE(action.target.get(), nullptr) << layout << ": " << owner.Path() << " " << action.method;
+      EXPECT_NE(action.target.get(), nullptr)
+          << layout << ": " << owner.Path() << " " << action.method;
     }
   };
-  for (Button* button : root.GetComponentsInChildren<Button>(true)) check(button->on_click, button->Object());
-  for (Toggle* toggle : root.GetComponentsInChildren<Toggle>(true)) check(toggle->on_value_changed, toggle->Object());
+  for (Button* button : root.GetComponentsInChildren<Button>(true))
+    check(button->on_click, button->Object());
+  for (Toggle* toggle : root.GetComponentsInChildren<Toggle>(true))
+    check(toggle->on_value_changed, toggle->Object());
   for (PageScrollView* view : root.GetComponentsInChildren<PageScrollView>(true)) {
     check(view->on_page_change_begin, view->Object());
     check(view->on_page_change, view->Object());
@@ -55,7 +59,9 @@ TEST(Layouts, TheGalleryWorksByTouch) {
   SceneObject& gallery = **made;
   run.Seconds(0.5f);
 
-  const auto centre = [&](const char* path) { return Bounds(ScreenCorners(*gallery.Find(path))).Center(); };
+  const auto centre = [&](const char* path) {
+    return Bounds(ScreenCorners(*gallery.Find(path))).Center();
+  };
   PageScrollView& pages = *gallery.Find("Pages")->GetComponent<PageScrollView>();
   run.Tap(centre("Next"));
   run.Seconds(0.3f);

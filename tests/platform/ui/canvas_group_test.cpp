@@ -3,11 +3,12 @@
 #include "ui_test_support.h"
 
 using namespace platform;
+using namespace platform::ui;
 using ui_testing::UiTest;
 
 namespace {
 
-struct GroupSpec {
+struct GroupSetup {
   float alpha = 1;
   bool interactable = true;
   bool blocks = true;
@@ -20,36 +21,49 @@ struct GroupSpec {
 TEST_F(UiTest, CanvasGroupsCombineUpToTheFirstThatIgnoresItsParents) {
   struct Case {
     const char* what;
-    GroupSpec outer, middle, inner;
+    GroupSetup outer, middle, inner;
     GroupState expected;
   };
-  const GroupSpec none{.present = false};
+  const GroupSetup none{.present = false};
   const Case cases[] = {
       {"no groups", none, none, none, {1, true, true}},
       {"alphas multiply", {.alpha = 0.5f}, {.alpha = 0.5f}, {.alpha = 0.8f}, {0.2f, true, true}},
       {"one locked ancestor locks", {.interactable = false}, none, {}, {1, false, true}},
       {"one pass-through ancestor passes", {}, {.blocks = false}, {}, {1, true, false}},
-      {"ignoring parents stops at itself", {.alpha = 0.1f, .interactable = false, .blocks = false},
-       {.alpha = 0.5f, .ignore = true}, {.alpha = 0.5f}, {0.25f, true, true}},
-      {"ignoring on the widget itself", {.alpha = 0.1f, .interactable = false}, {.alpha = 0.5f},
-       {.alpha = 0.4f, .ignore = true}, {0.4f, true, true}},
-      {"a disabled group does not count", {.alpha = 0.1f, .interactable = false, .enabled = false}, none,
-       {.alpha = 0.5f}, {0.5f, true, true}},
-      {"a disabled ignoring group does not stop the walk", {.interactable = false},
-       {.ignore = true, .enabled = false}, {}, {1, false, true}},
+      {"ignoring parents stops at itself",
+       {.alpha = 0.1f, .interactable = false, .blocks = false},
+       {.alpha = 0.5f, .ignore = true},
+       {.alpha = 0.5f},
+       {0.25f, true, true}},
+      {"ignoring on the widget itself",
+       {.alpha = 0.1f, .interactable = false},
+       {.alpha = 0.5f},
+       {.alpha = 0.4f, .ignore = true},
+       {0.4f, true, true}},
+      {"a disabled group does not count",
+       {.alpha = 0.1f, .interactable = false, .enabled = false},
+       none,
+       {.alpha = 0.5f},
+       {0.5f, true, true}},
+      {"a disabled ignoring group does not stop the walk",
+       {.interactable = false},
+       {.ignore = true, .enabled = false},
+       {},
+       {1, false, true}},
   };
   for (const Case& c : cases) {
     SceneObject& outer = engine.CreateObject("Outer", canvas_object);
     SceneObject& middle = engine.CreateObject("Middle", &outer);
     SceneObject& inner = engine.CreateObject("Inner", &middle);
-    for (auto [object, spec] : {std::pair{&outer, c.outer}, {&middle, c.middle}, {&inner, c.inner}}) {
-      if (!spec.present) continue;
+    for (auto [object, setup] :
+         {std::pair{&outer, c.outer}, {&middle, c.middle}, {&inner, c.inner}}) {
+      if (!setup.present) continue;
       CanvasGroup& group = object->AddComponent<CanvasGroup>();
-      group.alpha = spec.alpha;
-      group.interactable = spec.interactable;
-      group.blocks_touches = spec.blocks;
-      group.ignore_parent_groups = spec.ignore;
-      group.SetEnabled(spec.enabled);
+      group.alpha = setup.alpha;
+      group.interactable = setup.interactable;
+      group.blocks_touches = setup.blocks;
+      group.ignore_parent_groups = setup.ignore;
+      group.SetEnabled(setup.enabled);
     }
     inner.AddComponent<RectTransform>();
     inner.AddComponent<Image>();

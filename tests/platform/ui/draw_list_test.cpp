@@ -3,6 +3,7 @@
 #include "ui_test_support.h"
 
 using namespace platform;
+using namespace platform::ui;
 using ui_testing::UiTest;
 
 namespace {
@@ -10,7 +11,8 @@ namespace {
 TEST_F(UiTest, DrawListYieldsVisibleWidgetsInDrawOrderReadyToDraw) {
   canvas_object->AddComponent<CanvasScaler>();
   run.SetScreenSize({540, 960});  // half the design size: half a pixel per unit
-  SceneObject& screen = Build(R"({"name": "Screen", "components": [{"type": "CanvasGroup", "alpha": 0.5}],
+  SceneObject& screen =
+      Build(R"({"name": "Screen", "components": [{"type": "CanvasGroup", "alpha": 0.5}],
     "children": [
       {"name": "Bar", "components": [{"type": "RectTransform", "size": [400, 40]},
                                      {"type": "Image", "sprite": "sprites/bar_fill", "color": [1, 0.5, 0, 0.8],

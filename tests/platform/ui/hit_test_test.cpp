@@ -3,13 +3,15 @@
 #include "ui_test_support.h"
 
 using namespace platform;
+using namespace platform::ui;
 using ui_testing::UiTest;
 using Names = std::vector<std::string>;
 
 namespace {
 
 // Three overlapping squares at the centre and a child on the middle one.
-constexpr const char* kStack = R"({"name": "Stack", "components": [{"type": "RectTransform", "anchor": "stretch", "size": [0, 0]}],
+constexpr const char* kStack =
+    R"({"name": "Stack", "components": [{"type": "RectTransform", "anchor": "stretch", "size": [0, 0]}],
   "children": [
     {"name": "Back", "components": [{"type": "RectTransform", "size": [600, 600]}, {"type": "Image"}]},
     {"name": "Middle", "components": [{"type": "RectTransform", "size": [400, 400]}, {"type": "Image"}],
@@ -19,7 +21,8 @@ constexpr const char* kStack = R"({"name": "Stack", "components": [{"type": "Rec
 
 TEST_F(UiTest, HitTestListsEverythingUnderThePointTopmostFirst) {
   SceneObject& stack = Build(kStack);
-  EXPECT_EQ(HitNames({540, 960}), (Names{"Label", "Middle", "Back"}));  // children above their parent
+  EXPECT_EQ(HitNames({540, 960}),
+            (Names{"Label", "Middle", "Back"}));  // children above their parent
   EXPECT_EQ(HitNames({690, 960}), (Names{"Front", "Middle", "Back"}));  // later siblings on top
   EXPECT_EQ(HitNames({540 + 250, 960}), (Names{"Back"}));
   EXPECT_EQ(HitNames({540 + 300, 960}), (Names{"Back"}));  // edges count
@@ -53,7 +56,9 @@ TEST_F(UiTest, HitTestFollowsScaleRotationAndCanvasOrder) {
   // A second canvas with a higher sort order is on top, even when created first in the list.
   SceneObject& overlay = engine.CreateObject("Overlay");
   overlay.AddComponent<Canvas>().sort_order = 5;
-  Build(R"({"name": "Popup", "components": [{"type": "RectTransform", "size": [50, 50]}, {"type": "Image"}]})", &overlay);
+  Build(
+      R"({"name": "Popup", "components": [{"type": "RectTransform", "size": [50, 50]}, {"type": "Image"}]})",
+      &overlay);
   EXPECT_EQ(HitNames({540, 960}), (Names{"Popup", "Bar", "Back"}));
   overlay.GetComponent<Canvas>()->sort_order = -1;
   EXPECT_EQ(HitNames({540, 960}), (Names{"Bar", "Back", "Popup"}));

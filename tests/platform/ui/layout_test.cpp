@@ -5,6 +5,7 @@
 #include "ui_test_support.h"
 
 using namespace platform;
+using namespace platform::ui;
 using ui_testing::UiTest;
 
 namespace {
@@ -47,7 +48,8 @@ TEST(CanvasScaler, ScaleFactorFollowsModeAndMatch) {
 }
 
 TEST_F(UiTest, AnchorsPivotAndSizePlaceRectanglesInPixels) {
-  SceneObject& root = Build(R"({"name": "Screen", "components": [{"type": "RectTransform", "anchor": "stretch", "size": [-40, -40]}],
+  SceneObject& root = Build(
+      R"({"name": "Screen", "components": [{"type": "RectTransform", "anchor": "stretch", "size": [-40, -40]}],
     "children": [
       {"name": "Title", "position": [0, -80, 0],
        "components": [{"type": "RectTransform", "anchor": "top", "pivot": [0.5, 1], "size": [600, 120]}]},
@@ -76,7 +78,8 @@ TEST_F(UiTest, AnchorsPivotAndSizePlaceRectanglesInPixels) {
 TEST_F(UiTest, ScaleRotationAndCanvasScaleMapToPixels) {
   canvas_object->AddComponent<CanvasScaler>();  // 1080 x 1920 design
   run.SetScreenSize({2160, 3840});              // everything doubles
-  SceneObject& root = Build(R"({"name": "Panel", "scale": 2, "components": [{"type": "RectTransform", "size": [100, 100]}],
+  SceneObject& root = Build(
+      R"({"name": "Panel", "scale": 2, "components": [{"type": "RectTransform", "size": [100, 100]}],
     "children": [{"name": "Bar", "rotation": [0, 0, 90], "position": [10, 0, 0],
                   "components": [{"type": "RectTransform", "size": [40, 10]}]}]})");
   auto panel = ScreenCorners(root);
@@ -87,7 +90,8 @@ TEST_F(UiTest, ScaleRotationAndCanvasScaleMapToPixels) {
   const Rect bar = Bounds(ScreenCorners(At(root, "Bar")));
   ExpectNear(bar.Center(), {1080 + 40, 1920}, "bar centre");
   ExpectNear(bar.Size(), {40, 160}, "bar size");
-  ExpectNear(ScreenCorners(At(root, "Bar"))[0], {1080 + 40 + 20, 1920 - 80}, "bar's own bottom-left");
+  ExpectNear(ScreenCorners(At(root, "Bar"))[0], {1080 + 40 + 20, 1920 - 80},
+             "bar's own bottom-left");
 }
 
 TEST_F(UiTest, ScreenPositionRoundTripsAndOffsetsMoveEdges) {
@@ -100,7 +104,8 @@ TEST_F(UiTest, ScreenPositionRoundTripsAndOffsetsMoveEdges) {
   SetScreenPosition(item, before + Vector2(50, -25));
   ExpectNear(ScreenPosition(item), before + Vector2(50, -25), "moved pivot");
   // Half scale above: 50 pixels are 100 units of the anchored position.
-  ExpectNear(item.GetComponent<RectTransform>()->AnchoredPosition(), {120, -20}, "anchored position");
+  ExpectNear(item.GetComponent<RectTransform>()->AnchoredPosition(), {120, -20},
+             "anchored position");
 
   RectTransform& safe = *At(root, "Safe").GetComponent<RectTransform>();
   safe.SetOffsetMax({0, -80});  // the top edge comes down 80, the rest stays
@@ -113,7 +118,8 @@ TEST_F(UiTest, ScreenPositionRoundTripsAndOffsetsMoveEdges) {
 }
 
 TEST_F(UiTest, ImageTakesSpriteSizeAndMissingSpritesAreNamed) {
-  SceneObject& coin = Build(R"({"name": "Coin", "components": [{"type": "RectTransform", "anchor": "stretch"},
+  SceneObject& coin =
+      Build(R"({"name": "Coin", "components": [{"type": "RectTransform", "anchor": "stretch"},
                                 {"type": "Image", "sprite": "sprites/coin"}]})");
   Image& image = *coin.GetComponent<Image>();
   EXPECT_EQ(image.sprite.size, Vector2(128, 128));
@@ -135,10 +141,13 @@ TEST_F(UiTest, BadLayoutsFailWithTheNodeAndFieldAndBuildNothing) {
   const Case cases[] = {
       {R"({"type": "Image", "colour": "#fff"})", "component Image: unknown field 'colour'"},
       {R"({"type": "Image", "sprite": "sprites/missing"})", "sprite 'sprites/missing' not found"},
-      {R"({"type": "RectTransform", "anchor_min": [1.5, 0], "anchor_max": [1.5, 1]})", "anchor_min [1.5, 0] is outside 0..1"},
-      {R"({"type": "RectTransform", "anchor_min": [0.8, 0], "anchor_max": [0.2, 1]})", "lies beyond anchor_max"},
+      {R"({"type": "RectTransform", "anchor_min": [1.5, 0], "anchor_max": [1.5, 1]})",
+       "anchor_min [1.5, 0] is outside 0..1"},
+      {R"({"type": "RectTransform", "anchor_min": [0.8, 0], "anchor_max": [0.2, 1]})",
+       "lies beyond anchor_max"},
       {R"({"type": "RectTransform", "anchor": "middle"})", "unknown anchor preset 'middle'"},
-      {R"({"type": "RectTransform", "pivot": [0.5]})", "field 'pivot': expected an array of 2 numbers"},
+      {R"({"type": "RectTransform", "pivot": [0.5]})",
+       "field 'pivot': expected an array of 2 numbers"},
       {R"({"type": "Image", "fill_amount": 1.5})", "fill_amount must lie in 0..1"},
       {R"({"type": "Image", "fill_method": "Diagonal"})", "unknown value 'Diagonal'"},
       {R"({"type": "Text", "font": "fonts/Nope"})", "font 'fonts/Nope' not found"},
@@ -152,7 +161,8 @@ TEST_F(UiTest, BadLayoutsFailWithTheNodeAndFieldAndBuildNothing) {
       {R"({"type": "Button", "on_click": [{"component": "UiProbe", "method": "Page", "argument": "two"}]})",
        "UiProbe.Page takes an int, got a string"},
       {R"({"type": "Button", "on_click": [{"component": "UiProbe", "method": "Page"}]})",
-       "component Button: on_click: UiProbe.Page takes an int, and the binding gives no \"argument\""},
+       "component Button: on_click: UiProbe.Page takes an int, and the binding gives no "
+       "\"argument\""},
       {R"({"type": "Toggle", "on_value_changed": [{"component": "UiProbe", "method": "Page"}]})",
        "on_value_changed: UiProbe.Page takes an int"},
       {R"({"type": "PageScrollView"})", "component PageScrollView: content is not set"},
@@ -160,7 +170,8 @@ TEST_F(UiTest, BadLayoutsFailWithTheNodeAndFieldAndBuildNothing) {
   for (const Case& c : cases) {
     const std::size_t objects = engine.ObjectCount();
     const std::string json = std::string(R"({"name": "Root", "components": [{"type": "UiProbe"}],
-      "children": [{"name": "Child"}, {"name": "Widget", "components": [)") + c.components + "]}]}";
+      "children": [{"name": "Child"}, {"name": "Widget", "components": [)") +
+                             c.components + "]}]}";
     Result<SceneObject*> made = TryBuild(json);
     ASSERT_FALSE(made) << c.components;
     EXPECT_NE(made.error().find("ui/Test: node 'Widget'"), std::string::npos) << made.error();

@@ -5,6 +5,7 @@
 #include "ui_test_support.h"
 
 using namespace platform;
+using namespace platform::ui;
 using ui_testing::UiProbe;
 using ui_testing::UiTest;
 using Calls = std::vector<std::string>;
@@ -53,10 +54,20 @@ TEST_F(UiTest, ATapClicksOnlyWhenPressAndReleaseMeetOnOneInteractableButton) {
       {"released over nothing", kPlay, kEmpty, nullptr, {}},
       {"pressed beside, released on it", kEmpty, kPlay, nullptr, {}},
       {"locked while held",
-       kPlay, kPlay, [](SceneObject& s) { s.Find("Play")->GetComponent<Button>()->interactable = false; }, {}},
-      {"hidden while held", kPlay, kPlay, [](SceneObject& s) { s.Find("Play")->SetActive(false); }, {}},
-      {"group unlocked while held", kInside, kInside,
-       [](SceneObject& s) { s.Find("Panel")->GetComponent<CanvasGroup>()->interactable = true; }, {"hit"}},
+       kPlay,
+       kPlay,
+       [](SceneObject& s) { s.Find("Play")->GetComponent<Button>()->interactable = false; },
+       {}},
+      {"hidden while held",
+       kPlay,
+       kPlay,
+       [](SceneObject& s) { s.Find("Play")->SetActive(false); },
+       {}},
+      {"group unlocked while held",
+       kInside,
+       kInside,
+       [](SceneObject& s) { s.Find("Panel")->GetComponent<CanvasGroup>()->interactable = true; },
+       {"hit"}},
   };
   for (const Case& c : cases) {
     SceneObject& screen = Build(kButtons);
@@ -93,7 +104,8 @@ TEST_F(UiTest, CodeListenersRunAfterTheLayoutBindings) {
 }
 
 TEST_F(UiTest, TogglesFlipAndAGroupKeepsOneOn) {
-  SceneObject& screen = Build(R"({"name": "Tabs", "components": [{"type": "UiProbe"}, {"type": "ToggleGroup"}],
+  SceneObject& screen =
+      Build(R"({"name": "Tabs", "components": [{"type": "UiProbe"}, {"type": "ToggleGroup"}],
     "children": [
       {"name": "Cars", "position": [-200, 0, 0],
        "components": [{"type": "RectTransform", "size": [200, 100]}, {"type": "Image"},

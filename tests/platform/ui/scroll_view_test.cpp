@@ -3,6 +3,7 @@
 #include "ui_test_support.h"
 
 using namespace platform;
+using namespace platform::ui;
 using ui_testing::UiProbe;
 using ui_testing::UiTest;
 using Calls = std::vector<std::string>;
@@ -11,9 +12,11 @@ namespace {
 
 std::string Page(int index) {
   const std::string i = std::to_string(index);
-  return R"({"name": "Page)" + i + R"(", "components": [{"type": "RectTransform", "size": [800, 400]}, {"type": "Image"}],
+  return R"({"name": "Page)" + i +
+         R"(", "components": [{"type": "RectTransform", "size": [800, 400]}, {"type": "Image"}],
     "children": [{"name": "Cell", "components": [{"type": "RectTransform", "size": [200, 200]}, {"type": "Image"},
-                  {"type": "Button", "on_click": [{"component": "UiProbe", "method": "Named", "argument": "cell)" + i + R"("}]}]}]})";
+                  {"type": "Button", "on_click": [{"component": "UiProbe", "method": "Named", "argument": "cell)" +
+         i + R"("}]}]}]})";
 }
 
 class ScrollViewTest : public UiTest {
@@ -26,7 +29,8 @@ class ScrollViewTest : public UiTest {
            "on_page_change_begin": [{"component": "UiProbe", "method": "Named", "argument": "begin"}],
            "on_page_change": [{"component": "UiProbe", "method": "Page"}]}],
         "children": [{"name": "Content", "components": [{"type": "RectTransform", "anchor": "stretch", "size": [0, 0]}],
-                      "children": [)" + Page(0) + "," + Page(1) + "," + Page(2) + R"(]}]},
+                      "children": [)" +
+                    Page(0) + "," + Page(1) + "," + Page(2) + R"(]}]},
         {"name": "Next", "position": [0, 600, 0], "components": [{"type": "RectTransform", "size": [100, 100]}, {"type": "Image"},
           {"type": "Button", "on_click": [{"target": "View", "component": "PageScrollView", "method": "NextPage"}]}]}]})");
     view = screen->Find("View")->GetComponent<PageScrollView>();

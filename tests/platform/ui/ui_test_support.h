@@ -30,11 +30,13 @@ class UiTest : public ::testing::Test {
   UiTest() {
     run.SetScreenSize({1080, 1920});
     canvas_object = &engine.CreateObject("Canvas");
-    canvas = &canvas_object->AddComponent<platform::Canvas>();
+    canvas = &canvas_object->AddComponent<platform::ui::Canvas>();
   }
 
-  platform::Result<platform::SceneObject*> TryBuild(const std::string& json, platform::SceneObject* parent = nullptr) {
-    platform::Result<platform::TemplateNode> node = platform::Resources::ParseTemplate(json, "ui/Test");
+  platform::Result<platform::SceneObject*> TryBuild(const std::string& json,
+                                                    platform::SceneObject* parent = nullptr) {
+    platform::Result<platform::TemplateNode> node =
+        platform::Resources::ParseTemplate(json, "ui/Test");
     if (!node) return platform::Error{node.error()};
     return engine.Instantiate(*node, parent ? parent : canvas_object, "ui/Test");
   }
@@ -53,14 +55,15 @@ class UiTest : public ::testing::Test {
 
   std::vector<std::string> HitNames(platform::Vector2 pixels) {
     std::vector<std::string> names;
-    for (const platform::UiHit& hit : platform::HitTest(engine, pixels)) names.push_back(hit.object->Name());
+    for (const platform::ui::UiHit& hit : platform::ui::HitTest(engine, pixels))
+      names.push_back(hit.object->Name());
     return names;
   }
 
   platform::Engine engine;
   platform::HeadlessRunner run{engine};
   platform::SceneObject* canvas_object = nullptr;
-  platform::Canvas* canvas = nullptr;
+  platform::ui::Canvas* canvas = nullptr;
 };
 
 }  // namespace ui_testing

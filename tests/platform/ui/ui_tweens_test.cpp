@@ -3,6 +3,7 @@
 #include "ui_test_support.h"
 
 using namespace platform;
+using namespace platform::ui;
 using ui_testing::UiTest;
 
 namespace {
