@@ -13,8 +13,11 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/core/engine.h"
 #include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #ifdef SKIDLANE_HAS_DESKTOP
+#include "platform/backends/sdl/controller_rumble.h"
 #include "platform/backends/sdl/desktop.h"
+#include "platform/backends/sdl/sdl_audio.h"
 #endif
 #include "platform/i18n/system_language.h"
 #include "platform/services/services.h"
@@ -34,7 +37,7 @@ struct Options {
   std::string data_dir;  // empty: the user data directory (desktop), memory only (headless)
 };
 
-// A camera, a sun and a sky for a previewed template that brings none of its own.
+// A camera, a sun, a sky and a floor for a previewed template that brings no camera of its own.
 void AddPreviewStage(platform::Engine& engine) {
   using namespace platform;
   if (engine.FindComponent<Camera>()) return;
@@ -46,13 +49,38 @@ void AddPreviewStage(platform::Engine& engine) {
   sun.GetTransform().SetEuler({50, -30, 0});
   sun.AddComponent<DirectionalLight>();
   engine.CreateObject("Preview Sky").AddComponent<Sky>();
+  SceneObject& ground = engine.CreateObject("Preview Ground");
+  ground.GetTransform().SetLocalScale({60, 1, 60});
+  MeshRenderer& floor = ground.AddComponent<MeshRenderer>();
+  floor.mesh = MeshShape::kPlane;
+  floor.material.color = {0.62f, 0.66f, 0.7f};
+  floor.cast_shadows = false;
+}
+
+// A screen layout (a widget tree without a canvas of its own) previews on a canvas.
+platform::SceneObject* PreviewParent(platform::Engine& engine, const std::string& name) {
+  using namespace platform;
+  Result<const TemplateNode*> node = engine.GetResources().LoadTemplate(name);
+  if (!node) return nullptr;
+  bool widget = false, canvas = false;
+  for (const TemplateComponent& c : (*node)->components) {
+    widget = widget || c.type == "RectTransform";
+    canvas = canvas || c.type == "Canvas";
+  }
+  if (!widget || canvas) return nullptr;
+  SceneObject& holder = engine.CreateObject("Preview Canvas");
+  holder.AddComponent<ui::Canvas>();
+  holder.AddComponent<ui::CanvasScaler>();
+  holder.AddComponent<ui::RectTransform>();
+  return &holder;
 }
 
 // Builds the scene the program shows; false after reporting a content error.
 bool BuildScene(platform::Engine& engine, const Options& options) {
   skidlane::BuildPersistentObjects(engine);
   if (options.preview.empty()) return true;
-  platform::Result<platform::SceneObject*> made = engine.Instantiate(options.preview);
+  platform::Result<platform::SceneObject*> made =
+      engine.Instantiate(options.preview, PreviewParent(engine, options.preview));
   if (!made) {
     std::fprintf(stderr, "skidlane: %s\n", made.error().c_str());
     return false;
@@ -80,6 +108,23 @@ void InstallDataServices(platform::Engine& engine, const Options& options) {
   if (!analytics->is_open()) std::fprintf(stderr, "skidlane: %s\n", analytics->error().c_str());
   services.SetAnalytics(std::move(analytics));
 }
+
+#ifdef SKIDLANE_HAS_DESKTOP
+// Sound through SDL_mixer and controller rumble. Screenshots stay silent, whatever the machine.
+void InstallDesktopDevices(platform::Engine& engine, const Options& options,
+                           const std::filesystem::path& content) {
+  platform::Services& services = platform::Services::Of(engine);
+  if (options.screenshot.empty()) {
+    platform::DesktopAudioDesc audio;
+    audio.folder = content / "sounds";
+    audio.looping = {"Drift"};  // the tyre squeal lasts until the drift ends
+    services.SetAudio(platform::OpenDesktopAudio(audio));
+  } else {
+    services.SetAudio(std::make_unique<platform::SilentAudio>());
+  }
+  services.SetHaptics(std::make_unique<platform::ControllerRumble>());
+}
+#endif
 
 int RunHeadless(const Options& options, const std::filesystem::path& content) {
   platform::Engine engine({.content_root = content});
@@ -131,8 +176,11 @@ int main(int argc, char** argv) {
   }
   platform::Engine engine({.content_root = content});
   InstallDataServices(engine, options);
-  if (!BuildScene(engine, options)) return 1;
   platform::DesktopOptions desktop;
+  desktop.setup = [&](platform::Engine& opened) {
+    InstallDesktopDevices(opened, options, content);
+    return BuildScene(opened, options);
+  };
   desktop.width = size->width;
   desktop.height = size->height;
   desktop.fullscreen = options.fullscreen;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/render/image.h"
+#include "platform/render/bitmap.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -71,7 +71,7 @@ class DesktopScreenshot : public ::testing::Test {
 std::string BoxScene(float x) {
   return R"({"name": "Probe", "children": [
     {"name": "Camera", "position": [0, 3, -8], "rotation": [15, 0, 0],
-     "components": [{"type": "Camera", "main": true, "fieldOfView": 50}]},
+     "components": [{"type": "Camera", "main": true, "field_of_view": 50}]},
     {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "DirectionalLight"}]},
     {"name": "Sky", "components": [{"type": "Sky"}]},
     {"name": "Ground", "scale": [30, 1, 60], "components": [{"type": "MeshRenderer",
@@ -100,7 +100,7 @@ TEST_F(DesktopScreenshot, BoxAtPlusXShowsOnTheRightAndTheViewIsNotMirrored) {
                   " --screenshot-frames 3 --window 270x480"),
               0)
         << Output();
-    Result<Image> shot = LoadPng(png);
+    Result<Bitmap> shot = LoadPng(png);
     ASSERT_TRUE(shot) << shot.error();
     EXPECT_EQ(shot->width, 270);
     EXPECT_EQ(shot->height, 480);
@@ -128,6 +128,58 @@ TEST_F(DesktopScreenshot, BoxAtPlusXShowsOnTheRightAndTheViewIsNotMirrored) {
   }
 }
 
+TEST_F(DesktopScreenshot, WidgetsDrawOverTheSceneWithImagesAndText) {
+  // The default font, as the real content folder has it.
+  fs::create_directories(dir_ / "content" / "fonts");
+  fs::copy_file(fs::path(SKIDLANE_SOURCE_CONTENT) / "fonts" / "DejaVuSans-Bold.ttf",
+                dir_ / "content" / "fonts" / "DejaVuSans-Bold.ttf");
+  // A green panel on the right half over the road scene, a half-filled blue bar at the bottom,
+  // and a white title at the top.
+  WriteScene("hud", R"({"name": "Hud", "children": [
+    {"name": "Camera", "position": [0, 3, -8], "rotation": [15, 0, 0],
+     "components": [{"type": "Camera", "main": true}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"},
+       {"type": "CanvasScaler", "reference_resolution": [270, 480]}],
+     "children": [
+       {"name": "Panel", "components": [
+          {"type": "RectTransform", "anchor": "right", "pivot": [1, 0.5], "size": [100, 120]},
+          {"type": "Image", "color": "#00ff00"}]},
+       {"name": "Bar", "position": [0, 20, 0], "components": [
+          {"type": "RectTransform", "anchor": "bottom", "pivot": [0.5, 0], "size": [200, 30]},
+          {"type": "Image", "color": "#0000ff", "image_type": "Filled",
+           "fill_method": "Horizontal", "fill_amount": 0.5}]},
+       {"name": "Title", "position": [0, -10, 0], "components": [
+          {"type": "RectTransform", "anchor": "top", "pivot": [0.5, 1], "size": [260, 60]},
+          {"type": "Text", "text": "PARKED!", "font_size": 40, "color": "#ffffff"}]}]}]})");
+  const fs::path png = dir_ / "hud.png";
+  ASSERT_EQ(Run("--preview scenes/hud --screenshot " + Quoted(png) +
+                " --screenshot-frames 2 --window 270x480"),
+            0)
+      << Output();
+  Result<Bitmap> shot = LoadPng(png);
+  ASSERT_TRUE(shot) << shot.error();
+  const auto count = [&](int x0, int y0, int x1, int y1, auto&& test) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += test(shot->At(x, y)) ? 1 : 0;
+    return n;
+  };
+  const auto green = [](const Color& c) { return c.g > 0.9f && c.r < 0.1f && c.b < 0.1f; };
+  const auto blue = [](const Color& c) { return c.b > 0.9f && c.r < 0.1f && c.g < 0.1f; };
+  const auto white = [](const Color& c) { return c.r > 0.95f && c.g > 0.95f && c.b > 0.95f; };
+  // Rows count from the top of the picture.
+  EXPECT_EQ(count(170, 180, 270, 300, green), 100 * 120);  // the panel, flush right
+  EXPECT_EQ(count(0, 0, 170, 480, green), 0);
+  // The bar fills its left half only: x 35..135 of 35..235, 20..50 up from the bottom.
+  EXPECT_GT(count(36, 432, 134, 458, blue), 90 * 24);
+  EXPECT_EQ(count(137, 420, 270, 470, blue), 0);
+  // The title: a good share of white inside its box at the top, none below it.
+  const int title = count(5, 10, 265, 70, white);
+  EXPECT_GT(title, 600);
+  EXPECT_LT(title, 260 * 60 / 2);  // letters, not a filled block
+  EXPECT_EQ(count(0, 75, 170, 400, white), 0);
+}
+
 TEST_F(DesktopScreenshot, NoDisplaySaysSoAndSuggestsHeadless) {
   const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
                               Quoted(SKIDLANE_PROGRAM) + " > " + Quoted(dir_ / "out.txt") + " 2>&1";
@@ -150,7 +202,7 @@ TEST_F(DesktopScreenshot, MissingTextureIsReportedWithItsPathAndDrawnPlain) {
             0)
       << Output();
   EXPECT_NE(Output().find("textures/nowhere.png"), std::string::npos) << Output();
-  Result<Image> shot = LoadPng(png);
+  Result<Bitmap> shot = LoadPng(png);
   ASSERT_TRUE(shot) << shot.error();
   const Color centre = shot->At(100, 100);
   EXPECT_GT(centre.g, 0.9f);  // the material colour, on a plain white texture

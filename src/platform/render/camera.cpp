@@ -10,17 +10,17 @@
 namespace platform {
 
 void Camera::Fields(FieldSet<Camera>& f) {
-  f.Field("fieldOfView", &Camera::field_of_view)
+  f.Field("field_of_view", &Camera::field_of_view)
       .Field("near", &Camera::near)
       .Field("far", &Camera::far)
-      .Field("clearColor", &Camera::clear_color)
-      .Field("drawSky", &Camera::draw_sky)
+      .Field("clear_color", &Camera::clear_color)
+      .Field("draw_sky", &Camera::draw_sky)
       .Field("main", &Camera::main)
       .Field("depth", &Camera::depth);
 }
 
 std::string Camera::CheckFields() const {
-  if (!(field_of_view > 0 && field_of_view < 180)) return "fieldOfView must be between 0 and 180";
+  if (!(field_of_view > 0 && field_of_view < 180)) return "field_of_view must be between 0 and 180";
   if (!(near > 0)) return "near must be above 0";
   if (!(far > near)) return "far must be beyond near";
   return {};

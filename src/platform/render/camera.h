@@ -2,8 +2,8 @@
 // with +y up and +x on the right of the screen: the view is left-handed, so the scene is never
 // mirrored and an aim to the right shows on the right.
 //
-//   {"type": "Camera", "main": true, "fieldOfView": 55, "near": 0.3, "far": 500,
-//    "clearColor": "#8fd3ff", "drawSky": true, "depth": 0}
+//   {"type": "Camera", "main": true, "field_of_view": 55, "near": 0.3, "far": 500,
+//    "clear_color": "#8fd3ff", "draw_sky": true, "depth": 0}
 //
 //   Camera* camera = Camera::Main();
 //   camera->field_of_view *= 1.05f;

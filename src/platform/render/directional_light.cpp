@@ -9,8 +9,8 @@ void DirectionalLight::Fields(FieldSet<DirectionalLight>& f) {
       .Field("intensity", &DirectionalLight::intensity)
       .Field("ambient", &DirectionalLight::ambient)
       .Field("shadows", &DirectionalLight::shadows)
-      .Field("shadowStrength", &DirectionalLight::shadow_strength)
-      .Field("shadowDistance", &DirectionalLight::shadow_distance);
+      .Field("shadow_strength", &DirectionalLight::shadow_strength)
+      .Field("shadow_distance", &DirectionalLight::shadow_distance);
 }
 
 Vector3 DirectionalLight::Direction() const {

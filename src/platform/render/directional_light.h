@@ -3,7 +3,7 @@
 // and a shadow map around what the main camera looks at.
 //
 //   {"type": "DirectionalLight", "color": "#fff4e0", "intensity": 1.1,
-//    "ambient": "#9fb4d0", "shadows": true, "shadowStrength": 0.55, "shadowDistance": 60}
+//    "ambient": "#9fb4d0", "shadows": true, "shadow_strength": 0.55, "shadow_distance": 60}
 // on an object with "rotation": [50, -30, 0] (pitched 50 degrees down, from the front left).
 //
 // The renderer uses the first active light; without one the scene is lit by ambient only.

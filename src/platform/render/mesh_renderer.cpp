@@ -11,7 +11,7 @@ void MeshRenderer::Fields(FieldSet<MeshRenderer>& f) {
                 return Material::Read(value, r.material);
               })
       .Field("visible", &MeshRenderer::visible)
-      .Field("castShadows", &MeshRenderer::cast_shadows);
+      .Field("cast_shadows", &MeshRenderer::cast_shadows);
 }
 
 void MeshRenderer::OnActivate() {

@@ -1,7 +1,7 @@
 // Draws one built-in mesh (box, cylinder, sphere, plane, wedge; see mesh_data.h) at its
 // object's transform, in a material. Cars, roads and markers are built from these.
 //
-//   {"type": "MeshRenderer", "mesh": "box", "castShadows": true,
+//   {"type": "MeshRenderer", "mesh": "box", "cast_shadows": true,
 //    "material": {"color": "#e23c2a", "texture": "road", "floats": {"_Glow": 0.2}}}
 //
 //   auto* body = car.GetComponent<MeshRenderer>();

@@ -14,18 +14,18 @@ void ParticleEmitter::Fields(FieldSet<ParticleEmitter>& f) {
       .Field("lifetime", &ParticleEmitter::lifetime)
       .Field("speed", &ParticleEmitter::speed)
       .Field("size", &ParticleEmitter::size)
-      .Field("endSize", &ParticleEmitter::end_size)
-      .Field("startColor", &ParticleEmitter::start_color)
-      .Field("endColor", &ParticleEmitter::end_color)
+      .Field("end_size", &ParticleEmitter::end_size)
+      .Field("start_color", &ParticleEmitter::start_color)
+      .Field("end_color", &ParticleEmitter::end_color)
       .Field("spread", &ParticleEmitter::spread)
       .Field("gravity", &ParticleEmitter::gravity)
       .Field("radius", &ParticleEmitter::radius)
       .Field("randomness", &ParticleEmitter::randomness)
-      .Field("maxParticles", &ParticleEmitter::max_particles)
+      .Field("max_particles", &ParticleEmitter::max_particles)
       .Field("looping", &ParticleEmitter::looping)
       .Field("duration", &ParticleEmitter::duration)
-      .Field("playOnActivate", &ParticleEmitter::play_on_activate)
-      .Field("worldSpace", &ParticleEmitter::world_space)
+      .Field("play_on_activate", &ParticleEmitter::play_on_activate)
+      .Field("world_space", &ParticleEmitter::world_space)
       .Field("additive", &ParticleEmitter::additive)
       .Field("texture", &ParticleEmitter::texture);
 }
@@ -34,7 +34,7 @@ std::string ParticleEmitter::CheckFields() const {
   if (rate < 0 || burst < 0) return "rate and burst must not be negative";
   if (!(lifetime > 0)) return "lifetime must be above 0";
   if (!(duration > 0)) return "duration must be above 0";
-  if (max_particles < 0) return "maxParticles must not be negative";
+  if (max_particles < 0) return "max_particles must not be negative";
   if (randomness < 0 || randomness > 1) return "randomness must be within 0..1";
   return {};
 }

@@ -4,9 +4,9 @@
 // Simulated in OnFrame on every backend with the engine's shared random source.
 //
 //   {"type": "ParticleEmitter", "rate": 30, "burst": 0, "lifetime": 0.6, "speed": 1.5,
-//    "size": 0.25, "endSize": 0.05, "startColor": "#ffffff", "endColor": "#ffffff00",
-//    "spread": 30, "gravity": 0, "radius": 0, "randomness": 0.3, "maxParticles": 200,
-//    "looping": true, "duration": 1, "playOnActivate": true, "worldSpace": true,
+//    "size": 0.25, "end_size": 0.05, "start_color": "#ffffff", "end_color": "#ffffff00",
+//    "spread": 30, "gravity": 0, "radius": 0, "randomness": 0.3, "max_particles": 200,
+//    "looping": true, "duration": 1, "play_on_activate": true, "world_space": true,
 //    "additive": false, "texture": ""}
 //
 //   emitter->Hide();      // stops, clears and deactivates the object
@@ -24,7 +24,7 @@
 namespace platform {
 
 struct Particle {
-  Vector3 position;  // scene space, or the object's own with worldSpace off
+  Vector3 position;  // scene space, or the object's own with world_space off
   Vector3 velocity;
   float age = 0;       // seconds
   float lifetime = 1;  // seconds

@@ -14,9 +14,9 @@ void Sky::Fields(FieldSet<Sky>& f) {
   f.Custom(
        "material",
        [](Sky& sky, const nlohmann::json& value) { return Material::Read(value, sky.material); })
-      .Field("topColor", &Sky::top_color)
-      .Field("horizonColor", &Sky::horizon_color)
-      .Field("groundColor", &Sky::ground_color);
+      .Field("top_color", &Sky::top_color)
+      .Field("horizon_color", &Sky::horizon_color)
+      .Field("ground_color", &Sky::ground_color);
 }
 
 void Sky::OnActivate() {

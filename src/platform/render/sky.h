@@ -5,14 +5,14 @@
 //   "_CloudsCover"     0 clear .. 1 overcast
 // and its colour tints them.
 //
-//   {"type": "Sky", "topColor": "#3f8fe0", "horizonColor": "#bfe6ff", "groundColor": "#d8ecf7",
+//   {"type": "Sky", "top_color": "#3f8fe0", "horizon_color": "#bfe6ff", "ground_color": "#d8ecf7",
 //    "material": {"color": "#ffffff", "floats": {"_CloudsHeight": 0.2, "_CloudsRotation": 0}}}
 //
 //   Sky* sky = engine.FindComponent<Sky>();
 //   sky->material.SetFloat("_CloudsHeight", engine.GetRandom().Range(0.15f, 0.3f));
 //   engine.Tweens().Kill(sky->material.AsTweenTarget());
 //
-// The renderer draws the first active sky; cameras with drawSky off clear to their colour.
+// The renderer draws the first active sky; cameras with draw_sky off clear to their colour.
 #pragma once
 
 #include "platform/core/component.h"

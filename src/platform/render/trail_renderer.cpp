@@ -8,10 +8,10 @@ namespace platform {
 void TrailRenderer::Fields(FieldSet<TrailRenderer>& f) {
   f.Field("time", &TrailRenderer::time)
       .Field("width", &TrailRenderer::width)
-      .Field("endWidth", &TrailRenderer::end_width)
-      .Field("startColor", &TrailRenderer::start_color)
-      .Field("endColor", &TrailRenderer::end_color)
-      .Field("minVertexDistance", &TrailRenderer::min_vertex_distance)
+      .Field("end_width", &TrailRenderer::end_width)
+      .Field("start_color", &TrailRenderer::start_color)
+      .Field("end_color", &TrailRenderer::end_color)
+      .Field("min_vertex_distance", &TrailRenderer::min_vertex_distance)
       .Field("emitting", &TrailRenderer::emitting)
       .Field("alignment", &TrailRenderer::alignment)
       .Field("additive", &TrailRenderer::additive);
@@ -20,7 +20,7 @@ void TrailRenderer::Fields(FieldSet<TrailRenderer>& f) {
 std::string TrailRenderer::CheckFields() const {
   if (!(time > 0)) return "time must be above 0";
   if (width < 0 || end_width < 0) return "widths must not be negative";
-  if (min_vertex_distance < 0) return "minVertexDistance must not be negative";
+  if (min_vertex_distance < 0) return "min_vertex_distance must not be negative";
   return {};
 }
 

@@ -2,9 +2,9 @@
 // sampled (a new point once it has moved min_vertex_distance); points fade out over `time`
 // seconds of game time. Wheel tracks and the trail effects of the garage are these.
 //
-//   {"type": "TrailRenderer", "time": 0.6, "width": 0.35, "endWidth": 0.05,
-//    "startColor": "#ffffffcc", "endColor": "#ffffff00", "alignment": "flat",
-//    "minVertexDistance": 0.1, "emitting": true, "additive": false}
+//   {"type": "TrailRenderer", "time": 0.6, "width": 0.35, "end_width": 0.05,
+//    "start_color": "#ffffffcc", "end_color": "#ffffff00", "alignment": "flat",
+//    "min_vertex_distance": 0.1, "emitting": true, "additive": false}
 //
 //   trail->emitting = false;   // stops drawing; the part already drawn stays and fades
 //   trail->Clear();            // removes the part already drawn

@@ -7,7 +7,8 @@
 #include <memory>
 
 #include "platform/backends/sdl/gl_renderer.h"
-#include "platform/render/image.h"
+#include "platform/backends/sdl/pointer_mapping.h"
+#include "platform/render/bitmap.h"
 #include "platform/render/render_world.h"
 
 namespace platform {
@@ -20,8 +21,10 @@ double Now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
 }
 
+// Only the window's subsystems: sound and controllers keep their own.
+constexpr Uint32 kWindowSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 struct SdlSession {
-  ~SdlSession() { SDL_Quit(); }
+  ~SdlSession() { SDL_QuitSubSystem(kWindowSubsystems); }
 };
 struct WindowDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -85,17 +88,18 @@ class PointerFeed {
   }
 
  private:
+  Vector2 Drawable() const {
+    int w = 1, h = 1;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+  }
   Vector2 FromWindow(int x, int y) const {
-    int w = 1, h = 1, pw = 1, ph = 1;
+    int w = 1, h = 1;
     SDL_GetWindowSize(window_, &w, &h);
-    SDL_GL_GetDrawableSize(window_, &pw, &ph);
-    return {static_cast<float>(x) * pw / w, static_cast<float>(h - y) * ph / h};
+    return WindowPointToPixels({static_cast<float>(x), static_cast<float>(y)},
+                               {static_cast<float>(w), static_cast<float>(h)}, Drawable());
   }
-  Vector2 FromTouch(float x, float y) const {
-    int pw = 1, ph = 1;
-    SDL_GL_GetDrawableSize(window_, &pw, &ph);
-    return {x * pw, (1 - y) * ph};
-  }
+  Vector2 FromTouch(float x, float y) const { return TouchToPixels({x, y}, Drawable()); }
 
   SDL_Window* window_;
   Input& input_;
@@ -133,7 +137,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   // Touches arrive as touches; mouse events made up from them would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  if (SDL_InitSubSystem(kWindowSubsystems) != 0) {
     Fail(std::string("no display to open a window on (") + SDL_GetError() +
          "); run with --headless to play without one");
     return 2;
@@ -169,6 +173,8 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     Fail(ready.error());
     return 2;
   }
+
+  if (options.setup && !options.setup(engine)) return 1;
 
   PointerFeed pointer(window.get(), engine.GetInput());
   RenderWorld& world = engine.System<RenderWorld>();
@@ -236,7 +242,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     renderer.Render(world, {pixel_width, pixel_height});
     ++frames_drawn;
     if (taking_screenshot && frames_drawn >= std::max(options.screenshot_frames, 1)) {
-      const Image shot = renderer.ReadPixels();
+      const Bitmap shot = renderer.ReadPixels();
       if (Status saved = WritePng(options.screenshot, shot); !saved) {
         Fail(saved.error());
         return 1;

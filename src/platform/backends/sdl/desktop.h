@@ -1,9 +1,10 @@
 // The desktop front-end: an SDL2 window with an OpenGL 3.3 core context that runs an engine's
 // frames at the pace the game asks for, feeds it the mouse or the first finger, and draws its
-// RenderWorld. The program builds the engine and its scene, then hands over:
+// RenderWorld. The program builds the engine, then hands over; `setup` builds the scene:
 //
 //   DesktopOptions options;            // 540 x 960 portrait, resizable
 //   options.screenshot = "home.png";   // optional: draw 30 frames, write a PNG, exit
+//   options.setup = [](Engine& e) { BuildTheGame(e); return true; };
 //   return RunDesktop(engine, options);
 //
 // The simulation pauses while the window is minimised or loses focus (not while taking a
@@ -12,6 +13,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,10 @@ struct DesktopOptions {
   std::filesystem::path screenshot;  // empty: play until the window closes
   int screenshot_frames = 30;        // frames drawn before the screenshot is taken
   std::string title = "Skidlane";
+  // Runs once the window and its context are open, before the first frame: the place to open
+  // sound and build the scene, so a machine without a display hears nothing of them. False
+  // ends the run with exit code 1.
+  std::function<bool(Engine&)> setup;
 };
 
 struct WindowSize {
@@ -38,6 +44,7 @@ struct WindowSize {
 Result<WindowSize> ParseWindowSize(std::string_view text);
 
 // Runs until the window closes (0) or the screenshot is written (0; 1 if it cannot be).
+// Exit code 2 without a display or OpenGL 3.3, 1 when `setup` fails.
 int RunDesktop(Engine& engine, const DesktopOptions& options);
 
 }  // namespace platform

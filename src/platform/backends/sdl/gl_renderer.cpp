@@ -17,6 +17,10 @@
 #include "platform/render/particle_emitter.h"
 #include "platform/render/sky.h"
 #include "platform/render/trail_renderer.h"
+#include "platform/render/ui_mesh.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 namespace platform {
 
@@ -24,9 +28,10 @@ using namespace platform::gl;
 
 namespace {
 
-constexpr int kShadowMapSize = 2048;
+constexpr int kShadowMapSize = 1024;
 constexpr int kMaxSamples = 4;
 constexpr int kShapeRibbon = 0, kShapeDot = 1, kShapeTexture = 2;
+constexpr int kUiSprite = 0, kUiText = 1;
 
 // >> shaders
 
@@ -80,11 +85,12 @@ float Visibility(float facing) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Grazing faces need a larger bias against acne.
   float bias = mix(0.0025, 0.0006, clamp(facing, 0.0, 1.0));
+  // Four filtered taps half a texel apart: each already blends 2 x 2 texels.
   float sum = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      sum += texture(u_shadow_map, vec3(p.xy + vec2(x, y) * u_shadow_texel, p.z - bias));
-  return sum / 9.0;
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 2; ++y)
+      sum += texture(u_shadow_map, vec3(p.xy + (vec2(x, y) - 0.5) * u_shadow_texel, p.z - bias));
+  return sum * 0.25;
 }
 
 void main() {
@@ -122,7 +128,7 @@ out vec2 v_ndc;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
   v_ndc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: drawn only where nothing else is
 }
 )";
 
@@ -156,7 +162,7 @@ float Noise(vec3 x) {
 }
 float Fbm(vec3 p) {
   float sum = 0.0, amplitude = 0.5;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 4; ++i) {
     sum += amplitude * Noise(p);
     p = p * 2.03 + vec3(1.7, 9.2, 3.1);
     amplitude *= 0.5;
@@ -173,16 +179,62 @@ void main() {
   float sun = max(dot(dir, u_sun_direction), 0.0);
   sky += u_sun_color * (pow(sun, 400.0) * 0.5 + pow(sun, 12.0) * 0.12);
 
-  // Clouds on a band around the elevation _CloudsHeight, turned by _CloudsRotation.
+  // Clouds on a band around the elevation _CloudsHeight, turned by _CloudsRotation; none
+  // below the horizon.
+  float band = exp(-pow((e - u_clouds_height) / 0.12, 2.0)) * smoothstep(0.0, 0.04, e);
+  if (band < 0.01) {
+    o_color = vec4(sky, 1.0);
+    return;
+  }
   float azimuth = atan(dir.x, dir.z) + u_clouds_rotation;
   vec3 q = vec3(cos(azimuth) * 3.5, sin(azimuth) * 3.5, e * 16.0);
-  float band = exp(-pow((e - u_clouds_height) / 0.12, 2.0));
   float density = Fbm(q);
   float threshold = mix(0.72, 0.28, clamp(u_clouds_cover, 0.0, 1.0));
   float cloud = smoothstep(threshold, threshold + 0.16, density) * band;
-  float shade = 0.82 + 0.18 * smoothstep(threshold, threshold + 0.35, Fbm(q + vec3(0.0, 0.0, 0.35)));
+  float shade = 0.84 + 0.16 * smoothstep(threshold + 0.05, threshold + 0.3, density);
   vec3 color = mix(sky, u_cloud_color.rgb * shade, cloud * u_cloud_color.a);
   o_color = vec4(color, 1.0);
+}
+)";
+
+const char* kSkyCopyFragment = R"(#version 330 core
+in vec2 v_ndc;
+out vec4 o_color;
+uniform sampler2D u_sky;
+void main() { o_color = texture(u_sky, v_ndc * 0.5 + 0.5); }
+)";
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+uniform vec2 u_uv_scale;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv * u_uv_scale;
+  v_color = a_color;
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Output is premultiplied: sprites are uploaded premultiplied, text coverage multiplies here.
+const char* kUiFragment = R"(#version 330 core
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+uniform sampler2D u_texture;
+uniform int u_mode;
+void main() {
+  if (u_mode == 1) {
+    float d = texture(u_texture, v_uv).r;
+    float w = max(fwidth(d) * 0.7, 0.004);
+    float a = smoothstep(0.5 - w, 0.5 + w, d) * v_color.a;
+    o_color = vec4(v_color.rgb * a, a);
+  } else {
+    o_color = texture(u_texture, v_uv) * vec4(v_color.rgb * v_color.a, v_color.a);
+  }
 }
 )";
 
@@ -334,9 +386,15 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &empty_vao_);
   glDeleteVertexArrays(1, &effect_vao_);
   glDeleteBuffers(1, &effect_vbo_);
+  glDeleteVertexArrays(1, &ui_vao_);
+  glDeleteBuffers(1, &ui_vbo_);
+  for (auto& [name, slot] : fonts_)
+    if (slot.texture) glDeleteTextures(1, &slot.texture);
   for (auto& [name, texture] : textures_)
     if (texture != white_texture_) glDeleteTextures(1, &texture);
   glDeleteTextures(1, &white_texture_);
+  if (sky_fbo_) glDeleteFramebuffers(1, &sky_fbo_);
+  if (sky_texture_) glDeleteTextures(1, &sky_texture_);
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
   if (shadow_map_) glDeleteTextures(1, &shadow_map_);
 }
@@ -352,7 +410,9 @@ Status GlRenderer::Init() {
   const Source sources[] = {{&mesh_program_, kMeshVertex, kMeshFragment, "mesh"},
                             {&shadow_program_, kShadowVertex, kShadowFragment, "shadow"},
                             {&sky_program_, kSkyVertex, kSkyFragment, "sky"},
-                            {&effect_program_, kEffectVertex, kEffectFragment, "effect"}};
+                            {&sky_copy_program_, kSkyVertex, kSkyCopyFragment, "sky copy"},
+                            {&effect_program_, kEffectVertex, kEffectFragment, "effect"},
+                            {&ui_program_, kUiVertex, kUiFragment, "widgets"}};
   for (const Source& s : sources) {
     auto built = Program::Build(s.vertex, s.fragment, s.name);
     if (!built) return Error{built.error()};
@@ -400,6 +460,19 @@ Status GlRenderer::Init() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
                         reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
+  glGenVertexArrays(1, &ui_vao_);
+  glBindVertexArray(ui_vao_);
+  glGenBuffers(1, &ui_vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, ui_vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<void*>(offsetof(UiVertex, color)));
   glBindVertexArray(0);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -417,34 +490,174 @@ Status GlRenderer::Init() {
 }
 
 unsigned GlRenderer::Texture(const std::string& name) {
-  if (name.empty()) return white_texture_;
-  auto found = textures_.find(name);
+  return name.empty() ? white_texture_ : TextureFile("textures/" + name, false);
+}
+
+unsigned GlRenderer::TextureFile(const std::string& resource, bool sprite) {
+  auto found = textures_.find(resource);
   if (found != textures_.end()) return found->second;
   unsigned texture = white_texture_;
-  Result<std::filesystem::path> path = resources_.PathOf("textures/" + name, ".png");
+  Result<std::filesystem::path> path = resources_.PathOf(resource, ".png");
   if (!path) {
-    ReportProblem("texture '" + name + "': " + path.error() + "; drawing it plain");
-  } else if (Result<Image> image = LoadPng(*path); !image) {
+    ReportProblem("picture '" + resource + "': " + path.error() + "; drawing it plain");
+  } else if (Result<Bitmap> image = LoadPng(*path); !image) {
     ReportProblem(image.error() + "; drawing it plain");
   } else {
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Images start at the top row, GL textures at the bottom one (v = 0).
+    // Images start at the top row, GL textures at the bottom one (v = 0). Sprites are
+    // premultiplied, so their see-through edges blend without dark fringes.
     const std::size_t stride = static_cast<std::size_t>(image->width) * 4;
     std::vector<std::uint8_t> rows(image->pixels.size());
     for (int y = 0; y < image->height; ++y)
       std::copy_n(&image->pixels[(image->height - 1 - y) * stride], stride, &rows[y * stride]);
+    if (sprite)
+      for (std::size_t i = 0; i < rows.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+          rows[i + c] = static_cast<std::uint8_t>((rows[i + c] * rows[i + 3] + 127) / 255);
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, rows.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    const GLint wrap = sprite ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   }
-  textures_.emplace(name, texture);
+  textures_.emplace(resource, texture);
   return texture;
+}
+
+// >> widgets
+
+GlRenderer::FontSlot* GlRenderer::FontFor(const std::string& name) {
+  const std::string wanted = name.empty() ? std::string(kDefaultFont) : name;
+  auto found = fonts_.find(wanted);
+  if (found == fonts_.end()) {
+    FontSlot slot;
+    Result<std::filesystem::path> path = resources_.PathOf(wanted, ".ttf");
+    if (!path) {
+      ReportProblem("font '" + wanted + "': " + path.error());
+    } else if (Result<std::unique_ptr<Font>> font = Font::Load(*path); !font) {
+      ReportProblem(font.error());
+    } else {
+      slot.font = std::move(*font);
+    }
+    found = fonts_.emplace(wanted, std::move(slot)).first;
+  }
+  if (!found->second.font) {
+    // A broken font falls back to the default one; without that, text is not drawn.
+    return wanted == kDefaultFont ? nullptr : FontFor(kDefaultFont);
+  }
+  FontSlot& slot = found->second;
+  return &slot;
+}
+
+void GlRenderer::UploadAtlas(FontSlot& slot) {
+  if (slot.uploaded_revision == slot.font->AtlasRevision() && slot.texture) return;
+  if (!slot.texture) glGenTextures(1, &slot.texture);
+  glBindTexture(GL_TEXTURE_2D, slot.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::kAtlasWidth, slot.font->AtlasHeight(), 0, GL_RED,
+               GL_UNSIGNED_BYTE, slot.font->Atlas().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  slot.uploaded_revision = slot.font->AtlasRevision();
+}
+
+void GlRenderer::DrawUi(const RenderWorld& world) {
+  const ui::UiSystem* ui = world.GetEngine().FindSystem<ui::UiSystem>();
+  if (!ui) return;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  Program& p = *ui_program_;
+  glUseProgram(p.id);
+  p.Set("u_screen", Vector2(target_size_));
+  p.Set("u_texture", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(ui_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, ui_vbo_);
+
+  // Consecutive items with the same texture, kind and clip go out in one draw.
+  struct Batch {
+    unsigned texture = 0;
+    int mode = -1;
+    Vector2 uv_scale{1};
+    bool clipped = false;
+    ui::Rect clip;
+    bool Same(const Batch& o) const {
+      return texture == o.texture && mode == o.mode && uv_scale == o.uv_scale &&
+             clipped == o.clipped && (!clipped || clip == o.clip);
+    }
+  } current;
+  std::vector<UiVertex>& vertices = ui_scratch_;
+  vertices.clear();
+  const auto flush = [&] {
+    if (vertices.empty()) return;
+    if (current.clipped) {
+      glEnable(GL_SCISSOR_TEST);
+      const glm::ivec2 low = glm::ivec2(glm::floor(current.clip.min));
+      const glm::ivec2 size =
+          glm::max(glm::ivec2(glm::ceil(current.clip.max)) - low, glm::ivec2(0));
+      glScissor(low.x, low.y, size.x, size.y);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glBindTexture(GL_TEXTURE_2D, current.texture);
+    p.Set("u_mode", current.mode);
+    p.Set("u_uv_scale", current.uv_scale);
+    glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(UiVertex), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    ++stats_.draw_calls;
+    stats_.triangles += static_cast<std::int64_t>(vertices.size() / 3);
+    vertices.clear();
+  };
+
+  ui->ForEachDrawItem([&](const ui::UiDrawItem& item) {
+    if (item.color.a <= 0) return;
+    Batch wanted;
+    wanted.clipped = item.clipped;
+    wanted.clip = item.clip;
+    FontSlot* font = nullptr;
+    if (item.image) {
+      wanted.mode = kUiSprite;
+      wanted.texture =
+          item.image->sprite ? TextureFile(item.image->sprite.name, true) : white_texture_;
+    } else if (item.text) {
+      font = FontFor(item.text->font);
+      if (!font) return;
+      wanted.mode = kUiText;
+    } else {
+      return;
+    }
+    std::vector<UiVertex> own;
+    if (font) {
+      AppendTextTriangles(item, *font->font, own);  // may bake glyphs, so upload after
+      UploadAtlas(*font);
+      wanted.texture = font->texture;
+      wanted.uv_scale = {1.0f / Font::kAtlasWidth, 1.0f / font->font->AtlasHeight()};
+    } else {
+      AppendImageTriangles(item, own);
+    }
+    if (own.empty()) return;
+    if (!current.Same(wanted)) {
+      flush();
+      current = wanted;
+    }
+    vertices.insert(vertices.end(), own.begin(), own.end());
+  });
+  flush();
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
 }
 
 // >> targets
@@ -525,6 +738,9 @@ void GlRenderer::Render(const RenderWorld& world, glm::ivec2 size) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   for (const Camera* camera : cameras) DrawCamera(world, *camera, size);
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
+  glViewport(0, 0, size.x, size.y);
+  DrawUi(world);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_);
   glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -543,8 +759,8 @@ void GlRenderer::Present(glm::ivec2 window_pixels) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-Image GlRenderer::ReadPixels() const {
-  Image image;
+Bitmap GlRenderer::ReadPixels() const {
+  Bitmap image;
   if (!ready_ || target_size_.x <= 0) return image;
   image.width = target_size_.x;
   image.height = target_size_.y;
@@ -594,11 +810,12 @@ void GlRenderer::DrawCamera(const RenderWorld& world, const Camera& camera, glm:
   const Color clear = camera.clear_color;
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (sky) DrawSky(world, frame);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   DrawMeshes(world, frame, false);
+  // After the opaque meshes, so the depth test skips the sky's costly pixels they cover.
+  if (sky) DrawSky(world, frame);
   DrawTrails(world, frame);
   DrawMeshes(world, frame, true);
   DrawParticles(world, frame);
@@ -661,24 +878,74 @@ void GlRenderer::DrawSky(const RenderWorld& world, const CameraFrame& frame) {
   const Sky& sky = *world.ActiveSky();
   Matrix4 rotation_only = frame.view;
   rotation_only[3] = Vector4(0, 0, 0, 1);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
+  const Matrix4 inverse = glm::inverse(frame.projection * rotation_only);
+  const DirectionalLight* light = world.Light();
+  const Vector3 sun_direction = light ? -light->Direction() : Vector3(0, 1, 0);
+  const Vector3 sun_color = light ? Rgb(light->color) * light->intensity : Vector3(0);
+  const Vector4 clouds(sky.material.GetFloat(Sky::kCloudsHeight, 0.2f),
+                       sky.material.GetFloat(Sky::kCloudsRotation) * kDegToRad,
+                       sky.material.GetFloat(Sky::kCloudsCover, 0.5f), 0);
+  const glm::ivec2 size = glm::max(target_size_ / 2, glm::ivec2(1));
+
+  // The clouds cost many noise samples per pixel: draw them at half size, and only when
+  // something they depend on changed.
+  std::vector<float> key(glm::value_ptr(inverse), glm::value_ptr(inverse) + 16);
+  for (const Color& c : {sky.top_color, sky.horizon_color, sky.ground_color, sky.material.color})
+    key.insert(key.end(), {c.r, c.g, c.b, c.a});
+  key.insert(key.end(), {clouds.x, clouds.y, clouds.z, sun_direction.x, sun_direction.y,
+                         sun_direction.z, sun_color.x, sun_color.y, sun_color.z,
+                         static_cast<float>(size.x), static_cast<float>(size.y)});
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  Program& p = *sky_program_;
-  glUseProgram(p.id);
-  p.Set("u_inv_view_proj", glm::inverse(frame.projection * rotation_only));
-  p.Set("u_top", Rgb(sky.top_color));
-  p.Set("u_horizon", Rgb(sky.horizon_color));
-  p.Set("u_ground", Rgb(sky.ground_color));
-  p.Set("u_cloud_color", sky.material.color.ToVector());
-  p.Set("u_clouds_height", sky.material.GetFloat(Sky::kCloudsHeight, 0.2f));
-  p.Set("u_clouds_rotation", sky.material.GetFloat(Sky::kCloudsRotation) * kDegToRad);
-  p.Set("u_clouds_cover", sky.material.GetFloat(Sky::kCloudsCover, 0.5f));
-  const DirectionalLight* light = world.Light();
-  p.Set("u_sun_direction", light ? -light->Direction() : Vector3(0, 1, 0));
-  p.Set("u_sun_color", light ? Rgb(light->color) * light->intensity : Vector3(0));
   glBindVertexArray(empty_vao_);
+  if (key != sky_key_) {
+    if (sky_size_ != size) {
+      if (!sky_fbo_) {
+        glGenFramebuffers(1, &sky_fbo_);
+        glGenTextures(1, &sky_texture_);
+      }
+      glBindTexture(GL_TEXTURE_2D, sky_texture_);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      glBindFramebuffer(GL_FRAMEBUFFER, sky_fbo_);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sky_texture_, 0);
+      sky_size_ = size;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sky_fbo_);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_DEPTH_TEST);
+    Program& p = *sky_program_;
+    glUseProgram(p.id);
+    p.Set("u_inv_view_proj", inverse);
+    p.Set("u_top", Rgb(sky.top_color));
+    p.Set("u_horizon", Rgb(sky.horizon_color));
+    p.Set("u_ground", Rgb(sky.ground_color));
+    p.Set("u_cloud_color", sky.material.color.ToVector());
+    p.Set("u_clouds_height", clouds.x);
+    p.Set("u_clouds_rotation", clouds.y);
+    p.Set("u_clouds_cover", clouds.z);
+    p.Set("u_sun_direction", sun_direction);
+    p.Set("u_sun_color", sun_color);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.draw_calls;
+    ++stats_.triangles;
+    sky_key_ = std::move(key);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
+    glViewport(0, 0, target_size_.x, target_size_.y);
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  Program& c = *sky_copy_program_;
+  glUseProgram(c.id);
+  c.Set("u_sky", 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sky_texture_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.draw_calls;
   ++stats_.triangles;

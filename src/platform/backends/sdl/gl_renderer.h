@@ -6,10 +6,11 @@
 //   if (Status ready = renderer.Init(); !ready) ...        // with a current GL context
 //   renderer.Render(engine.System<RenderWorld>(), {width, height});
 //   renderer.Present({width, height});  SDL_GL_SwapWindow(window);
-//   Image shot = renderer.ReadPixels();
+//   Bitmap shot = renderer.ReadPixels();
 //
-// Per camera: sky (or the clear colour), shadow map from the first light, opaque meshes,
-// trails, see-through meshes far to near, particles far to near.
+// Per camera: shadow map from the first light, clear colour, opaque meshes, the sky where they
+// left room (drawn at half size and kept while nothing it shows changes), trails, see-through
+// meshes far to near, particles far to near.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +23,10 @@
 #include "platform/core/math.h"
 #include "platform/core/resources.h"
 #include "platform/core/result.h"
-#include "platform/render/image.h"
+#include "platform/render/bitmap.h"
+#include "platform/render/font.h"
 #include "platform/render/render_world.h"
+#include "platform/render/ui_mesh.h"
 
 namespace platform {
 
@@ -50,12 +53,15 @@ class GlRenderer {
   // Copies the last frame to the window's framebuffer, scaled to `window_pixels`.
   void Present(glm::ivec2 window_pixels);
   // The last frame, rows top first, opaque.
-  Image ReadPixels() const;
+  Bitmap ReadPixels() const;
   const RenderStats& Stats() const { return stats_; }
 
   // A texture by content name ("road" is content/textures/road.png); white when it is missing
   // or broken, reported once with its path.
   unsigned Texture(const std::string& name);
+
+  // Text without a font of its own is set in this one (content/fonts/DejaVuSans-Bold.ttf).
+  static constexpr const char* kDefaultFont = "fonts/DejaVuSans-Bold";
 
  private:
   struct Program;
@@ -69,6 +75,16 @@ class GlRenderer {
     Vector2 uv;
   };
   struct CameraFrame;
+  struct FontSlot {
+    std::unique_ptr<Font> font;  // null: the file is missing or broken
+    unsigned texture = 0;
+    int uploaded_revision = -1;
+  };
+
+  unsigned TextureFile(const std::string& resource, bool sprite);
+  FontSlot* FontFor(const std::string& name);
+  void UploadAtlas(FontSlot& slot);
+  void DrawUi(const RenderWorld& world);
 
   void EnsureTargets(glm::ivec2 size);
   void DeleteTargets();
@@ -83,10 +99,14 @@ class GlRenderer {
                   bool additive, const CameraFrame& frame);
 
   const Resources& resources_;
-  std::unique_ptr<Program> mesh_program_, shadow_program_, sky_program_, effect_program_;
+  std::unique_ptr<Program> mesh_program_, shadow_program_, sky_program_, sky_copy_program_,
+      effect_program_, ui_program_;
   std::vector<GpuMesh> meshes_;  // by MeshShape
   unsigned empty_vao_ = 0;
   unsigned effect_vao_ = 0, effect_vbo_ = 0;
+  unsigned ui_vao_ = 0, ui_vbo_ = 0;
+  std::vector<UiVertex> ui_scratch_;
+  std::map<std::string, FontSlot> fonts_;
   unsigned white_texture_ = 0;
   std::unordered_map<std::string, unsigned> textures_;
 
@@ -95,6 +115,9 @@ class GlRenderer {
   unsigned scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0;
   unsigned resolve_fbo_ = 0, resolve_color_ = 0;
   unsigned shadow_fbo_ = 0, shadow_map_ = 0;
+  unsigned sky_fbo_ = 0, sky_texture_ = 0;
+  glm::ivec2 sky_size_{0};
+  std::vector<float> sky_key_;  // what the cached sky was drawn from
   std::vector<EffectVertex> scratch_;
   RenderStats stats_;
   bool ready_ = false;

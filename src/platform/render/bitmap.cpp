@@ -1,4 +1,4 @@
-#include "platform/render/image.h"
+#include "platform/render/bitmap.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -7,20 +7,20 @@
 
 namespace platform {
 
-Color Image::At(int x, int y) const {
+Color Bitmap::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
   const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
-Result<Image> LoadPng(const std::filesystem::path& path) {
+Result<Bitmap> LoadPng(const std::filesystem::path& path) {
   int width = 0, height = 0, channels = 0;
   stbi_uc* data = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
   if (!data) {
     const char* reason = stbi_failure_reason();
     return Error{path.string() + ": cannot read image (" + (reason ? reason : "unknown") + ")"};
   }
-  Image image;
+  Bitmap image;
   image.width = width;
   image.height = height;
   image.pixels.assign(data, data + static_cast<std::size_t>(width) * height * 4);
@@ -28,7 +28,7 @@ Result<Image> LoadPng(const std::filesystem::path& path) {
   return image;
 }
 
-Status WritePng(const std::filesystem::path& path, const Image& image) {
+Status WritePng(const std::filesystem::path& path, const Bitmap& image) {
   if (image.Empty() ||
       image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 4)
     return Error{path.string() + ": no image to write"};

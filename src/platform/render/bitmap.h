@@ -1,6 +1,7 @@
-// RGBA images in memory and as PNG files: textures for the renderer, screenshots.
+// RGBA bitmaps in memory and as PNG files: textures for the renderer, screenshots. (The
+// widget that shows a sprite is the UI's Image; this is the pixels.)
 //
-//   Result<Image> sprite = LoadPng(root / "textures/road.png");
+//   Result<Bitmap> sprite = LoadPng(root / "textures/road.png");
 //   Status saved = WritePng("shot.png", frame);   // rows top first
 #pragma once
 
@@ -13,7 +14,7 @@
 
 namespace platform {
 
-struct Image {
+struct Bitmap {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> pixels;  // RGBA, 4 bytes per pixel, rows top first
@@ -24,7 +25,7 @@ struct Image {
 };
 
 // Any PNG, converted to RGBA. The error names the path and the reason.
-Result<Image> LoadPng(const std::filesystem::path& path);
-Status WritePng(const std::filesystem::path& path, const Image& image);
+Result<Bitmap> LoadPng(const std::filesystem::path& path);
+Status WritePng(const std::filesystem::path& path, const Bitmap& image);
 
 }  // namespace platform

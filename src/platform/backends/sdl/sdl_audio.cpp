@@ -1,0 +1,97 @@
+#include "platform/backends/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+
+namespace platform {
+namespace {
+constexpr int kMaxChannels = 64;
+}  // namespace
+
+std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(const DesktopAudioDesc& desc,
+                                                   std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("no sound device (") + SDL_GetError() + "); playing silent";
+    return nullptr;
+  }
+  if (Mix_OpenAudio(desc.frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    error = std::string("no sound device (") + Mix_GetError() + "); playing silent";
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  std::unique_ptr<SdlMixerAudio> audio(new SdlMixerAudio());
+  audio->channels_ = Mix_AllocateChannels(std::clamp(desc.channels, 1, kMaxChannels));
+
+  std::error_code failed;
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(desc.folder, failed))
+    if (entry.is_regular_file() && entry.path().extension() == ".wav")
+      files.push_back(entry.path());
+  if (failed)
+    audio->problems_.push_back(desc.folder.string() + ": cannot read the sounds folder (" +
+                               failed.message() + ")");
+  std::sort(files.begin(), files.end());
+  for (const std::filesystem::path& file : files) {
+    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    if (!chunk) {
+      audio->problems_.push_back(file.string() + ": cannot read sound (" + Mix_GetError() + ")");
+      continue;
+    }
+    const std::string name = file.stem().string();
+    const bool loops =
+        std::find(desc.looping.begin(), desc.looping.end(), name) != desc.looping.end();
+    audio->sounds_.emplace(name, Sound{chunk, loops});
+  }
+  return audio;
+}
+
+SdlMixerAudio::~SdlMixerAudio() {
+  Mix_HaltChannel(-1);
+  for (auto& [name, sound] : sounds_) Mix_FreeChunk(sound.chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMixerAudio::Play(std::string_view name) {
+  auto found = sounds_.find(name);
+  if (found == sounds_.end()) return;
+  const Sound& sound = found->second;
+  if (Mix_PlayChannel(-1, sound.chunk, sound.loops ? -1 : 0) >= 0) return;
+  // Every channel is busy: add some rather than drop the sound.
+  if (channels_ >= kMaxChannels) return;
+  channels_ = Mix_AllocateChannels(std::min(channels_ * 2, kMaxChannels));
+  Mix_PlayChannel(-1, sound.chunk, sound.loops ? -1 : 0);
+}
+
+void SdlMixerAudio::StopAll(std::string_view name) {
+  auto found = sounds_.find(name);
+  if (found == sounds_.end()) return;
+  for (int channel = 0; channel < channels_; ++channel)
+    if (Mix_Playing(channel) && Mix_GetChunk(channel) == found->second.chunk)
+      Mix_HaltChannel(channel);
+}
+
+int SdlMixerAudio::PlayingCount(std::string_view name) const {
+  auto found = sounds_.find(name);
+  if (found == sounds_.end()) return 0;
+  int count = 0;
+  for (int channel = 0; channel < channels_; ++channel)
+    if (Mix_Playing(channel) && Mix_GetChunk(channel) == found->second.chunk) ++count;
+  return count;
+}
+
+std::unique_ptr<AudioDevice> OpenDesktopAudio(const DesktopAudioDesc& desc) {
+  std::string error;
+  std::unique_ptr<SdlMixerAudio> audio = SdlMixerAudio::Open(desc, error);
+  // No sound device is a normal machine (a server, a muted session): run silent, say nothing.
+  if (!audio) return std::make_unique<SilentAudio>();
+  for (const std::string& problem : audio->Problems())
+    std::fprintf(stderr, "skidlane: %s\n", problem.c_str());
+  return audio;
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+// Sound on the desktop through SDL_mixer. Every WAV in the sounds folder is a sound named after
+// its file ("content/sounds/coin_get.wav" plays as "coin_get"); names listed as looping repeat
+// until StopAll. The program opens it before the game starts and hands it to the game's
+// services; it owns its SDL audio subsystem and closes it when destroyed.
+//
+//   DesktopAudioDesc desc;
+//   desc.folder = content / "sounds";
+//   desc.looping = {"Drift"};
+//   std::unique_ptr<AudioDevice> audio = OpenDesktopAudio(desc);  // never null
+//   audio->Play("Drift");  ...  audio->StopAll("Drift");
+//
+// No sound device: a device that plays nothing, so the game runs silent. A damaged file (or a
+// missing folder) is reported on stderr with its path and those sounds stay silent. Unknown
+// names are ignored.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/audio.h"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+struct DesktopAudioDesc {
+  std::filesystem::path folder;      // the WAV files
+  std::vector<std::string> looping;  // names that repeat until stopped
+  int channels = 16;                 // sounds at once; more are added when all are busy
+  int frequency = 44100;             // output sample rate, Hz
+};
+
+class SdlMixerAudio final : public AudioDevice {
+ public:
+  // Null with `error` set when there is no sound device.
+  static std::unique_ptr<SdlMixerAudio> Open(const DesktopAudioDesc& desc, std::string& error);
+  ~SdlMixerAudio() override;
+
+  void Play(std::string_view name) override;
+  void StopAll(std::string_view name) override;
+
+  // Instances of the sound playing now.
+  int PlayingCount(std::string_view name) const;
+  bool Knows(std::string_view name) const { return sounds_.find(name) != sounds_.end(); }
+  // One line per file that could not be read, with its path.
+  const std::vector<std::string>& Problems() const { return problems_; }
+
+ private:
+  struct Sound {
+    Mix_Chunk* chunk = nullptr;
+    bool loops = false;
+  };
+  SdlMixerAudio() = default;
+
+  std::map<std::string, Sound, std::less<>> sounds_;
+  std::vector<std::string> problems_;
+  int channels_ = 0;
+};
+
+// A device that plays nothing: for machines without sound.
+class SilentAudio final : public AudioDevice {
+ public:
+  void Play(std::string_view) override {}
+  void StopAll(std::string_view) override {}
+};
+
+// SdlMixerAudio when a sound device opens, otherwise SilentAudio; file problems go to stderr.
+std::unique_ptr<AudioDevice> OpenDesktopAudio(const DesktopAudioDesc& desc);
+
+}  // namespace platform

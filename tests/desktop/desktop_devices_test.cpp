@@ -1,0 +1,139 @@
+// Sound and haptics of the desktop on SDL's dummy sound driver and a virtual game controller.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/backends/sdl/controller_rumble.h"
+#include "platform/backends/sdl/sdl_audio.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSounds = fs::path(SKIDLANE_SOURCE_CONTENT) / "sounds";
+
+DesktopAudioDesc Desc(fs::path folder, std::vector<std::string> looping = {}, int channels = 16) {
+  DesktopAudioDesc desc;
+  desc.folder = std::move(folder);
+  desc.looping = std::move(looping);
+  desc.channels = channels;
+  return desc;
+}
+
+class DesktopAudio : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+};
+
+TEST_F(DesktopAudio, EverySoundOfTheGameIsThereAndDriftLoopsUntilStopped) {
+  std::string error;
+  auto audio = SdlMixerAudio::Open(Desc(kSounds, {"Drift"}), error);
+  ASSERT_NE(audio, nullptr) << error;
+  EXPECT_TRUE(audio->Problems().empty()) << audio->Problems().front();
+  for (const char* name :
+       {"common_click", "Drift", "car_goal", "coin_get", "level_fail", "car_contact"})
+    EXPECT_TRUE(audio->Knows(name)) << name;
+
+  audio->Play("Drift");
+  audio->Play("Drift");
+  audio->Play("coin_get");
+  audio->Play("no_such_sound");  // ignored
+  EXPECT_EQ(audio->PlayingCount("Drift"), 2);
+  EXPECT_EQ(audio->PlayingCount("coin_get"), 1);
+  // The coin ping is a third of a second; the squeal outlasts it by looping.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(audio->PlayingCount("coin_get"), 0);
+  EXPECT_EQ(audio->PlayingCount("Drift"), 2);
+  audio->StopAll("Drift");
+  EXPECT_EQ(audio->PlayingCount("Drift"), 0);
+}
+
+TEST_F(DesktopAudio, ManySoundsAtOnceGetMoreChannels) {
+  std::string error;
+  auto audio = SdlMixerAudio::Open(Desc(kSounds, {"Drift"}, 2), error);
+  ASSERT_NE(audio, nullptr) << error;
+  for (int i = 0; i < 5; ++i) audio->Play("Drift");
+  EXPECT_EQ(audio->PlayingCount("Drift"), 5);
+  audio->StopAll("Drift");
+}
+
+TEST_F(DesktopAudio, DamagedFileIsReportedWithItsPathAndTheRestPlays) {
+  const fs::path folder =
+      fs::temp_directory_path() / ("skidlane_sounds_" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  fs::copy_file(kSounds / "coin_get.wav", folder / "coin_get.wav",
+                fs::copy_options::overwrite_existing);
+  std::ofstream(folder / "car_goal.wav") << "not a wave file";
+  std::string error;
+  auto audio = SdlMixerAudio::Open(Desc(folder), error);
+  ASSERT_NE(audio, nullptr) << error;
+  ASSERT_EQ(audio->Problems().size(), 1u);
+  EXPECT_NE(audio->Problems()[0].find((folder / "car_goal.wav").string()), std::string::npos);
+  EXPECT_FALSE(audio->Knows("car_goal"));
+  audio->Play("car_goal");  // silent, not a crash
+  audio->Play("coin_get");
+  EXPECT_EQ(audio->PlayingCount("coin_get"), 1);
+  audio.reset();
+  fs::remove_all(folder);
+}
+
+TEST_F(DesktopAudio, WithoutASoundDeviceTheGameRunsSilent) {
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  std::string error;
+  EXPECT_EQ(SdlMixerAudio::Open(Desc(kSounds), error), nullptr);
+  EXPECT_NE(error.find("no sound device"), std::string::npos) << error;
+  std::unique_ptr<AudioDevice> audio = OpenDesktopAudio(Desc(kSounds));
+  ASSERT_NE(audio, nullptr);
+  EXPECT_NE(dynamic_cast<SilentAudio*>(audio.get()), nullptr);
+  audio->Play("Drift");
+}
+
+struct RumbleLog {
+  int calls = 0;
+  Uint16 low = 0, high = 0;
+};
+
+int SDLCALL RecordRumble(void* userdata, Uint16 low, Uint16 high) {
+  auto* log = static_cast<RumbleLog*>(userdata);
+  ++log->calls;
+  log->low = low;
+  log->high = high;
+  return 0;
+}
+
+TEST(DesktopHaptics, MediumImpactRumblesTheFirstControllerAndNothingWithout) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  ControllerRumble rumble;
+  EXPECT_FALSE(rumble.HasController());
+  rumble.MediumImpact();  // no controller: nothing to do
+
+  RumbleLog log;
+  SDL_VirtualJoystickDesc desc;
+  SDL_zero(desc);
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "Test Pad";
+  desc.userdata = &log;
+  desc.Rumble = RecordRumble;
+  const int device = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(device, 0) << SDL_GetError();
+
+  rumble.MediumImpact();  // plugged in after start: found now
+  EXPECT_TRUE(rumble.HasController());
+  EXPECT_EQ(log.calls, 1);
+  EXPECT_EQ(log.low, ControllerRumble::kMediumStrength);
+  EXPECT_EQ(log.high, ControllerRumble::kMediumStrength);
+  SDL_JoystickDetachVirtual(device);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#!/usr/bin/env python3
+"""Writes the game's six sounds under content/sounds/ as 16-bit mono WAV files.
+
+Each file is named after the sound the game plays: a button click, a looping tyre squeal for
+"Drift", a parking chime, a coin ping, a fail sting and a crash thud. Everything is made from
+sine, noise and simple envelopes with a fixed random seed, so the files come out the same on
+every run. Run from the repository root: python3 tools/content/make_sounds.py
+"""
+import math
+import os
+import random
+import struct
+import wave
+
+OUT = os.path.join("content", "sounds")
+RATE = 44100
+
+
+def seconds(n):
+    return int(round(n * RATE))
+
+
+def tone(freq, t, harmonics=((1, 1.0),)):
+    return sum(a * math.sin(2 * math.pi * freq * k * t) for k, a in harmonics)
+
+
+def decay(t, rate):
+    return math.exp(-t * rate)
+
+
+def attack(t, length):
+    return min(1.0, t / length) if length > 0 else 1.0
+
+
+class Lowpass:
+    """One-pole low-pass filter; `cutoff` in Hz."""
+
+    def __init__(self, cutoff):
+        self.alpha = 1 - math.exp(-2 * math.pi * cutoff / RATE)
+        self.state = 0.0
+
+    def __call__(self, x):
+        self.state += self.alpha * (x - self.state)
+        return self.state
+
+
+def normalise(samples, peak=0.85):
+    top = max(abs(s) for s in samples) or 1.0
+    return [s * peak / top for s in samples]
+
+
+def fade_edges(samples, length=0.004):
+    n = min(seconds(length), len(samples) // 2)
+    for i in range(n):
+        g = i / n
+        samples[i] *= g
+        samples[-1 - i] *= g
+    return samples
+
+
+def click():
+    rng = random.Random(1)
+    out = []
+    for i in range(seconds(0.045)):
+        t = i / RATE
+        body = tone(2100, t) * decay(t, 160) + 0.5 * tone(3400, t) * decay(t, 260)
+        snap = rng.uniform(-1, 1) * decay(t, 900) * 0.6
+        out.append(body + snap)
+    return fade_edges(normalise(out, 0.7))
+
+
+def drift():
+    # Every periodic part repeats a whole number of times per loop and the noise's end is
+    # blended into its start, so the loop point cannot be heard.
+    length = 1.2  # seconds; 1150 Hz gives 1380 whole cycles
+    n = seconds(length)
+    rng = random.Random(2)
+    noise_filter = Lowpass(3200)
+    blend = seconds(0.2)
+    noise = [noise_filter(rng.uniform(-1, 1)) for _ in range(n + blend)]
+    for i in range(blend):
+        g = i / blend
+        noise[i] = noise[i] * g + noise[n + i] * (1 - g)
+    base, swing, wobbles, tread = 1150.0, 70.0, 6, 44  # Hz, Hz, per loop, per loop
+    out = []
+    for i in range(n):
+        t = i / RATE
+        w = 2 * math.pi * wobbles / length
+        # Phase of a tone whose pitch wobbles as base + swing * sin(w t).
+        phase = 2 * math.pi * base * t + 2 * math.pi * swing * (1 - math.cos(w * t)) / w
+        squeal = math.sin(phase) + 0.35 * math.sin(2 * phase) + 0.15 * math.sin(3 * phase)
+        grit = 1 + 0.25 * math.sin(2 * math.pi * tread * t / length)
+        out.append(0.55 * squeal * grit + 1.4 * noise[i])
+    return normalise(out, 0.6)
+
+
+def bell(freq, t):
+    partials = ((1, 1.0), (2.0, 0.45), (3.0, 0.2), (4.2, 0.12))
+    return sum(a * math.sin(2 * math.pi * freq * k * t) * decay(t, 3.5 + 2.2 * k) for k, a in partials)
+
+
+def car_goal():
+    notes = ((0.0, 1046.5), (0.11, 1318.5), (0.22, 1568.0), (0.33, 2093.0))  # C6 E6 G6 C7
+    out = []
+    for i in range(seconds(1.1)):
+        t = i / RATE
+        s = 0.0
+        for start, freq in notes:
+            if t >= start:
+                s += bell(freq, t - start) * attack(t - start, 0.004)
+        out.append(s)
+    return fade_edges(normalise(out, 0.8))
+
+
+def coin_get():
+    out = []
+    for i in range(seconds(0.32)):
+        t = i / RATE
+        freq = 987.8 if t < 0.07 else 1318.5  # B5 then E6
+        local = t if t < 0.07 else t - 0.07
+        square_ish = tone(freq, t, ((1, 1.0), (3, 0.28), (5, 0.12)))
+        env = attack(local, 0.003) * (decay(local, 30) if t < 0.07 else decay(local, 11))
+        out.append(square_ish * env)
+    return fade_edges(normalise(out, 0.7))
+
+
+def level_fail():
+    notes = ((0.0, 392.0, 0.22), (0.2, 329.6, 0.22), (0.4, 261.6, 0.7))  # G4 E4 C4, falling
+    out = []
+    for i in range(seconds(1.25)):
+        t = i / RATE
+        s = 0.0
+        for start, freq, hold in notes:
+            local = t - start
+            if local < 0:
+                continue
+            bend = 1 - 0.04 * max(0.0, local - hold * 0.5) if hold > 0.5 else 1.0  # sag on the last
+            env = attack(local, 0.01) * (1.0 if local < hold else decay(local - hold, 9))
+            s += tone(freq * bend, local, ((1, 1.0), (2, 0.5), (3, 0.33), (4, 0.2))) * env
+        out.append(s)
+    lowpass = Lowpass(2400)
+    return fade_edges(normalise([lowpass(s) for s in out], 0.75))
+
+
+def car_contact():
+    rng = random.Random(3)
+    rumble = Lowpass(380)
+    crunch = Lowpass(2600)
+    out = []
+    phase = 0.0
+    for i in range(seconds(0.5)):
+        t = i / RATE
+        freq = 40 + 85 * decay(t, 14)  # the thump drops in pitch
+        phase += 2 * math.pi * freq / RATE
+        thump = math.sin(phase) * decay(t, 9) * attack(t, 0.002)
+        noise = rng.uniform(-1, 1)
+        body = rumble(noise) * decay(t, 7) * 2.5
+        debris = crunch(noise) * decay(t, 28) * 0.5
+        out.append(thump + body + debris)
+    return fade_edges(normalise(out, 0.9))
+
+
+def write(name, samples):
+    path = os.path.join(OUT, name + ".wav")
+    with wave.open(path, "wb") as f:
+        f.setnchannels(1)
+        f.setsampwidth(2)
+        f.setframerate(RATE)
+        f.writeframes(b"".join(struct.pack("<h", int(max(-1, min(1, s)) * 32767)) for s in samples))
+    print("wrote", path, f"{len(samples) / RATE:.2f} s")
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    write("common_click", click())
+    write("Drift", drift())
+    write("car_goal", car_goal())
+    write("coin_get", coin_get())
+    write("level_fail", level_fail())
+    write("car_contact", car_contact())
+
+
+if __name__ == "__main__":
+    main()
