@@ -13,7 +13,7 @@ STRIPE = "#ffd54a"
 
 
 def mesh(shape, color, shadows=True, **material):
-    return {"type": "MeshRenderer", "mesh": shape, "castShadows": shadows, "material": {"color": color, **material}}
+    return {"type": "MeshRenderer", "mesh": shape, "cast_shadows": shadows, "material": {"color": color, **material}}
 
 
 def node(name, position=(0, 0, 0), scale=None, rotation=None, components=None, children=None, active=None):
@@ -70,8 +70,8 @@ def slot(name, path, position, yaw=0, level_path=None):
              node("Free", (0, 0.03, 0), (2.4, 1, 3.8), components=[mesh("plane", "#3ddc84aa", shadows=False, unlit=True)]),
              node("Taken", (0, 0.03, 0), (2.6, 1, 4.0), components=[mesh("plane", "#ffca28cc", shadows=False, unlit=True)], active=False),
              node("Glow", (0, 0.5, 0), components=[{"type": "ParticleEmitter", "rate": 18, "lifetime": 0.9, "speed": 2.2,
-                                                     "size": 0.3, "endSize": 0.05, "startColor": "#fff59d",
-                                                     "endColor": "#ffca2800", "spread": 35, "radius": 1.2}], active=False)]
+                                                     "size": 0.3, "end_size": 0.05, "start_color": "#fff59d",
+                                                     "end_color": "#ffca2800", "spread": 35, "radius": 1.2}], active=False)]
     return node(name, position, rotation=(0, yaw, 0),
                 components=[{"type": "BoxCollider", "size": [6, 2, 6], "center": [0, 1, 0], "is_trigger": True}, fields],
                 children=lines + marks)
