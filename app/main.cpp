@@ -78,7 +78,11 @@ platform::SceneObject* PreviewParent(platform::Engine& engine, const std::string
 // Builds the scene the program shows; false after reporting a content error.
 bool BuildScene(platform::Engine& engine, const Options& options) {
   skidlane::BuildPersistentObjects(engine);
-  if (options.preview.empty()) return true;
+  if (options.preview.empty()) {
+    platform::Status built = skidlane::BuildGameScene(engine);
+    if (!built) std::fprintf(stderr, "skidlane: the game scene cannot be built: %s\n", built.error().c_str());
+    return built.ok();
+  }
   platform::Result<platform::SceneObject*> made =
       engine.Instantiate(options.preview, PreviewParent(engine, options.preview));
   if (!made) {
@@ -132,6 +136,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& content) {
   if (!BuildScene(engine, options)) return 1;
   platform::HeadlessRunner runner(engine);
   runner.Frames(options.frames);
+
   std::printf("skidlane: ran %d frames headless (%.2f s of game time)\n", options.frames,
               engine.GetTime().GameTime());
   return 0;

@@ -20,4 +20,15 @@ void BuildPersistentObjects(platform::Engine& engine) {
   engine.CreateObject("ABTestUtils").AddComponent<ABTestUtils>();
 }
 
+platform::Status BuildGameScene(platform::Engine& engine) {
+  platform::Result<platform::SceneObject*> ui = engine.Instantiate("ui/GameUI");
+  if (!ui) return platform::Error{ui.error()};
+  platform::Result<platform::SceneObject*> scene = engine.Instantiate("Scene/Game");
+  if (!scene) {
+    engine.Destroy(**ui);
+    return platform::Error{scene.error()};
+  }
+  return platform::Status::Ok();
+}
+
 }  // namespace skidlane

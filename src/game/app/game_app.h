@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/engine.h"
+#include "platform/core/result.h"
 
 namespace skidlane {
 
@@ -8,5 +9,9 @@ namespace skidlane {
 // analytics events, the skin loader and the variant chooser. Install the desktop services
 // (platform/services) before calling it.
 void BuildPersistentObjects(platform::Engine& engine);
+
+// Builds the game scene: its canvas with the screens, then the camera, the level holder, the
+// aim preview and the controller ("Scene/Game"). Nothing is left half-built on error.
+platform::Status BuildGameScene(platform::Engine& engine);
 
 }  // namespace skidlane

@@ -1,5 +1,7 @@
 #include "game/screens/game_ui_manager.h"
 
+#include "game/screens/game_top_level.h"
+
 #include <nlohmann/json.hpp>
 
 #include "game/screens/ui_base.h"
@@ -16,7 +18,8 @@ using UIType = GameUIManager::UIType;
 
 void GameUIManager::Fields(platform::FieldSet<GameUIManager>& f) {
   f.Field("m_UIInfo", &GameUIManager::m_UIInfo)
-      .Field("screen_layouts", &GameUIManager::screen_layouts);
+      .Field("screen_layouts", &GameUIManager::screen_layouts)
+      .Field("gameTopLevel", &GameUIManager::gameTopLevel);
 }
 
 GameUIManager* GameUIManager::Instance() {
@@ -110,8 +113,13 @@ void GameUIManager::ShowPopUp(UIType type) {
 // The top bar, the new-car page and the settings pop-up are not part of this build yet, so
 // there is nothing to forward to.
 
-void GameUIManager::GameTopLevelShow() {}
-void GameUIManager::GameTopLevelHide() {}
+void GameUIManager::GameTopLevelShow() {
+  if (gameTopLevel) gameTopLevel->Show();
+}
+
+void GameUIManager::GameTopLevelHide() {
+  if (gameTopLevel) gameTopLevel->Hide();
+}
 void GameUIManager::NewSkinPageShow(int /*type*/) {}
 void GameUIManager::NewSkinPageHide() {}
 void GameUIManager::SettingPopUpHomeShow() {}

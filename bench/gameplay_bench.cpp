@@ -1,0 +1,97 @@
+// Cost of the game while a car drifts: logic, physics and tweens of one headless frame, and
+// how fast whole shots simulate.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+#include "game/app/game_app.h"
+#include "game/gameplay/game_manager.h"
+#include "game/gameplay/player_manager.h"
+#include "game/services/progress/application_model.h"
+#include "platform/backends/headless/headless.h"
+#include "platform/core/resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A game whose current level is the 1-2-1 test fixture.
+struct FixtureGame {
+  fs::path overlay = fs::temp_directory_path() / "skidlane-bench-overlay";
+  platform::Engine engine;
+  platform::HeadlessRunner run{engine};
+  FixtureGame() {
+    fs::create_directories(overlay / "Level");
+    fs::copy_file(fs::path(SKIDLANE_SOURCE_CONTENT) / ".." / "tests" / "fixtures" / "Level" / "Fixture_121.json",
+                  overlay / "Level" / (skidlane::ApplicationModel::GetCurrentLevelName() + ".json"),
+                  fs::copy_options::overwrite_existing);
+    engine.GetResources().AddOverlay(overlay);
+    run.SetScreenSize({1080, 1920});
+    skidlane::BuildPersistentObjects(engine);
+    (void)skidlane::BuildGameScene(engine);
+    run.Frames(2);
+    run.Tap({540, 800}, 2);
+  }
+  ~FixtureGame() {
+    std::error_code ignored;
+    fs::remove_all(overlay, ignored);
+  }
+  skidlane::GameManager& Game() { return *skidlane::GameManager::Instance(); }
+  void Fire(float x) {
+    run.Press({x, 800});
+    run.Frames(12);
+    run.Release();
+    run.Frame();
+  }
+};
+
+void BM_FrameWhileDrifting(benchmark::State& state) {
+  std::vector<double> micros;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FixtureGame game;
+    game.Fire(720);  // a 25 degree aim: a long, spinning drift
+    state.ResumeTiming();
+    for (int i = 0; i < 30 && game.Game().currentPlayer->IsDrifting(); ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      game.run.Frame();
+      micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  std::sort(micros.begin(), micros.end());
+  if (!micros.empty()) {
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+    state.counters["frames"] = static_cast<double>(micros.size());
+  }
+}
+BENCHMARK(BM_FrameWhileDrifting)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void BM_WholeShot(benchmark::State& state) {
+  double simulated = 0, wall = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    FixtureGame game;
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    const double before = game.engine.GetTime().GameTime();
+    game.Fire(540);
+    game.run.Until([&] { return !game.Game().IsBlockTouch; }, 600);  // parked and slid on
+    simulated += game.engine.GetTime().GameTime() - before;
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["simulated_s_per_wall_s"] = simulated / wall;
+}
+BENCHMARK(BM_WholeShot)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_DriftFramesOnly(benchmark::State& state) {
+  FixtureGame game;
+  game.Fire(540);
+  for (auto _ : state) game.run.Frame();  // the straight shot runs on towards the far border
+}
+BENCHMARK(BM_DriftFramesOnly)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+}  // namespace

@@ -1,0 +1,444 @@
+#include "game/gameplay/game_manager.h"
+
+#include <cmath>
+
+#include "game/gameplay/camera_animation.h"
+#include "game/gameplay/generate_path.h"
+#include "game/gameplay/player_manager.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/level_script.h"
+#include "game/screens/game_ui_manager.h"
+#include "game/services/audio_manager.h"
+#include "game/services/event_log_manager.h"
+#include "game/services/event_manager.h"
+#include "game/services/progress/application_model.h"
+#include "platform/core/engine.h"
+#include "platform/core/instance.h"
+#include "platform/core/log.h"
+#include "platform/ui/ui.h"
+
+namespace skidlane {
+
+using platform::Vector3;
+using UIType = GameUIManager::UIType;
+
+SKIDLANE_COMPONENT(GameManager);
+
+namespace {
+constexpr float kSpeedUpTime = 0.1f;     // seconds from rest to the launch velocity
+constexpr float kDotInterval = 0.04f;    // seconds of model trajectory between preview dots
+constexpr float kHoldThreshold = 0.1f;   // a press shorter than this aims and fires nothing
+constexpr float kDegToRad = 0.017453292f;
+constexpr float kRadToDeg = 57.29578f;
+}  // namespace
+
+GameManager* GameManager::Instance() { return platform::SingleInstance<GameManager>::Get(); }
+
+void GameManager::Fields(platform::FieldSet<GameManager>& f) {
+  f.Field("path", &GameManager::path)
+      .Field("playerPrefab", &GameManager::playerPrefab)
+      .Field("levelManager", &GameManager::levelManager)
+      .Field("hitEff", &GameManager::hitEff);
+}
+
+void GameManager::OnCreate() {
+  log_was_enabled_ = platform::Log::Enabled();
+  platform::Log::SetEnabled(false);
+  platform::SingleInstance<GameManager>::Claim(this);
+}
+
+void GameManager::OnDestroy() {
+  // The log switch is per thread; the next game on it starts with the log as it was.
+  platform::Log::SetEnabled(log_was_enabled_);
+  platform::SingleInstance<GameManager>::Release(this);
+}
+
+void GameManager::OnFirstFrame() {
+  firstInit = true;
+  InSkinPage = false;
+  initPath();
+  GameInit(true);
+  firstInit = false;
+}
+
+void GameManager::OnFrame() {
+  if (InSkinPage) return;
+  checkInput();
+}
+
+// >> aim and shot
+
+void GameManager::initPath() {
+  initPathParam();
+  initPosAngle();
+  if (path) path->Init();
+}
+
+void GameManager::initPathParam() {
+  defaultV = 40;
+  defaultDriftV = 32;
+  tan18 = 0.3152988f;  // tan 17.5 degrees, despite the name
+  tan30 = 0.57735026f;
+}
+
+void GameManager::initPosAngle() {
+  screenWidth = GetEngine().GetInput().ScreenSize().x;
+  targetScreenPosX = currentScreenPosX = screenWidth * 0.5f;
+  currentAngle = 0;
+}
+
+void GameManager::setAngle(float clamped_x) { currentAngle = clamped_x * 150 / screenWidth - 75; }
+
+void GameManager::setPosXToAngle() {
+  if (currentScreenPosX < 0.2f * screenWidth) currentScreenPosX = 0.2f * screenWidth;
+  if (currentScreenPosX > 0.8f * screenWidth) currentScreenPosX = 0.8f * screenWidth;
+  setAngle(currentScreenPosX);
+}
+
+void GameManager::calShootParam() {
+  const float a = currentAngle;
+  const float t = std::tan(a * kDegToRad);
+  currentVx = t * defaultV;
+  ShootVel = Vector3(currentVx, 0, defaultV);
+  SpeedUpAcc = ShootVel * 10.0f;
+  SpeedUpDis = ShootVel * 0.05f;
+  if (std::abs(a) > 30) {
+    currentAx = t * currentVx * 2.725f;
+    CurrentSlowDownTime = (std::abs(currentVx) + defaultDriftV) / currentAx;
+  } else {
+    currentAx = std::abs(currentVx) * 2.725f * tan30;
+    CurrentSlowDownTime = 2;
+  }
+  currentAz = -(currentAx * tan18);
+  const float side = a >= 0 ? -1.0f : 1.0f;
+  SlowDownAcc = Vector3(side * currentAx, 0, currentAz);
+  const float T = CurrentSlowDownTime;
+  DriftMaxVel = ShootVel + SlowDownAcc * T;
+  driftMaxDis = ShootVel * T + SlowDownAcc * 0.5f * T * T;
+  SecondAcc = Vector3(0, 0, currentAz);
+}
+
+Vector3 GameManager::GetShootPosByTime(float d) const {
+  const float T = CurrentSlowDownTime;
+  if (d <= kSpeedUpTime) return SpeedUpAcc * 0.5f * d * d;
+  if (d <= kSpeedUpTime + T) {
+    const float u = d - kSpeedUpTime;
+    return SpeedUpDis + ShootVel * u + SlowDownAcc * 0.5f * u * u;
+  }
+  const float w = d - (T + kSpeedUpTime);
+  return SpeedUpDis + driftMaxDis + DriftMaxVel * w + SecondAcc * 0.5f * w * w;
+}
+
+float GameManager::getShootLookAtByTime(float d) const {
+  const float T = CurrentSlowDownTime;
+  Vector3 v;
+  if (d > kSpeedUpTime + T) {
+    v = DriftMaxVel + SecondAcc * (d - (T + kSpeedUpTime));
+  } else {
+    v = ShootVel;
+    if (d > kSpeedUpTime) v += SlowDownAcc * (d - kSpeedUpTime);
+  }
+  const float speed = glm::length(v);
+  if (speed <= 0) return 0;  // a resting model has no heading; face forward
+  return std::asin(glm::clamp(v.x / speed, -1.0f, 1.0f)) * kRadToDeg;
+}
+
+int GameManager::getLookCnt() const {
+  const float A = std::abs(currentAngle);
+  if (A <= 25) return 20;
+  return 20 + static_cast<int>(A - 25) / 2;
+}
+
+bool GameManager::ifPointOnSomeBtn() const {
+  const platform::Vector2 pointer = GetEngine().GetInput().Pointer().position;
+  for (const platform::ui::UiHit& hit : platform::ui::HitTest(GetEngine(), pointer)) {
+    for (platform::ui::Button* button : hit.object->GetComponentsInChildren<platform::ui::Button>())
+      if (button->IsActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+void GameManager::checkInput() {
+  const platform::PointerState& pointer = GetEngine().GetInput().Pointer();
+  const float now = static_cast<float>(GetEngine().GetTime().Realtime());
+  if (pointer.pressed_this_frame) {
+    if (!isLevelFirstTouch && !ifPointOnSomeBtn()) {
+      isLevelFirstTouch = true;
+      GameStart();
+    }
+    if (!IsBlockTouch) {
+      isMouseButton = true;
+      mouseTime = now;
+    }
+  }
+  if (!isMouseButton || IsBlockTouch) return;
+  if (!(now - mouseTime > kHoldThreshold)) return;
+  if (pointer.held) {
+    targetScreenPosX = pointer.position.x;
+    freshPath();
+    freshPlayerLookAt();
+  }
+  if (pointer.released_this_frame) {
+    isMouseButton = false;
+    closePath();
+    playerShoot();
+    mouseTime = now;
+  }
+}
+
+void GameManager::freshPlayerLookAt() {
+  if (currentPlayer) currentPlayer->LookAt(currentAngle);
+}
+
+void GameManager::playerShoot() {
+  IsBlockTouch = true;
+  if (currentPlayer) currentPlayer->DriftMove(currentAngle);
+}
+
+// >> preview
+
+void GameManager::freshPath() {
+  currentScreenPosX = targetScreenPosX;
+  setPosXToAngle();
+  calShootParam();
+  if (!path) return;
+  const int n = getLookCnt();
+  for (int i = 0; i < n; ++i) {
+    const float d = static_cast<float>(i) * kDotInterval;
+    path->FreshDot(i, GetShootPosByTime(d), getShootLookAtByTime(d));
+  }
+  path->FreshOthers(n);
+}
+
+void GameManager::FreshGreyPath(float targetX) {
+  const float W = screenWidth;
+  float x = W * 0.5f + targetX;
+  x = glm::clamp(x, 0.2f * W, 0.8f * W);
+  currentScreenPosX = x;
+  setAngle(x);
+  calShootParam();
+  if (!path) return;
+  const int n = getLookCnt();
+  for (int i = 0; i < n; ++i) {
+    const float d = static_cast<float>(i) * kDotInterval;
+    path->FreshDot(i, GetShootPosByTime(d), getShootLookAtByTime(d), "grey");
+  }
+  path->FreshOthers(n, "grey");
+}
+
+void GameManager::closePath() {
+  currentScreenPosX = -1;
+  if (path) path->Close();
+}
+
+void GameManager::CloseGreyPath() {
+  if (path) path->Close("grey");
+}
+
+// >> game flow
+
+void GameManager::initLevel() {
+  if (levelManager) levelManager->InitLevel();
+}
+
+PlayerManager* GameManager::createPlayer() {
+  platform::Result<platform::SceneObject*> made = GetEngine().Instantiate(playerPrefab);
+  if (!made) {
+    platform::Log::Error(made.error());
+    return nullptr;
+  }
+  PlayerManager* player = (*made)->GetComponent<PlayerManager>();
+  if (!player) {
+    platform::Log::Error("car template '" + playerPrefab + "' has no PlayerManager");
+    GetEngine().Destroy(**made);
+  }
+  return player;
+}
+
+void GameManager::placePreviewAtCurrentPlayer() {
+  if (path && currentPlayer)
+    path->Object().GetTransform().SetLocalPosition(currentPlayer->GetTransform().LocalPosition());
+}
+
+void GameManager::initPlayer() {
+  const bool two_cars = levelManager && levelManager->IsDoublePlayerPart();
+  if (!two_cars) {
+    currentPlayer = createPlayer();
+    if (currentPlayer) {
+      currentPlayer->Init(0);
+      currentPlayer->Object().SetActive(true);
+    }
+    if (secondPlayer) {
+      GetEngine().Destroy(secondPlayer->Object());
+      secondPlayer = nullptr;
+    }
+  } else if (secondPlayer) {
+    currentPlayer = secondPlayer;
+    secondPlayer = nullptr;
+  } else {
+    currentPlayer = createPlayer();
+    if (currentPlayer) {
+      currentPlayer->Init(1);
+      currentPlayer->Object().SetActive(true);
+    }
+    secondPlayer = createPlayer();
+    if (secondPlayer) {
+      secondPlayer->Init(2);
+      secondPlayer->Object().SetActive(true);
+    }
+  }
+  EventManager* hub = EventManager::Instance();
+  if (hub && hub->OnWheeTrailParticlesSwitch.Count() > 0) {
+    hub->OnWheeTrailParticlesSwitch.Raise(false);
+    hub->OnWheeTrailParticlesSwitch.Raise(true);
+  }
+  if (!currentPlayer) return;
+  currentPlayer->LookAt(0);
+  placePreviewAtCurrentPlayer();
+  if (hub && hub->OnLookAtChange.Count() > 0) hub->OnLookAtChange.Raise(&currentPlayer->Object());
+}
+
+void GameManager::GameInit(bool showMenu) {
+  IsBlockTouch = true;
+  initLevel();
+  initPlayer();
+  isLevelFirstTouch = false;
+  if (showMenu) {
+    if (GameUIManager* ui = GameUIManager::Instance()) ui->ShowUI(UIType::_MENU);
+  }
+  // The rating request after the first level belongs to the settings screens.
+}
+
+void GameManager::GameStart() {
+  // A level that failed to load stays on the home screen with its error; there is nothing to play.
+  if (levelManager && !levelManager->level) return;
+  CoinInGame = 0;
+  if (hitEff) hitEff->SetActive(false);
+  IsBlockTouch = false;
+  if (GameUIManager* ui = GameUIManager::Instance()) ui->ShowUI(UIType::_INGAME);
+  if (EventLogManager* log = EventLogManager::Instance()) log->LogGameStart();
+}
+
+void GameManager::GoNext() {
+  IsBlockTouch = true;
+  if (!levelManager) return;
+  if (!levelManager->IsCurrentPartComplete()) {
+    initPlayer();
+    if (currentPlayer) currentPlayer->LookAt(0);
+    IsBlockTouch = false;
+    isMouseButton = false;
+  } else if (levelManager->HasMorePart()) {
+    if (CameraAnimation* camera = CameraAnimation::Instance()) camera->FieldMove();
+    levelManager->PartMove([this] {
+      if (CameraAnimation* camera = CameraAnimation::Instance()) camera->FieldStop();
+      initPlayer();
+      if (currentPlayer) currentPlayer->LookAt(0);
+      IsBlockTouch = false;
+      isMouseButton = false;
+    });
+  } else {
+    levelManager->TryMoveOut();
+    LevelComplete();
+  }
+}
+
+void GameManager::LevelComplete() {
+  IsBlockTouch = true;
+  StartSequence(watiForComplete());
+  if (EventLogManager* log = EventLogManager::Instance()) log->LogGameFinish(true);
+}
+
+platform::Sequence GameManager::watiForComplete() {
+  co_await platform::Wait(1.2f);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioLevelComplete();
+  auto next_screen = [] {
+    GameUIManager* ui = GameUIManager::Instance();
+    if (!ui) return;
+    if (ApplicationModel::IsChestLevel())
+      ui->ShowUI(UIType::_CHEST);
+    else if (ApplicationModel::IsSceneChangeLevel())
+      ui->ShowUI(UIType::_SCENECHANGE);
+    else
+      ui->ShowUI(UIType::_LEVELCOMPLETE);
+  };
+  if (GameUIManager* ui = GameUIManager::Instance())
+    ui->JingXiPopUpTry(next_screen);
+  else
+    next_screen();
+}
+
+void GameManager::LevelFail(Vector3 pos) {
+  IsBlockTouch = true;
+  isMouseButton = false;
+  if (CameraAnimation* camera = CameraAnimation::Instance()) camera->ShakeRotation();
+  hitInPos(pos);
+  StartSequence(watiForLose());
+  if (EventLogManager* log = EventLogManager::Instance()) log->LogGameFinish(false);
+}
+
+void GameManager::hitInPos(Vector3 pos) {
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioCarContact();
+  if (!hitEff) return;
+  hitEff->GetTransform().SetPosition(pos);
+  hitEff->SetActive(true);
+}
+
+platform::Sequence GameManager::watiForLose() {
+  co_await platform::Wait(1.2f);
+  if (GameUIManager* ui = GameUIManager::Instance()) ui->ShowUI(UIType::_LEVELFAIL);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioLevelFail();
+  co_await platform::Wait(1.3f);
+  if (hitEff) hitEff->SetActive(false);
+}
+
+void GameManager::GameRetry() {
+  if (EventManager* hub = EventManager::Instance()) hub->OnWheeTrailParticlesSwitch.Raise(false);
+  IsBlockTouch = true;
+  isMouseButton = false;
+  ResetLevel();
+  StartSequence(watiForRetryStart());
+}
+
+void GameManager::ResetLevel() {
+  if (levelManager) levelManager->ResetLevel();
+  EventManager* hub = EventManager::Instance();
+  if (hub && currentPlayer && hub->OnLookAtChange.Count() > 0) hub->OnLookAtChange.Raise(&currentPlayer->Object());
+  if (levelManager && levelManager->IsDoublePlayerPart()) {
+    if (!secondPlayer) secondPlayer = createPlayer();
+    if (currentPlayer) currentPlayer->Init(1);
+    placePreviewAtCurrentPlayer();
+    if (secondPlayer) {
+      secondPlayer->Init(2);
+      secondPlayer->LookAt(0);
+    }
+  }
+  if (currentPlayer) {
+    currentPlayer->Object().SetActive(false);
+    currentPlayer->LookAt(0);
+  }
+}
+
+platform::Sequence GameManager::watiForRetryStart() {
+  if (currentPlayer) currentPlayer->Object().SetActive(true);
+  if (secondPlayer) secondPlayer->Object().SetActive(true);
+  if (GameUIManager* ui = GameUIManager::Instance()) ui->ShowUI(UIType::_INGAME);
+  CoinInGame = 0;
+  if (hitEff) hitEff->SetActive(false);
+  co_await platform::Wait(0.5f);
+  EventManager* hub = EventManager::Instance();
+  if (hub && hub->OnWheeTrailParticlesSwitch.Count() > 0) hub->OnWheeTrailParticlesSwitch.Raise(true);
+  IsBlockTouch = false;
+  if (EventLogManager* log = EventLogManager::Instance()) log->LogGameStart();
+}
+
+void GameManager::GameSelect(int level) {
+  IsBlockTouch = true;
+  ApplicationModel::CurrentLevel() = level;
+  if (currentPlayer) GetEngine().Destroy(currentPlayer->Object());
+  if (secondPlayer) GetEngine().Destroy(secondPlayer->Object());
+  currentPlayer = nullptr;
+  secondPlayer = nullptr;
+  GameInit(true);
+}
+
+}  // namespace skidlane

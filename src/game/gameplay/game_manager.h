@@ -1,0 +1,112 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/template.h"
+
+namespace skidlane {
+
+class GeneratePath;
+class LevelManager;
+class PlayerManager;
+
+// The game controller: reads the pointer every frame, turns a drag into an aim and a shot,
+// and runs the life of a level from its set-up through parking, part moves, completion,
+// failure and retry.
+class GameManager : public platform::Component {
+ public:
+  static GameManager* Instance();
+  static void Fields(platform::FieldSet<GameManager>& f);
+
+  // >> scene references
+  GeneratePath* path = nullptr;
+  std::string playerPrefab = "Player/Player";  // car template
+  LevelManager* levelManager = nullptr;
+  platform::SceneObject* hitEff = nullptr;
+
+  // >> shot model (units per second, per second squared, degrees)
+  float defaultV = 0;
+  float defaultDriftV = 0;
+  float tan18 = 0;
+  float tan30 = 0;
+  float screenWidth = 0;
+  float targetScreenPosX = 0;
+  float currentScreenPosX = 0;
+  float currentAngle = 0;
+  float currentVx = 0;
+  float currentAx = 0;
+  float currentAz = 0;
+  platform::Vector3 ShootVel{0};
+  platform::Vector3 SpeedUpAcc{0};
+  platform::Vector3 SpeedUpDis{0};
+  platform::Vector3 SlowDownAcc{0};
+  float CurrentSlowDownTime = 0;
+  platform::Vector3 driftMaxDis{0};
+  platform::Vector3 DriftMaxVel{0};
+  platform::Vector3 SecondAcc{0};
+
+  // >> input state
+  bool isMouseButton = false;
+  float mouseTime = 0;
+  bool isLevelFirstTouch = false;
+  bool IsBlockTouch = false;
+  bool InSkinPage = false;
+
+  // >> game flow
+  PlayerManager* currentPlayer = nullptr;
+  PlayerManager* secondPlayer = nullptr;
+  bool firstInit = false;
+  int CoinInGame = 0;
+
+  // >> aim and shot
+  void initPath();
+  void initPathParam();
+  void initPosAngle();
+  void setPosXToAngle();
+  void calShootParam();
+  platform::Vector3 GetShootPosByTime(float duration) const;
+  float getShootLookAtByTime(float duration) const;
+  int getLookCnt() const;
+  bool ifPointOnSomeBtn() const;
+  void checkInput();
+  void freshPlayerLookAt();
+  void playerShoot();
+
+  // >> preview
+  void freshPath();
+  void FreshGreyPath(float targetX);
+  void closePath();
+  void CloseGreyPath();
+
+  // >> game flow
+  void GameInit(bool showMenu);
+  void GameStart();
+  void GoNext();
+  void LevelComplete();
+  void LevelFail(platform::Vector3 pos);
+  void GameRetry();
+  void GameSelect(int level);
+  void ResetLevel();
+
+  void OnCreate() override;
+  void OnFirstFrame() override;
+  void OnFrame() override;
+  void OnDestroy() override;
+
+ private:
+  void initLevel();
+  void initPlayer();
+  void hitInPos(platform::Vector3 pos);
+  PlayerManager* createPlayer();
+  void setAngle(float clamped_x);
+  void placePreviewAtCurrentPlayer();
+  platform::Sequence watiForComplete();
+  platform::Sequence watiForLose();
+  platform::Sequence watiForRetryStart();
+
+  bool log_was_enabled_ = true;
+};
+
+}  // namespace skidlane

@@ -1,0 +1,256 @@
+#include "game/gameplay/player_manager.h"
+
+#include <cmath>
+
+#include "game/gameplay/camera_animation.h"
+#include "game/gameplay/game_manager.h"
+#include "game/services/progress/skin_controller.h"
+#include "game/levels/human_script.h"
+#include "game/levels/interact_drift_car.h"
+#include "game/levels/interact_move_car.h"
+#include "game/levels/intract_cube_move_script.h"
+#include "game/levels/intract_train_script.h"
+#include "game/levels/markers.h"
+#include "game/levels/parking_script.h"
+#include "game/levels/pick_up_object_script.h"
+#include "game/screens/game_ui_manager.h"
+#include "game/services/audio_manager.h"
+#include "game/services/event_manager.h"
+#include "game/services/progress/application_model.h"
+#include "platform/core/engine.h"
+#include "platform/core/tween.h"
+
+namespace skidlane {
+
+using platform::Vector3;
+using UIType = GameUIManager::UIType;
+
+SKIDLANE_COMPONENT(PlayerManager);
+
+namespace {
+constexpr float kShotMass = 5;
+constexpr float kParkDistance = 3;   // the car's centre must come closer than this to the slot's
+constexpr float kRampPull = 45;      // extra downward pull while flying, per second squared
+}  // namespace
+
+void PlayerManager::Fields(platform::FieldSet<PlayerManager>& f) {
+  f.Field("skinParent", &PlayerManager::skinParent).Field("roadMaterialLst", &PlayerManager::roadMaterialLst);
+}
+
+std::string PlayerManager::CheckFields() const {
+  if (!skinParent) return "skinParent must name the holder of the car model";
+  if (roadMaterialLst.size() < 2) return "roadMaterialLst needs two materials: [0] driving, [1] stopped";
+  if (!Object().GetComponent<platform::Rigidbody>()) return "the car needs a Rigidbody";
+  if (!Object().GetComponent<platform::ConstantForce>()) return "the car needs a ConstantForce";
+  if (!Object().GetComponent<platform::BoxCollider>()) return "the car needs a BoxCollider";
+  return {};
+}
+
+void PlayerManager::OnActivate() {
+  if (EventManager* hub = EventManager::Instance())
+    subscriptions_.Add(hub->OnSkinChange, this, &PlayerManager::onSkinChange);
+}
+
+void PlayerManager::OnDeactivate() { subscriptions_.Clear(); }
+
+void PlayerManager::Init(int type) {
+  playerType = type;
+  playerBody = Object().GetComponent<platform::Rigidbody>();
+  playerConstantForce = Object().GetComponent<platform::ConstantForce>();
+  boxCollider = Object().GetComponent<platform::BoxCollider>();
+  InitSkin();
+}
+
+void PlayerManager::InitSkin() {
+  ResetPlayer();
+  GetTransform().SetLocalEuler({0, 0, 0});
+  onSkinChange(0);
+}
+
+void PlayerManager::onSkinChange(int) {
+  SkinController* skins = SkinController::Instance();
+  if (!skins || !skinParent) return;
+  skinTrans = skins->LoadCurrentSkin(skinParent);
+  if (!skinTrans) return;
+  skinTrans->GetTransform().SetLocalPosition({0, 0, 0});
+  skinTrans->GetTransform().SetLocalRotation(platform::Quaternion(1, 0, 0, 0));
+}
+
+void PlayerManager::setMaterial(std::size_t index) {
+  if (boxCollider && index < roadMaterialLst.size() && roadMaterialLst[index])
+    boxCollider->SetMaterial(*roadMaterialLst[index]);
+}
+
+void PlayerManager::ResetPlayer() {
+  if (playerConstantForce) playerConstantForce->SetRelativeForce({0, 0, 0});
+  if (playerBody) playerBody->SetDrag(0);
+  setMaterial(0);
+  GetTransform().SetLocalPosition(playerOrignPosLst[playerType >= 0 && playerType < 3 ? playerType : 0]);
+  if (playerBody) {
+    playerBody->SetUseGravity(true);
+    playerBody->SetKinematic(true);
+  }
+}
+
+void PlayerManager::LookAt(float angle) {
+  GetTransform().SetLocalEuler({0, angle, 0});
+  ResetPlayer();
+}
+
+void PlayerManager::DriftMove(float angle) {
+  GameManager* game = GameManager::Instance();
+  if (!game || !playerBody || !playerConstantForce) return;
+  playerBody->SetMass(kShotMass);
+  playerBody->SetKinematic(false);
+  isFlied = false;
+  if (CameraAnimation* camera = CameraAnimation::Instance()) camera->FieldScaler();
+  SetIsDrifting(true);
+  playerConstantForce->SetForce(game->SpeedUpAcc * playerBody->Mass());
+  drift_started_ = true;
+  driftCoro = StartSequence(waitForDrift(angle));
+}
+
+float PlayerManager::DriftSpin(float a) {
+  if (a > 40) return -90 - a * a / 40 * 2.5f;
+  if (a > 36) return -90 - a * a / 36 * 2.1f;
+  if (a > 33) return -90 - 1.8f * a;
+  if (a > 0) return -90 - 1.2f * a;
+  if (a >= -33) return 90 - 1.2f * a;
+  if (a >= -36) return 90 - 1.8f * a;
+  if (a >= -40) return 90 + a * a / 36 * 2.1f;
+  return 90 + a * a / 40 * 2.5f;
+}
+
+platform::Sequence PlayerManager::waitForDrift(float angle) {
+  currentAngle = angle;
+  co_await platform::Wait(0.1f);
+  GameManager* game = GameManager::Instance();
+  if (!game) co_return;
+  const float spin = DriftSpin(angle);
+  GetEngine()
+      .Tweens()
+      .RotateLocal(Object(), {0, spin, 0}, std::abs(angle) * 0.012f + 0.46f, platform::RotateMode::kAdd)
+      .SetDelay(0.07f);
+  playerBody->SetVelocity(game->ShootVel);
+  playerConstantForce->SetForce(game->SlowDownAcc * playerBody->Mass());
+  co_await platform::Wait(game->CurrentSlowDownTime);
+  const Vector3 force = playerConstantForce->Force();
+  playerConstantForce->SetForce({0, force.y, force.z});
+}
+
+void PlayerManager::SetIsDrifting(bool value) {
+  isDrifting = value;
+  AudioManager* audio = AudioManager::Instance();
+  if (value) {
+    if (audio) audio->AudioDrift();
+    return;
+  }
+  if (drift_started_) driftCoro.Stop();
+  if (audio) audio->AudioDriftOff();
+}
+
+// >> contacts
+
+void PlayerManager::failContact(const platform::Contact& contact) {
+  playerConstantForce->SetForce({0, 0, 0});
+  setMaterial(1);
+  playerBody->SetDrag(3);
+  playerBody->SetMass(3);
+  const Vector3 point = contact.points.empty() ? GetTransform().Position() : contact.points.front().point;
+  if (GameManager* game = GameManager::Instance()) game->LevelFail(point);
+}
+
+void PlayerManager::OnContactBegin(const platform::Contact& contact) {
+  if (!isDrifting || !contact.other) return;
+  platform::SceneObject& other = *contact.other;
+  if (other.GetComponent<IntractObjectScript>() || other.GetComponent<BorderScript>() ||
+      other.GetComponent<PlayerManager>() || other.GetComponent<IntractTrainScript>()) {
+    SetIsDrifting(false);
+    failContact(contact);
+  }
+  if (auto* car = other.GetComponent<InteractMoveCar>()) {
+    SetIsDrifting(false);
+    car->StopMove();
+    failContact(contact);
+  }
+  if (auto* block = other.GetComponent<IntractCubeMoveScript>()) {
+    SetIsDrifting(false);
+    block->StopMove();
+    failContact(contact);
+  }
+  if (auto* circling = other.GetComponent<InteractDriftCar>()) {
+    SetIsDrifting(false);
+    if (circling->driftPoint) GetEngine().Tweens().Kill(circling->driftPoint);
+    failContact(contact);
+  }
+  if (other.GetComponent<RampScript>() && !isFlied) {
+    const Vector3 v = playerBody->Velocity();
+    playerBody->SetVelocity(1.05f * v + Vector3(0, 0.4f * v.y, 0));
+  }
+  if (isFlied && other.Name() == "Ground") {
+    if (EventManager* hub = EventManager::Instance()) hub->OnWheelTrailSwitch.Raise(true);
+    isFlied = false;
+  }
+  if (auto* human = other.GetComponent<HumanScript>()) {
+    SetIsDrifting(false);
+    human->Hit();
+    failContact(contact);
+  }
+}
+
+void PlayerManager::OnContactEnd(const platform::Contact& contact) {
+  if (!contact.other || !contact.other->GetComponent<RampScript>() || isFlied) return;
+  isFlied = true;
+  playerConstantForce->SetForce(playerConstantForce->Force() + Vector3(0, -kRampPull * playerBody->Mass(), 0));
+  if (EventManager* hub = EventManager::Instance()) hub->OnWheelTrailSwitch.Raise(false);
+}
+
+void PlayerManager::OnTriggerStay(const platform::TriggerContact& contact) {
+  if (!contact.other || !isDrifting) return;
+  platform::SceneObject& other = *contact.other;
+  auto* slot = other.GetComponent<ParkingScript>();
+  if (slot && !slot->IsParking() &&
+      glm::distance(other.GetTransform().Position(), GetTransform().Position()) < kParkDistance) {
+    playerBody->SetDrag(3);
+    setMaterial(1);
+    SetIsDrifting(false);
+    playerConstantForce->SetForce({0, 0, 0});
+    playerBody->SetAngularVelocity({0, 0, 0});
+    StartSequence(driftEndAnimation(slot));
+  }
+  if (auto* pickup = other.GetComponent<PickUpObjectScript>()) pickup->PickUp();
+}
+
+platform::Sequence PlayerManager::driftEndAnimation(ParkingScript* thisPark) {
+  platform::Ref<ParkingScript> slot = thisPark;
+  if (GameManager* game = GameManager::Instance()) game->IsBlockTouch = true;
+  co_await platform::Wait(0.08f);
+  playerBody->SetVelocity({0, 0, 0});
+  playerBody->SetAngularVelocity({0, 0, 0});
+  platform::TweenEngine& tweens = GetEngine().Tweens();
+  tweens.Kill(&Object());
+  const Vector3 r = GetTransform().LocalEuler();
+  const Vector3 rock = r + Vector3(0, 0, currentAngle >= 0 ? -20.0f : 20.0f);
+  platform::SceneObject& self = Object();
+  tweens.RotateLocal(self, rock, 0.2f).OnComplete([&self, r] { self.GetEngine().Tweens().RotateLocal(self, r, 0.2f); });
+  if (!slot) co_return;  // the level was rebuilt under the car
+  slot->SetIsParking(true);
+  ApplicationModel::CurrentParkIndex() += 1;
+  if (EventManager* hub = EventManager::Instance())
+    hub->OnParkChange.Raise(ApplicationModel::CurrentParkIndex(), ApplicationModel::CurrentParkCnt());
+  if (GameUIManager* ui = GameUIManager::Instance()) ui->ShowPopUp(UIType::_PARKINGCOMPLETE);
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioParking();
+  co_await platform::Wait(0.5f);
+  if (!slot) co_return;
+  playerToPark(slot.get());
+  if (GameManager* game = GameManager::Instance()) game->GoNext();
+}
+
+void PlayerManager::playerToPark(ParkingScript* thisPark) {
+  playerBody->SetMass(5);
+  playerBody->SetDrag(0.25f);
+  playerBody->SetAngularDrag(0.25f);
+  thisPark->ReceivePlayer(this);
+}
+
+}  // namespace skidlane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/template.h"
+
+namespace platform {
+class Animator;
+}
+
+namespace skidlane {
+
+class LevelPart;
+class PlayerManager;
+
+// The root of a level: its parts in play order, and the boss truck when it has one.
+class LevelScript : public platform::Component {
+ public:
+  static void Fields(platform::FieldSet<LevelScript>& f);
+
+  std::vector<LevelPart*> levelParts;
+  platform::Animator* bossMove = nullptr;
+  std::unique_ptr<std::vector<PlayerManager*>> playerLst;  // created on first use
+
+  const std::vector<LevelPart*>& GetLevelParts() const { return levelParts; }
+  void AddPlayer(PlayerManager* thisPlayer);
+  void TryBossTruck();
+
+  std::string CheckFields() const override;
+};
+
+}  // namespace skidlane

@@ -1,0 +1,36 @@
+#include "game/levels/parking_script.h"
+
+#include "game/gameplay/player_manager.h"
+#include "game/levels/level_script.h"
+#include "platform/core/scene_object.h"
+
+namespace skidlane {
+
+SKIDLANE_COMPONENT(ParkingScript);
+
+void ParkingScript::Fields(platform::FieldSet<ParkingScript>& f) {
+  f.Field("WinEffGo", &ParkingScript::WinEffGo)
+      .Field("WinEffGo1", &ParkingScript::WinEffGo1)
+      .Field("normalEff", &ParkingScript::normalEff)
+      .Field("playerParent", &ParkingScript::playerParent)
+      .Field("currentLevel", &ParkingScript::currentLevel);
+}
+
+std::string ParkingScript::CheckFields() const {
+  return playerParent ? "" : "playerParent must name the holder that receives the parked car";
+}
+
+void ParkingScript::SetIsParking(bool value) {
+  isParking = value;
+  if (normalEff) normalEff->SetActive(!value);
+  if (WinEffGo) WinEffGo->SetActive(value);
+  if (WinEffGo1) WinEffGo1->SetActive(value);
+}
+
+void ParkingScript::ReceivePlayer(PlayerManager* thisPlayer) {
+  if (!thisPlayer) return;
+  thisPlayer->Object().SetParent(playerParent ? playerParent : &Object(), true);
+  if (currentLevel) currentLevel->AddPlayer(thisPlayer);
+}
+
+}  // namespace skidlane

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "game/screens/ui_base.h"
+
+namespace skidlane {
+
+// The screen during play; it brings the top bar with it.
+class InGamePage : public UIBase {
+ public:
+  void DidInitUI() override {}
+  void DidShowUI() override;
+  void DidHideUI() override;
+};
+
+}  // namespace skidlane
