@@ -2,9 +2,10 @@
 // screenshot of it. The content folder needs a level for the current level (copy a fixture to
 // Level/Level1_1.json):
 //   xvfb-run -a build/tools/screenflow/skidlane_screenflow CONTENT praise out.png
-// Moments: praise (the pop-up over the road), reward (the reward step with its offer),
-// progress (the progress step after the bonus), newcar (the meter fills and the new-car page
-// opens). Options after the file: --progress N (the stored meter), --coins N, --level N,
+// Moments: praise (the pop-up over the road), reward (the reward step with its offer), coins
+// (the coin burst on its way after the bonus), progress (the progress step after the bonus),
+// newcar (the meter fills and the new-car page opens), areacar (the scene-car page). Options after
+// the file: --progress N (the stored meter), --coins N, --level N,
 // --window WxH.
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +48,9 @@ skidlane::LevelComplete* Complete() {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s CONTENT praise|reward|progress|newcar OUT.png [options]\n",
-                 argv[0]);
+    std::fprintf(
+        stderr, "usage: %s CONTENT praise|reward|coins|progress|newcar|areacar OUT.png [options]\n",
+        argv[0]);
     return 2;
   }
   const std::string content = argv[1], moment = argv[2], out = argv[3];
@@ -93,6 +95,15 @@ int main(int argc, char** argv) {
     steps[10] = start;
     steps[30] = complete;
     frames = 30 + kSecond * 7 / 2;
+  } else if (moment == "coins") {
+    steps[10] = start;
+    steps[30] = complete;
+    steps[30 + kSecond * 3] = bonus;
+    frames = 30 + kSecond * 3 + kSecond * 7 / 10;
+  } else if (moment == "areacar") {
+    steps[10] = start;
+    steps[30] = [] { GameUIManager::Instance()->NewSkinPageShow(1); };
+    frames = 30 + kSecond * 3;
   } else if (moment == "progress" || moment == "newcar") {
     steps[10] = start;
     steps[30] = complete;
