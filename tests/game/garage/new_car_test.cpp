@@ -12,6 +12,7 @@
 #include "game/screens/level_complete.h"
 #include "game/services/progress/application_model.h"
 #include "platform/analytics/recording_analytics.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/services/services.h"
 #include "platform/ui/ui.h"
 #include "support/game_harness.h"
@@ -66,7 +67,12 @@ TEST_F(NewCarTest, AFreshPlayerGetsTheFirstCarOnTheThirdWinAndCanDeclineIt) {
     WinAndCollect();
     EXPECT_EQ(Percent(), gain.before);
     EXPECT_EQ(Stored("CurrentSkinProgress"), std::stoi(gain.after));  // stored before it moves
-    game.Run().Seconds(2.25f);
+    auto& contents = *Screen()
+                          .Find("SecondStep/Meter/Ground/Content")
+                          ->GetComponent<platform::ui::CanvasGroup>();
+    game.Run().Seconds(1.0f);
+    EXPECT_FLOAT_EQ(contents.alpha, 0);  // the panel's contents fade in with its picture
+    game.Run().Seconds(1.25f);
     EXPECT_EQ(Percent(), gain.before);  // the panel is still dropping
     game.Run().Seconds(0.65f);          // the rise: ten ticks of 0.05 s
     EXPECT_EQ(Percent(), gain.after);
@@ -123,6 +129,11 @@ TEST_F(NewCarTest, TakingTheCarOwnsAndEquipsItByPageType) {
     EXPECT_GE(page.aimId, c.first_id);
     EXPECT_LE(page.aimId, c.first_id + 8);
     ASSERT_EQ(page.skinRoate->ChildCount(), 1u);  // the offered car's model
+    // The flat picture wears the offered model's body colour.
+    const platform::Color body = page.skinRoate->Child(0)
+                                     ->GetComponentInChildren<platform::MeshRenderer>(true)
+                                     ->material.color;
+    EXPECT_EQ(page.Object().Find("Foguang/Car")->GetComponent<platform::ui::Image>()->color, body);
     const auto& events = platform::Services::Of(game.GetEngine()).AnalyticsRecorder()->events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, "game_newcar_page_show");
