@@ -48,6 +48,15 @@ GameHarness::~GameHarness() {
   fs::remove_all(overlay_, ignored);
 }
 
+void GameHarness::AddLevel(const std::string& fixture, int level) {
+  const int current = skidlane::ApplicationModel::CurrentLevel();
+  skidlane::ApplicationModel::CurrentLevel() = level;
+  const std::string name = skidlane::ApplicationModel::GetCurrentLevelName();
+  skidlane::ApplicationModel::CurrentLevel() = current;
+  fs::copy_file(kFixtures / "Level" / (fixture + ".json"), overlay_ / "Level" / (name + ".json"),
+                fs::copy_options::overwrite_existing);
+}
+
 skidlane::GameManager& GameHarness::Game() { return *skidlane::GameManager::Instance(); }
 
 skidlane::PlayerManager* GameHarness::Car() { return Game().currentPlayer; }

@@ -37,6 +37,9 @@ class GameHarness {
   skidlane::GameManager& Game();
   skidlane::PlayerManager* Car();
 
+  // Plays `fixture` also as the level at index `level` (the next level after a win, say).
+  void AddLevel(const std::string& fixture, int level);
+
   // Pixel x for an aim angle in degrees (-45..45).
   float XForAngle(float angle) const;
   // Touches the screen away from every button (the first touch starts the game).

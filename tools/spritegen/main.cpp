@@ -4,13 +4,19 @@
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <glm/glm.hpp>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -221,6 +227,8 @@ Picture Check() {
   return p;
 }
 
+#include "level_end_sprites.h"
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -257,6 +265,14 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("%s (%d x %d)\n", path.c_str(), sprite.picture.Width(), sprite.picture.Height());
+  }
+  for (const auto& [name, picture] : level_end::Sprites(folder + "/../fonts/DejaVuSans-Bold.ttf")) {
+    const std::string path = folder + "/" + name + ".png";
+    if (!picture.Save(path)) {
+      std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("%s (%d x %d)\n", path.c_str(), picture.Width(), picture.Height());
   }
   return 0;
 }

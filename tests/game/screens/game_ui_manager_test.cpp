@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/game_top_level.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/core/log.h"
 #include "platform/temp_dir.h"
@@ -284,6 +285,45 @@ TEST(ScreenLayouts, AFailedScreenLayoutIsReportedOnceAndTheRestRuns) {
   EXPECT_NE(errors[1].find("ui/Missing"), std::string::npos) << errors[1];
   EXPECT_NE(errors[2].find("ui/Plain: the root object carries no screen"), std::string::npos)
       << errors[2];
+}
+
+}  // namespace
+
+namespace {
+
+// Overlay layouts load after the screens and fill the overlay references they carry; one that
+// fails is reported and leaves its reference unset, so its forwarding does nothing.
+TEST(ScreenLayouts, OverlayLayoutsFillTheirReferencesAfterTheScreens) {
+  test_support::TempDir content;
+  const auto write = [&](const char* name, const std::string& json) {
+    test_support::WriteFile(content.path() / (std::string(name) + ".json"), json);
+  };
+  write("ui/Menu", R"({"name": "Menu", "components": [{"type": "CanvasGroup"}, {"type": "ProbeScreen"}]})");
+  write("ui/Bar", R"({"name": "Bar", "components": [{"type": "CanvasGroup"}, {"type": "GameTopLevel"}]})");
+  write("ui/Game", R"({"name": "Game", "components": [{"type": "Canvas"},
+    {"type": "GameUIManager", "screen_layouts": [{"type": "_MENU", "layout": "ui/Menu"}],
+     "overlay_layouts": ["ui/NoSuchPage", "ui/Bar"]}]})");
+  std::vector<std::string> errors;
+  platform::Log::SetSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::kError) errors.emplace_back(line);
+  });
+  {
+    Engine engine({.content_root = content.path()});
+    HeadlessRunner run(engine);
+    Result<SceneObject*> game = engine.Instantiate("ui/Game");
+    ASSERT_TRUE(game) << game.error();
+    run.Frames(2);
+    GameUIManager* manager = GameUIManager::Instance();
+    ASSERT_NE(manager->gameTopLevel, nullptr);
+    EXPECT_EQ(manager->gameTopLevel->Object().Name(), "Bar");
+    EXPECT_GT(manager->gameTopLevel->Object().SiblingIndex(), manager->m_UIInfo[0].ui->Object().SiblingIndex());
+    EXPECT_EQ(manager->newSkinPage, nullptr);
+    manager->NewSkinPageShow(0);  // nothing to forward to
+    manager->NewSkinPageHide();
+  }
+  platform::Log::SetSink(nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("overlay layout ui/NoSuchPage"), std::string::npos) << errors[0];
 }
 
 }  // namespace
