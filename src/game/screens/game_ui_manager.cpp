@@ -1,9 +1,9 @@
 #include "game/screens/game_ui_manager.h"
 
-#include "game/screens/game_top_level.h"
-
 #include <nlohmann/json.hpp>
 
+#include "game/garage/jing_xi_pop_up.h"
+#include "game/screens/game_top_level.h"
 #include "game/screens/ui_base.h"
 #include "platform/core/engine.h"
 #include "platform/core/instance.h"
@@ -19,7 +19,8 @@ using UIType = GameUIManager::UIType;
 void GameUIManager::Fields(platform::FieldSet<GameUIManager>& f) {
   f.Field("m_UIInfo", &GameUIManager::m_UIInfo)
       .Field("screen_layouts", &GameUIManager::screen_layouts)
-      .Field("gameTopLevel", &GameUIManager::gameTopLevel);
+      .Field("gameTopLevel", &GameUIManager::gameTopLevel)
+      .Field("jingXiPopUp", &GameUIManager::jingXiPopUp);
 }
 
 GameUIManager* GameUIManager::Instance() {
@@ -125,6 +126,10 @@ void GameUIManager::NewSkinPageHide() {}
 void GameUIManager::SettingPopUpHomeShow() {}
 
 void GameUIManager::JingXiPopUpTry(std::function<void()> callBack) {
+  if (jingXiPopUp) {
+    jingXiPopUp->TryShowJingXi(std::move(callBack));
+    return;
+  }
   // Without a surprise-car pop-up there is no offer to make: the flow goes on at once.
   if (callBack) callBack();
 }
