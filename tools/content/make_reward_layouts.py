@@ -66,9 +66,9 @@ def button(name, position, size, sprite, label, action, label_size=64, icon=None
                 children, position=position)
 
 
-def coin_burst(name, comment):
+def coin_burst(name, comment, fly):
     spots = [(-60, 30), (40, 60), (70, -20), (-20, -50), (10, 10), (-80, -30)]
-    return node(name, [rect((220, 180))],
+    return node(name, [rect((220, 180)), dict({"type": "CoinFlyIn"}, **fly)],
                 [node(f"Coin{i}", [rect((70, 70)), image("coin", preserve_aspect=True)], position=p)
                  for i, p in enumerate(spots)],
                 active=False, comment=comment)
@@ -149,7 +149,8 @@ def chest_room():
         prize,
         node("Chests", [rect((1040, 600))], cells, position=(0, -210)),
         coin_counter("CoinGroup", (340, 880)),
-        coin_burst("CoinBurst", "The coin fly-in: starts at the centre and flies to the coin counter."),
+        coin_burst("CoinBurst", "The coin fly-in: starts at the centre and flies to the coin counter.",
+                   {"target": "CoinGroup", "offsetX": 60, "delay": 0.1, "resetAtFly": "_HideCompleteReset"}),
         node("Close", [rect((480, 150)), image("button_blue", hits=True),
                        {"type": "Button", "on_click": [{"component": "ChestUIScript", "method": "OnCloseBtnClick"}]}],
              [node("Label", [rect((0, 0), "stretch"), text("CLOSE", 68)], position=(0, 4))],

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/garage/bao_xiang_open.h"
+#include "game/screens/coin_fly_in.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/services/event_log_manager.h"
@@ -46,6 +47,7 @@ std::string ChestUIScript::CheckFields() const {
       !bg || !coinSprite)
     return "chestParent, closeBtn, coinSprite, showSprite, coinGetEff, coinGroup, wheelShowGo "
            "and bg must be set";
+  if (!coinGetEff->GetComponent<CoinFlyIn>()) return "coinGetEff needs a CoinFlyIn";
   const auto* anim = Object().GetComponentInChildren<platform::Animator>(true);
   if (!anim || !anim->HasState("OpenMine") || !anim->HasState("CloseMine"))
     return "needs an Animator with the states \"OpenMine\" and \"CloseMine\"";
@@ -125,9 +127,7 @@ void ChestUIScript::DidHideUI() {
 void ChestUIScript::befaoeShow() {
   platform::Engine& engine = GetEngine();
   platform::TweenEngine& tweens = engine.Tweens();
-  tweens.Kill(coinGetEff);
-  coinGetEff->GetTransform().SetLocalPosition(Vector3(0));
-  coinGetEff->SetActive(false);
+  coinGetEff->GetComponent<CoinFlyIn>()->Reset();
 
   const std::vector<int>& owned = ApplicationModel::TrailGotLst();
   const std::vector<int>& trails = ApplicationModel::TrailIdLst();
@@ -287,7 +287,10 @@ void ChestUIScript::chestGotEnd(int index) {
 }
 
 void ChestUIScript::coinFly(int num) {
-  (void)num;
+  const Vector3 at = coinGroup->GetTransform().LocalPosition();
+  platform::Log::Info(
+      fmt::format("coinGroup.localPosition:({:.1f}, {:.1f}, {:.1f})", at.x, at.y, at.z));
+  coinGetEff->GetComponent<CoinFlyIn>()->Fly(num);
 }
 
 // >> animation events

@@ -6,6 +6,7 @@
 
 #include "game/garage/suprise_gift.h"
 #include "game/screens/breath_video_button_utils.h"
+#include "game/screens/coin_fly_in.h"
 #include "game/screens/fades_color.h"
 #include "game/services/audio_manager.h"
 #include "game/services/event_log_manager.h"
@@ -57,6 +58,7 @@ std::string JingXiPopUp::CheckFields() const {
       !skinHead || !addCoinText || !coinIcon || !fades)
     return "prizeGroup, baoXiang, carEff, coinEff, coinPos, skinRoate, btnGroup, skinHead, "
            "addCoinText, coinIcon and fades must be set";
+  if (!coinEff->GetComponent<CoinFlyIn>()) return "coinEff needs a CoinFlyIn";
   return {};
 }
 
@@ -211,6 +213,7 @@ void JingXiPopUp::showCoin(int coins) {
 }
 
 void JingXiPopUp::coinFly(int num) {
+  coinEff->GetComponent<CoinFlyIn>()->Fly(num);
   // Credited at the reveal, not when the pop-up closes.
   ApplicationModel::ObtainCoin(num);
   if (EventLogManager* log = EventLogManager::Instance()) log->LogObtainCoin(num, "surprise_gift");
