@@ -48,6 +48,12 @@ GameHarness::~GameHarness() {
   fs::remove_all(overlay_, ignored);
 }
 
+void GameHarness::UseFixtureFor(int level, const std::string& fixture) {
+  const std::string& name = skidlane::ApplicationModel::LevelNameLst()[level % 100];
+  fs::copy_file(kFixtures / "Level" / (fixture + ".json"), overlay_ / "Level" / (name + ".json"),
+                fs::copy_options::overwrite_existing);
+}
+
 skidlane::GameManager& GameHarness::Game() { return *skidlane::GameManager::Instance(); }
 
 skidlane::PlayerManager* GameHarness::Car() { return Game().currentPlayer; }

@@ -37,6 +37,9 @@ class GameHarness {
   skidlane::GameManager& Game();
   skidlane::PlayerManager* Car();
 
+  // Plays the fixture as level index `level` too (before that level is first built).
+  void UseFixtureFor(int level, const std::string& fixture);
+
   // Pixel x for an aim angle in degrees (-45..45).
   float XForAngle(float angle) const;
   // Touches the screen away from every button (the first touch starts the game).
