@@ -68,7 +68,13 @@ def button(name, position, size, sprite, label, action, label_size=64, icon=None
 
 def coin_burst(name, comment, fly):
     spots = [(-60, 30), (40, 60), (70, -20), (-20, -50), (10, 10), (-80, -30)]
-    return node(name, [rect((220, 180)), dict({"type": "CoinFlyIn"}, **fly)],
+    # The burst swells as it sets off and sinks into the counter as it arrives.
+    arrive = fly["delay"] + 1.0
+    state = {"name": "Fly", "length": arrive + 0.15, "tracks": [
+        {"target": "", "property": "scale", "ease": "OutQuad",
+         "keys": [[0, [0.5, 0.5, 1]], [0.3, [1.15, 1.15, 1]], [arrive - 0.1, [0.9, 0.9, 1]], [arrive + 0.15, [0, 0, 1]]]}]}
+    return node(name, [rect((220, 180)), {"type": "Animator", "states": [state]},
+                       dict({"type": "CoinFlyIn", "burstState": "Fly"}, **fly)],
                 [node(f"Coin{i}", [rect((70, 70)), image("coin", preserve_aspect=True)], position=p)
                  for i, p in enumerate(spots)],
                 active=False, comment=comment)
@@ -90,7 +96,7 @@ def chest_cell(i):
     ], position=(0, 150), scale=100,
         comment="Sized in model units and scaled by wholeTransScale; the lid rests at (0, 0) on its hinge.")
     return node(f"C{i}", [rect((320, 560))], [
-        node("Icon", [rect((200, 200)), image("coin", preserve_aspect=True)], position=(0, 90), active=False),
+        node("Icon", [rect((280, 200)), image("coin", preserve_aspect=True)], position=(0, 90), active=False),
         node("Amount", [rect((300, 100)), text("", 78, GOLD)], position=(0, -50), active=False),
         node("Box", [rect((280, 70)), image("dot", "#00000050", hits=True),
                      {"type": "Button", "on_click": [{"component": "ChestUIScript", "method": "OnChestBgClick", "argument": i}]},
