@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the reward screens under content/ui/: the chest room (Chest.json) and the scene map
-(SceneMap.json). Both repeat one cell many times, so they are generated rather than hand-kept.
+"""Writes the reward screens under content/ui/: the chest room (Chest.json), the scene map
+(SceneMap.json) and the surprise gift pop-up (JingXiPopUp.json, an overlay of GameUI.json).
 Run from the repository root: python3 tools/content/make_reward_layouts.py
 """
 import json
@@ -81,7 +81,9 @@ def coin_burst(name, comment, fly):
 
 
 def coin_counter(name, position):
-    return node(name, [rect((340, 110)), image("card", "#00000066")],
+    """The coin counter, a direct child of the layout root (its paths start at the root)."""
+    return node(name, [rect((340, 110)), image("card", "#00000066"),
+                       {"type": "CoinGroup", "Icon": name + "/Icon", "coinText": name + "/Amount"}],
                 [node("Icon", [rect((90, 90)), image("coin", preserve_aspect=True)], position=(-115, 0)),
                  node("Amount", [rect((220, 100)), text("0", 60, align="MiddleLeft")], position=(50, 0))],
                 position=position)
@@ -206,6 +208,74 @@ def scene_map():
     ], comment="The scene map after a boss level: the scene just finished completes and the frame moves on.")
 
 
+# >> surprise gift: an overlay over every screen, not a screen
+def gift_pop_up():
+    closed = {"name": "Closed", "length": 0.05, "tracks": [
+        {"target": "", "property": "euler", "keys": [[0, [0, 0, 0]]]},
+        {"target": "", "property": "scale", "keys": [[0, [1, 1, 1]]]},
+        {"target": "Lid", "property": "position", "keys": [[0, [0, 225, 0]]]},
+        {"target": "Lid", "property": "euler", "keys": [[0, [0, 0, 0]]]}]}
+    wobble = [[0, [0, 0, 0]], [0.1, [0, 0, 7]], [0.2, [0, 0, -7]], [0.3, [0, 0, 9]], [0.4, [0, 0, -9]],
+              [0.5, [0, 0, 11]], [0.6, [0, 0, -11]], [0.7, [0, 0, 13]], [0.8, [0, 0, -13]], [0.9, [0, 0, 0]]]
+    opened = {"name": "Open", "length": 1.6, "tracks": [
+        {"target": "", "property": "euler", "ease": "InOutQuad", "keys": wobble},
+        {"target": "", "property": "scale", "ease": "OutQuad",
+         "keys": [[0, [1, 1, 1]], [0.9, [1, 1, 1]], [1.05, [1.12, 0.88, 1]], [1.2, [0.96, 1.06, 1]], [1.6, [1.18, 1.18, 1]]]},
+        {"target": "Lid", "property": "position", "ease": "OutQuad",
+         "keys": [[0, [0, 225, 0]], [1.05, [0, 225, 0]], [1.35, [0, 470, 0]], [1.6, [0, 540, 0]]]},
+        {"target": "Lid", "property": "euler", "ease": "OutQuad", "keys": [[0, [0, 0, 0]], [1.05, [0, 0, 0]], [1.6, [0, 0, -24]]]}]}
+
+    return node("JingXiPopUp", [
+        rect((0, 0), "stretch"),
+        {"type": "CanvasGroup", "interactable": False},
+        image("white", "#0a0f1ff0", hits=True),
+        {"type": "JingXiPopUp", "prizeGroup": "Prize", "baoXiang": "Gift", "carEff": "Prize/CarEff",
+         "coinEff": "CoinEff", "coinPos": "CoinPos", "skinRoate": "Showcase/Turntable",
+         "btnGroup": "Buttons", "skinHead": "Prize/Head", "addCoinText": "Prize/Amount",
+         "coinIcon": "Prize/CoinIcon", "fades": "Flash"},
+    ], [
+        node("Rays", [rect((1100, 1100)), image("rays", "#fff4c299"),
+                      {"type": "SunRotateUtils", "playOnAwake": True, "oneRevolutionSpend": 10}], position=(0, 160)),
+        node("Title", [rect((1000, 150), "top"), text("SURPRISE GIFT!", 104, GOLD)], position=(0, -250)),
+        node("Gift", [rect((500, 640)),
+                      {"type": "Animator", "states": [closed, opened],
+                       "bool_states": [{"parameter": "isOpened", "true": "Open", "false": "Closed"}]},
+                      {"type": "SupriseGift", "giftAnimator": "Gift"}], [
+            node("Box", [rect((420, 341)), image("gift_box")], position=(0, -80)),
+            node("Lid", [rect((470, 287)), image("gift_lid")], position=(0, 225)),
+        ], position=(0, 100)),
+        node("Prize", [rect((900, 700))], [
+            node("CarEff", [rect((900, 700))], [
+                node("Glow", [rect((1000, 1000)), image("rays", "#ffe082cc"),
+                              {"type": "SunRotateUtils", "playOnAwake": True, "oneRevolutionSpend": 6}]),
+                node("Car", [rect((640, 427)), image("icon_car", preserve_aspect=True),
+                             {"type": "SkinColorImage", "holder": "Showcase/Turntable"}],
+                     comment="The won car's picture, painted like its model on the turntable."),
+            ], active=False),
+            node("Head", [rect((900, 140)), text("NEW CAR!", 110, "#ffffff")], position=(0, 360), active=False),
+            node("CoinIcon", [rect((220, 220)), image("coin", preserve_aspect=True)], position=(-170, 0), active=False),
+            node("Amount", [rect((420, 220)), text("+150", 150, GOLD, "MiddleLeft")], position=(170, 0), active=False),
+        ], position=(0, 140), active=False),
+        node("Showcase", position=(0, -5000), comment="The won car's model turns here, out of the road camera's sight.",
+             children=[node("Turntable")]),
+        coin_burst("CoinEff", "The coin fly-in: starts at the centre and flies to the coin counter.",
+                   {"target": "CoinPos", "offsetX": 80, "delay": 0.1, "resetAtFly": "_HideReset"}),
+        coin_counter("CoinPos", (340, 820)),
+        node("Buttons", [rect((700, 420)), {"type": "CanvasGroup"},
+                         {"type": "BreathVideoButtonUtils", "playOnAwake": True, "awakePlayDelayTime": 0.3,
+                          "noThanksDelayTime": 1.5, "showType": "_Breathe"}], [
+            node("Get", [rect((600, 200)), image("button_green", hits=True),
+                         {"type": "Button", "on_click": [{"component": "JingXiPopUp", "method": "OnGetBtnClick"}]}],
+                 [node("Label", [rect((0, 0), "stretch"), text("OPEN IT!", 88)], position=(0, 5))], position=(0, 60)),
+            node("NoThanks", [rect((460, 110)), image("white", "#ffffff00", hits=True),
+                              {"type": "Button", "on_click": [{"component": "JingXiPopUp", "method": "OnNoThanksBtnClick"}]}],
+                 [node("Label", [rect((0, 0), "stretch"), text("No, thanks", 58, "#ffffffb3")])], position=(0, -130)),
+        ], position=(0, -600)),
+        node("Flash", [rect((0, 0), "stretch"), image("white", "#ffffff"), {"type": "FadesColor", "duration": 1}],
+             active=False),
+    ], active=False, comment="The surprise gift, offered every few levels after a win; an overlay, not a screen.")
+
+
 # >> output: one line per component (an animator's states one per line), children nested
 def component_text(c, pad):
     if c.get("type") == "Animator":
@@ -239,3 +309,4 @@ def write(name, root):
 if __name__ == "__main__":
     write("Chest", chest_room())
     write("SceneMap", scene_map())
+    write("JingXiPopUp", gift_pop_up())

@@ -18,7 +18,6 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tween.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui.h"
 
 namespace skidlane {
@@ -49,8 +48,7 @@ void JingXiPopUp::Fields(platform::FieldSet<JingXiPopUp>& f) {
       .Field("getBtn", &JingXiPopUp::getBtn)
       .Field("coinIcon", &JingXiPopUp::coinIcon)
       .Field("fades", &JingXiPopUp::fades)
-      .Field("jingxiStep", &JingXiPopUp::jingxiStep)
-      .Field("carImage", &JingXiPopUp::carImage);
+      .Field("jingxiStep", &JingXiPopUp::jingxiStep);
 }
 
 std::string JingXiPopUp::CheckFields() const {
@@ -179,16 +177,8 @@ void JingXiPopUp::roll() {
 void JingXiPopUp::showCar() {
   addCoin = 0;
   platform::TweenEngine& tweens = GetEngine().Tweens();
-  platform::SceneObject* model = nullptr;
-  if (SkinController* skins = SkinController::Instance()) model = skins->LoadCurrentSkin(skinRoate);
+  if (SkinController* skins = SkinController::Instance()) skins->LoadCurrentSkin(skinRoate);
   skinRoate->SetActive(true);
-  if (carImage && model)
-    if (platform::SceneObject* body = model->FindChild("Body"))
-      if (auto* paint = body->GetComponent<platform::MeshRenderer>()) {
-        platform::Color color = paint->material.color;
-        color.a = 1;
-        carImage->color = color;
-      }
   skinHead->SetActive(true);
   tweens.ScaleTo(*skinHead, 1, 0.3f).SetEase(Ease::kOutBack);
   // Half a turn every 2 s, each loop on from the last: 90 degrees per second.

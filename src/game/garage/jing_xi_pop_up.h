@@ -8,7 +8,6 @@
 
 namespace platform::ui {
 class CanvasGroup;
-class Image;
 class Text;
 }  // namespace platform::ui
 
@@ -45,9 +44,6 @@ class JingXiPopUp : public platform::Component {
   std::function<void()> endCallBack;
   int addCoin = 0;
   platform::ui::CanvasGroup* group = nullptr;
-  // The won car's picture on the prize area, painted like the car's model (the model itself
-  // sits on the turntable out of the road camera's sight).
-  platform::ui::Image* carImage = nullptr;
 
   void TryShowJingXi(std::function<void()> callBack);
   void OnGetBtnClick();

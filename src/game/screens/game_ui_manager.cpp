@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/garage/jing_xi_pop_up.h"
+#include "game/garage/new_skin_page.h"
 #include "game/screens/game_top_level.h"
 #include "game/screens/ui_base.h"
 #include "platform/core/engine.h"
@@ -19,7 +20,9 @@ using UIType = GameUIManager::UIType;
 void GameUIManager::Fields(platform::FieldSet<GameUIManager>& f) {
   f.Field("m_UIInfo", &GameUIManager::m_UIInfo)
       .Field("screen_layouts", &GameUIManager::screen_layouts)
+      .Field("overlay_layouts", &GameUIManager::overlay_layouts)
       .Field("gameTopLevel", &GameUIManager::gameTopLevel)
+      .Field("newSkinPage", &GameUIManager::newSkinPage)
       .Field("jingXiPopUp", &GameUIManager::jingXiPopUp);
 }
 
@@ -31,6 +34,19 @@ void GameUIManager::OnCreate() {
   platform::SingleInstance<GameUIManager>::Claim(this);
   for (const UILayout& entry : std::vector<UILayout>(screen_layouts))
     (void)LoadUI(entry.type, entry.layout);
+  for (const std::string& layout : std::vector<std::string>(overlay_layouts)) loadOverlay(layout);
+}
+
+void GameUIManager::loadOverlay(const std::string& layout) {
+  platform::Result<platform::SceneObject*> made = GetEngine().Instantiate(layout, &Object());
+  if (!made) {
+    platform::Log::Error("overlay layout " + layout + " failed to load: " + made.error());
+    return;
+  }
+  platform::SceneObject& root = **made;
+  if (!gameTopLevel) gameTopLevel = root.GetComponent<GameTopLevel>();
+  if (!newSkinPage) newSkinPage = root.GetComponent<NewSkinPage>();
+  if (!jingXiPopUp) jingXiPopUp = root.GetComponent<JingXiPopUp>();
 }
 
 void GameUIManager::OnFirstFrame() {
@@ -111,8 +127,7 @@ void GameUIManager::ShowPopUp(UIType type) {
 }
 
 // >> overlays
-// The top bar, the new-car page and the settings pop-up are not part of this build yet, so
-// there is nothing to forward to.
+// The settings pop-up is not part of this build yet, so there is nothing to forward to.
 
 void GameUIManager::GameTopLevelShow() {
   if (gameTopLevel) gameTopLevel->Show();
@@ -121,8 +136,15 @@ void GameUIManager::GameTopLevelShow() {
 void GameUIManager::GameTopLevelHide() {
   if (gameTopLevel) gameTopLevel->Hide();
 }
-void GameUIManager::NewSkinPageShow(int /*type*/) {}
-void GameUIManager::NewSkinPageHide() {}
+
+void GameUIManager::NewSkinPageShow(int type) {
+  if (newSkinPage) newSkinPage->Show(type);
+}
+
+void GameUIManager::NewSkinPageHide() {
+  if (newSkinPage) newSkinPage->Hide();
+}
+
 void GameUIManager::SettingPopUpHomeShow() {}
 
 void GameUIManager::JingXiPopUpTry(std::function<void()> callBack) {

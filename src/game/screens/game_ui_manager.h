@@ -28,7 +28,8 @@ class JingXiPopUp;
 // The screen table comes from the layout ("m_UIInfo": entries naming screens inside the same
 // layout; "screen_layouts": screen layouts it loads under its own object when created) and
 // from code (RegisterUI, LoadUI). A screen layout that fails to load is reported once and left
-// out; a request for a type without a screen is ignored.
+// out; a request for a type without a screen is ignored. Overlays are children of the layout or
+// come from "overlay_layouts" (loaded after the screens, so they draw on top).
 class GameUIManager : public platform::Component {
  public:
   enum class UIType {
@@ -68,6 +69,9 @@ class GameUIManager : public platform::Component {
   JingXiPopUp* jingXiPopUp = nullptr;
 
   std::vector<UILayout> screen_layouts;
+  // Overlay layouts loaded after the screens, so they draw over them; an overlay reference left
+  // unset is filled from the root component of the overlay that carries one.
+  std::vector<std::string> overlay_layouts;
 
   void ShowUI(UIType type);
   void ShowPopUp(UIType type);
@@ -91,6 +95,7 @@ class GameUIManager : public platform::Component {
   void OnDestroy() override;
 
  private:
+  void loadOverlay(const std::string& layout);
   UIBase* GetUI(UIType type) const;
   UIType GetType(const UIBase* ui) const;
   void InitUI();
