@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/gameplay/game_manager.h"
+#include "game/garage/new_skin_page.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_script.h"
 #include "game/screens/game_ui_manager.h"
@@ -120,6 +121,25 @@ TEST_F(SceneMapTest, WithEverySceneCarOwnedTheButtonLeadsHome) {
   EXPECT_EQ(ui.m_CurrentType, UIType::_MENU);
   EXPECT_EQ(ApplicationModel::CurrentLevel(), 10);
   ASSERT_NE(game.Game().levelManager->level, nullptr);  // the next level is set up
+  EXPECT_EQ(game.Game().levelManager->level->Object().Name(), "Fixture_Boss");
+}
+
+TEST_F(SceneMapTest, WhileSceneCarsRemainTheButtonOffersTheNextOne) {
+  game.UseFixtureFor(10, "Fixture_Boss");
+  ApplicationModel::SkinSceneGotLst() = {200, 201};
+  ShowAfter(9);
+  game.Run().Seconds(1.3f);
+  game.Run().Tap(NextButton());
+  skidlane::NewSkinPage& page = *ui.newSkinPage;
+  ASSERT_TRUE(page.Object().ActiveSelf());
+  EXPECT_EQ(page.orign, "area_reward");
+  EXPECT_GE(page.aimId, 202);
+  EXPECT_LE(page.aimId, 208);
+  EXPECT_FALSE(map.group->interactable);  // one press only
+  game.Run().Seconds(0.5f);
+  page.OnGetBtnClick();
+  EXPECT_EQ(ApplicationModel::SkinSceneGotLst(), (std::vector<int>{200, 201, page.aimId}));
+  EXPECT_EQ(ui.m_CurrentType, UIType::_MENU);
   EXPECT_EQ(game.Game().levelManager->level->Object().Name(), "Fixture_Boss");
 }
 
