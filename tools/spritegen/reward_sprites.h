@@ -13,7 +13,9 @@ float Polygon(vec2 p, const std::vector<vec2>& v) {
     const vec2 e = v[j] - v[i], w = p - v[i];
     const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
     d = std::min(d, glm::dot(b, b));
-    const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = (e.x * w.y) > (e.y * w.x);
+    const bool c1 = p.y >= v[i].y;
+    const bool c2 = p.y < v[j].y;
+    const bool c3 = e.x * w.y > e.y * w.x;
     if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
   }
   return s * std::sqrt(d);
@@ -273,7 +275,8 @@ std::vector<std::pair<std::string, Picture>> Sprites() {
   out.emplace_back("gift_lid", GiftLid());
   out.emplace_back("icon_key", Key());
   out.emplace_back("wheel", Wheel());
-  for (int kind = 0; kind < 9; ++kind) out.emplace_back("trail_" + std::to_string(kind + 1), Trail(kind));
+  for (int kind = 0; kind < 9; ++kind)
+    out.emplace_back("trail_" + std::to_string(kind + 1), Trail(kind));
   out.emplace_back("card", Card());
   out.emplace_back("card_done", CardDone());
   out.emplace_back("frame", Frame());

@@ -63,7 +63,7 @@ TEST_F(RewardJourney, FromLevelThreeToTheSecondScene) {
     SCOPED_TRACE("level index " + std::to_string(level));
     ASSERT_EQ(ApplicationModel::CurrentLevel(), level);
     ASSERT_EQ(ui.m_CurrentType, UIType::_MENU);
-    game.Run().Seconds(0.5f);  // the last screen has faded out
+    game.Run().Seconds(0.5f);          // the last screen has faded out
     game.Touch(game.XForAngle(0), 2);  // play starts
     ASSERT_TRUE(game.WaitForAim());
     ASSERT_EQ(game.Shoot(0).outcome, testing_support::ShotOutcome::kParked);
