@@ -48,8 +48,11 @@ GameHarness::~GameHarness() {
   fs::remove_all(overlay_, ignored);
 }
 
-void GameHarness::UseFixtureFor(int level, const std::string& fixture) {
-  const std::string& name = skidlane::ApplicationModel::LevelNameLst()[level % 100];
+void GameHarness::AddLevel(const std::string& fixture, int level) {
+  const int current = skidlane::ApplicationModel::CurrentLevel();
+  skidlane::ApplicationModel::CurrentLevel() = level;
+  const std::string name = skidlane::ApplicationModel::GetCurrentLevelName();
+  skidlane::ApplicationModel::CurrentLevel() = current;
   fs::copy_file(kFixtures / "Level" / (fixture + ".json"), overlay_ / "Level" / (name + ".json"),
                 fs::copy_options::overwrite_existing);
 }

@@ -37,8 +37,8 @@ class GameHarness {
   skidlane::GameManager& Game();
   skidlane::PlayerManager* Car();
 
-  // Plays the fixture as level index `level` too (before that level is first built).
-  void UseFixtureFor(int level, const std::string& fixture);
+  // Plays `fixture` also as the level at index `level` (the next level after a win, say).
+  void AddLevel(const std::string& fixture, int level);
 
   // Pixel x for an aim angle in degrees (-45..45).
   float XForAngle(float angle) const;

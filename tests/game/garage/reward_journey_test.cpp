@@ -53,9 +53,9 @@ class RewardJourney : public rewards_testing::RewardTest {
 };
 
 TEST_F(RewardJourney, FromLevelThreeToTheSecondScene) {
-  for (int level = 2; level <= 8; ++level) game.UseFixtureFor(level, "Fixture_One");
-  game.UseFixtureFor(9, "Fixture_Boss");
-  game.UseFixtureFor(10, "Fixture_One");
+  for (int level = 2; level <= 8; ++level) game.AddLevel("Fixture_One", level);
+  game.AddLevel("Fixture_Boss", 9);
+  game.AddLevel("Fixture_One", 10);
   game.Game().GameSelect(2);
   bool take_gift = true;
 

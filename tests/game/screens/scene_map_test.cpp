@@ -111,7 +111,7 @@ TEST_F(SceneMapTest, APressInTheFirstSecondsDoesNothing) {
 }
 
 TEST_F(SceneMapTest, WithEverySceneCarOwnedTheButtonLeadsHome) {
-  game.UseFixtureFor(10, "Fixture_Boss");
+  game.AddLevel("Fixture_Boss", 10);
   ApplicationModel::SkinSceneGotLst() = ApplicationModel::SkinSceneIdLst();
   ShowAfter(9);
   game.Run().Seconds(1.3f);
@@ -125,7 +125,7 @@ TEST_F(SceneMapTest, WithEverySceneCarOwnedTheButtonLeadsHome) {
 }
 
 TEST_F(SceneMapTest, WhileSceneCarsRemainTheButtonOffersTheNextOne) {
-  game.UseFixtureFor(10, "Fixture_Boss");
+  game.AddLevel("Fixture_Boss", 10);
   ApplicationModel::SkinSceneGotLst() = {200, 201};
   ShowAfter(9);
   game.Run().Seconds(1.3f);
