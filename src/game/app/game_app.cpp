@@ -1,5 +1,7 @@
 #include "game/app/game_app.h"
 
+#include <string>
+
 #include "game/services/ab_test_utils.h"
 #include "game/services/audio_manager.h"
 #include "game/services/event_log_manager.h"
@@ -16,7 +18,11 @@ void BuildPersistentObjects(platform::Engine& engine) {
   engine.CreateObject("EventManager").AddComponent<EventManager>();
   engine.CreateObject("AudioManager").AddComponent<AudioManager>();
   engine.CreateObject("EventLogManager").AddComponent<EventLogManager>();
-  engine.CreateObject("SkinController").AddComponent<SkinController>();
+  SkinController& skins = engine.CreateObject("SkinController").AddComponent<SkinController>();
+  // Trail icons by trail id (content/sprites/trail_1.png is trail 0).
+  skins.trails.clear();
+  for (int icon = 1; icon <= 9; ++icon)
+    skins.trails.push_back("sprites/trail_" + std::to_string(icon));
   engine.CreateObject("ABTestUtils").AddComponent<ABTestUtils>();
 }
 

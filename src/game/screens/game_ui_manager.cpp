@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/garage/jing_xi_pop_up.h"
 #include "game/garage/new_skin_page.h"
 #include "game/screens/game_top_level.h"
 #include "game/screens/ui_base.h"
@@ -21,7 +22,8 @@ void GameUIManager::Fields(platform::FieldSet<GameUIManager>& f) {
       .Field("screen_layouts", &GameUIManager::screen_layouts)
       .Field("overlay_layouts", &GameUIManager::overlay_layouts)
       .Field("gameTopLevel", &GameUIManager::gameTopLevel)
-      .Field("newSkinPage", &GameUIManager::newSkinPage);
+      .Field("newSkinPage", &GameUIManager::newSkinPage)
+      .Field("jingXiPopUp", &GameUIManager::jingXiPopUp);
 }
 
 GameUIManager* GameUIManager::Instance() {
@@ -44,6 +46,7 @@ void GameUIManager::loadOverlay(const std::string& layout) {
   platform::SceneObject& root = **made;
   if (!gameTopLevel) gameTopLevel = root.GetComponent<GameTopLevel>();
   if (!newSkinPage) newSkinPage = root.GetComponent<NewSkinPage>();
+  if (!jingXiPopUp) jingXiPopUp = root.GetComponent<JingXiPopUp>();
 }
 
 void GameUIManager::OnFirstFrame() {
@@ -145,6 +148,10 @@ void GameUIManager::NewSkinPageHide() {
 void GameUIManager::SettingPopUpHomeShow() {}
 
 void GameUIManager::JingXiPopUpTry(std::function<void()> callBack) {
+  if (jingXiPopUp) {
+    jingXiPopUp->TryShowJingXi(std::move(callBack));
+    return;
+  }
   // Without a surprise-car pop-up there is no offer to make: the flow goes on at once.
   if (callBack) callBack();
 }

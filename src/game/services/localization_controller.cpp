@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/template.h"
 #include "platform/services/services.h"
+#include "platform/ui/text.h"
 
 namespace skidlane {
 namespace {
@@ -14,6 +15,20 @@ std::vector<LocalizationController::TextKind>& Kinds() {
   static std::vector<LocalizationController::TextKind> kinds;
   return kinds;
 }
+
+// The plain UI text is the first kind looked for.
+const bool kUiTextKind = [] {
+  LocalizationController::AddTextKind(
+      {"Text", true,
+       [](platform::SceneObject& object) -> platform::Component* {
+         return object.GetComponent<platform::ui::Text>();
+       },
+       [](platform::Component& widget) { return static_cast<platform::ui::Text&>(widget).text; },
+       [](platform::Component& widget, std::string text) {
+         static_cast<platform::ui::Text&>(widget).SetText(std::move(text));
+       }});
+  return true;
+}();
 
 }  // namespace
 
