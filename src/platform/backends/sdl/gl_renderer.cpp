@@ -32,6 +32,8 @@ constexpr int kShadowMapSize = 1024;
 constexpr int kMaxSamples = 4;
 constexpr int kShapeRibbon = 0, kShapeDot = 1, kShapeTexture = 2;
 constexpr int kUiSprite = 0, kUiText = 1;
+const char* const kSystemFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
 // >> shaders
 
@@ -536,14 +538,29 @@ GlRenderer::FontSlot* GlRenderer::FontFor(const std::string& name) {
   auto found = fonts_.find(wanted);
   if (found == fonts_.end()) {
     FontSlot slot;
+    std::string problem;
     Result<std::filesystem::path> path = resources_.PathOf(wanted, ".ttf");
     if (!path) {
-      ReportProblem("font '" + wanted + "': " + path.error());
+      problem = "font '" + wanted + "': " + path.error();
     } else if (Result<std::unique_ptr<Font>> font = Font::Load(*path); !font) {
-      ReportProblem(font.error());
+      problem = font.error();
     } else {
       slot.font = std::move(*font);
     }
+    if (!slot.font && wanted == kDefaultFont) {
+      // The same face as the system has it (Debian's fonts-dejavu-core), else no text at all.
+      for (const char* system : kSystemFonts) {
+        if (Result<std::unique_ptr<Font>> font = Font::Load(system); font) {
+          slot.font = std::move(*font);
+          problem += std::string("; using ") + system;
+          break;
+        }
+      }
+      if (!slot.font) problem += "; text is not drawn";
+    } else if (!slot.font) {
+      problem += std::string("; using ") + kDefaultFont;
+    }
+    if (!problem.empty()) ReportProblem(problem);
     found = fonts_.emplace(wanted, std::move(slot)).first;
   }
   if (!found->second.font) {
@@ -660,6 +677,61 @@ void GlRenderer::DrawUi(const RenderWorld& world) {
   glDepthMask(GL_TRUE);
 }
 
+// A notch at the top edge keeps square upper corners and rounds the lower ones; a cut-out
+// inside the screen (a camera hole) is rounded all round, a circle when it is square.
+void GlRenderer::DrawNotch() {
+  if (notch_.Empty()) return;
+  const float x0 = notch_.x, y0 = notch_.y, x1 = notch_.Right(), y1 = notch_.Top();
+  const bool at_top = y1 >= static_cast<float>(target_size_.y) - 0.5f;
+  const float radius = std::min(notch_.width, notch_.height) * (at_top ? 0.45f : 0.5f);
+  constexpr int kArcSteps = 10;
+  std::vector<Vector2> outline;
+  const auto arc = [&](Vector2 centre, float from_degrees) {
+    for (int i = 0; i <= kArcSteps; ++i) {
+      const float a = (from_degrees + 90.0f * i / kArcSteps) * kDegToRad;
+      outline.push_back(centre + Vector2(std::cos(a), std::sin(a)) * radius);
+    }
+  };
+  arc({x0 + radius, y0 + radius}, 180);  // lower left
+  arc({x1 - radius, y0 + radius}, 270);  // lower right
+  if (at_top) {
+    outline.push_back({x1, y1});
+    outline.push_back({x0, y1});
+  } else {
+    arc({x1 - radius, y1 - radius}, 0);
+    arc({x0 + radius, y1 - radius}, 90);
+  }
+  const Vector2 centre((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
+  const Vector4 black(0, 0, 0, 1);
+  std::vector<UiVertex>& vertices = ui_scratch_;
+  vertices.clear();
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const Vector2 a = outline[i], b = outline[(i + 1) % outline.size()];
+    vertices.push_back({centre, {0, 0}, black});
+    vertices.push_back({a, {0, 0}, black});
+    vertices.push_back({b, {0, 0}, black});
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  Program& p = *ui_program_;
+  glUseProgram(p.id);
+  p.Set("u_screen", Vector2(target_size_));
+  p.Set("u_texture", 0);
+  p.Set("u_mode", kUiSprite);
+  p.Set("u_uv_scale", Vector2(1));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, white_texture_);
+  glBindVertexArray(ui_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, ui_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(UiVertex), vertices.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  ++stats_.draw_calls;
+  stats_.triangles += static_cast<std::int64_t>(vertices.size() / 3);
+  glBindVertexArray(0);
+}
+
 // >> targets
 
 void GlRenderer::DeleteTargets() {
@@ -741,6 +813,7 @@ void GlRenderer::Render(const RenderWorld& world, glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
   glViewport(0, 0, size.x, size.y);
   DrawUi(world);
+  DrawNotch();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_);
   glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
