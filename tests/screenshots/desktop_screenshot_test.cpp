@@ -9,29 +9,12 @@
 #include <string>
 
 #include "platform/render/bitmap.h"
+#include "screenshots/screenshot_support.h"
 
 using namespace platform;
-namespace fs = std::filesystem;
+using namespace screenshot_support;
 
 namespace {
-
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (!path) return false;
-  std::string dirs = path;
-  for (std::size_t start = 0; start <= dirs.size();) {
-    std::size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / program;
-    if (!candidate.empty() && access(candidate.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-std::string Quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
-}
 
 class DesktopScreenshot : public ::testing::Test {
  protected:
@@ -51,18 +34,14 @@ class DesktopScreenshot : public ::testing::Test {
     std::ofstream(dir_ / "content" / "scenes" / (name + ".json")) << json;
   }
 
-  // Runs the program on a virtual display; returns its exit code.
-  int Run(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " xvfb-run -a " + Quoted(SKIDLANE_PROGRAM) +
-                                " --content " + Quoted(dir_ / "content") + " " + arguments + " > " +
-                                Quoted(dir_ / "out.txt") + " 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // Runs the program on a virtual display; returns its exit code. The save goes to the test's
+  // folder, never to the user's.
+  int Run(const std::string& arguments) {
+    return RunProgram("--content " + Quoted(dir_ / "content") + " --data-dir " +
+                          Quoted(dir_ / "data") + " " + arguments,
+                      dir_ / "out.txt");
   }
-  std::string Output() const {
-    std::ifstream in(dir_ / "out.txt");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Output() const { return ReadText(dir_ / "out.txt"); }
 
   fs::path dir_;
 };
@@ -181,11 +160,10 @@ TEST_F(DesktopScreenshot, WidgetsDrawOverTheSceneWithImagesAndText) {
 }
 
 TEST_F(DesktopScreenshot, NoDisplaySaysSoAndSuggestsHeadless) {
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
-                              Quoted(SKIDLANE_PROGRAM) + " > " + Quoted(dir_ / "out.txt") + " 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  // The game scene as it ships, with a save of its own.
+  EXPECT_EQ(RunProgram("--data-dir " + Quoted(dir_ / "data"), dir_ / "out.txt", false,
+                       "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"),
+            2);
   const std::string output = Output();
   EXPECT_NE(output.find("--headless"), std::string::npos) << output;
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
