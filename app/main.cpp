@@ -129,19 +129,19 @@ void InstallDataServices(platform::Engine& engine, const Options& options) {
 }
 
 #ifdef SKIDLANE_HAS_DESKTOP
-// Sound through SDL_mixer and controller rumble. Screenshots stay silent, whatever the machine.
-void InstallDesktopDevices(platform::Engine& engine, const Options& options,
-                           const std::filesystem::path& content) {
+// Controller rumble; sound comes from OpenSound once the window is up. Screenshots stay
+// silent, whatever the machine.
+void InstallDesktopDevices(platform::Engine& engine, const Options& options) {
   platform::Services& services = platform::Services::Of(engine);
-  if (options.screenshot.empty()) {
-    platform::DesktopAudioDesc audio;
-    audio.folder = content / "sounds";
-    audio.looping = {"Drift"};  // the tyre squeal lasts until the drift ends
-    services.SetAudio(platform::OpenDesktopAudio(audio));
-  } else {
-    services.SetAudio(std::make_unique<platform::SilentAudio>());
-  }
+  if (!options.screenshot.empty()) services.SetAudio(std::make_unique<platform::SilentAudio>());
   services.SetHaptics(std::make_unique<platform::ControllerRumble>());
+}
+
+std::unique_ptr<platform::AudioDevice> OpenSound(const std::filesystem::path& content) {
+  platform::DesktopAudioDesc audio;
+  audio.folder = content / "sounds";
+  audio.looping = {"Drift"};  // the tyre squeal lasts until the drift ends
+  return platform::OpenDesktopAudio(audio);
 }
 #endif
 
@@ -244,9 +244,10 @@ int main(int argc, char** argv) {
   InstallDataServices(engine, options);
   platform::DesktopOptions desktop;
   desktop.setup = [&](platform::Engine& opened) {
-    InstallDesktopDevices(opened, options, content);
+    InstallDesktopDevices(opened, options);
     return BuildScene(opened, options);
   };
+  if (options.screenshot.empty()) desktop.open_audio = [content] { return OpenSound(content); };
   desktop.width = size->width;
   desktop.height = size->height;
   desktop.fullscreen = options.fullscreen;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <unistd.h>
@@ -149,11 +150,16 @@ double SecondsSinceProcessStart() {
 }
 
 // CPU time of the main thread per frame: the simulation (one engine frame) and the building
-// and submission of the draw lists (the renderer's pass over the scene and widgets).
+// and submission of the draw lists (the renderer's pass over the scene and widgets). The first
+// frame counts apart: it uploads every picture and, on a software GL, compiles the shaders.
 class FrameTimings {
  public:
   void Add(double simulation, double drawing) {
-    ++frames_;
+    if (frames_++ == 0) {
+      first_simulation_ = simulation;
+      first_drawing_ = drawing;
+      return;
+    }
     simulation_ += simulation;
     drawing_ += drawing;
     simulation_max_ = std::max(simulation_max_, simulation);
@@ -165,14 +171,21 @@ class FrameTimings {
                    presented ? "presented" : "drawn (screenshot runs present none)", first_frame);
     if (frames_ == 0) return;
     std::fprintf(stderr,
-                 "skidlane: %d frames at %dx%d, CPU per frame: simulation %.3f ms (max %.3f), "
-                 "draw lists %.3f ms (max %.3f)\n",
-                 frames_, size.x, size.y, simulation_ / frames_ * 1e3, simulation_max_ * 1e3,
-                 drawing_ / frames_ * 1e3, drawing_max_ * 1e3);
+                 "skidlane: CPU per frame at %dx%d: first frame simulation %.3f ms, draw lists "
+                 "%.3f ms\n",
+                 size.x, size.y, first_simulation_ * 1e3, first_drawing_ * 1e3);
+    if (frames_ < 2) return;
+    const int rest = frames_ - 1;
+    std::fprintf(stderr,
+                 "skidlane: then over %d frames: simulation %.3f ms (max %.3f), draw lists "
+                 "%.3f ms (max %.3f)\n",
+                 rest, simulation_ / rest * 1e3, simulation_max_ * 1e3, drawing_ / rest * 1e3,
+                 drawing_max_ * 1e3);
   }
 
  private:
   int frames_ = 0;
+  double first_simulation_ = 0, first_drawing_ = 0;
   double simulation_ = 0, drawing_ = 0, simulation_max_ = 0, drawing_max_ = 0;
 };
 
@@ -268,6 +281,10 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   };
   follow_drawable();
 
+  // The window's subsystems are up, so the sound's own initialisation does not race them.
+  std::future<std::unique_ptr<AudioDevice>> audio;
+  if (options.open_audio) audio = std::async(std::launch::async, options.open_audio);
+
   if (options.setup && !options.setup(engine)) return 1;
 
   PointerFeed pointer(window.get(), engine.GetInput());
@@ -333,6 +350,8 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     }
     const double period = pacing.target_frame_rate > 0 ? 1.0 / pacing.target_frame_rate : 0.0;
 
+    if (audio.valid() && audio.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      Services::Of(engine).SetAudio(audio.get());
     const glm::ivec2 pixels = follow_drawable();
     last_size = pixels;
 

@@ -17,10 +17,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/audio/audio.h"
 #include "platform/backends/headless/touch_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/result.h"
@@ -50,6 +52,10 @@ struct DesktopOptions {
   // sound and build the scene, so a machine without a display hears nothing of them. False
   // ends the run with exit code 1.
   std::function<bool(Engine&)> setup;
+  // Opens the sound device on a worker thread while the window shows its first frames (finding
+  // a sound card can take a tenth of a second); the device joins the engine's services when it
+  // is ready, and sounds asked for before that are not heard.
+  std::function<std::unique_ptr<AudioDevice>()> open_audio;
 };
 
 struct WindowSize {

@@ -307,6 +307,28 @@ Vector3 Rgb(const Color& c) {
   return {c.r, c.g, c.b};
 }
 
+// The next mipmap level of RGBA rows: each texel averages the 2 x 2 it covers (one row or
+// column of them along a side of length 1).
+std::vector<std::uint8_t> HalveRgba(const std::vector<std::uint8_t>& rows, glm::ivec2 size) {
+  const glm::ivec2 half = glm::max(size / 2, glm::ivec2(1));
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(half.x) * half.y * 4);
+  const int step_x = size.x > 1 ? 2 : 1, step_y = size.y > 1 ? 2 : 1;
+  for (int y = 0; y < half.y; ++y) {
+    for (int x = 0; x < half.x; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        int sum = 0;
+        for (int dy = 0; dy < step_y; ++dy)
+          for (int dx = 0; dx < step_x; ++dx)
+            sum += rows[(static_cast<std::size_t>(y * step_y + dy) * size.x + x * step_x + dx) * 4 + c];
+        const int count = step_x * step_y;
+        out[(static_cast<std::size_t>(y) * half.x + x) * 4 + c] =
+            static_cast<std::uint8_t>((sum + count / 2) / count);
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 // >> programs
@@ -518,9 +540,17 @@ unsigned GlRenderer::TextureFile(const std::string& resource, bool sprite) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, rows.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Mipmaps made here: a software GL compiles a blit for every new size in
+    // glGenerateMipmap, a tenth of a second each, which showed as a stall on a sprite's
+    // first appearance.
+    glm::ivec2 size(image->width, image->height);
+    for (int level = 0;; ++level) {
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   rows.data());
+      if (size.x == 1 && size.y == 1) break;
+      rows = HalveRgba(rows, size);
+      size = glm::max(size / 2, glm::ivec2(1));
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = sprite ? GL_CLAMP_TO_EDGE : GL_REPEAT;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,10 +11,30 @@
 namespace platform {
 namespace {
 constexpr int kMaxChannels = 64;
+
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// libasound writes a line to stderr for every sound card it probes and cannot find; SDL's
+// failure to open a device already says all the game needs (it plays silent). The library is
+// left loaded: SDL opens the same copy, and the handler must stay in place for it.
+void QuietAlsa() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+      set(&IgnoreAlsaMessage);
+    return true;
+  }();
+  (void)done;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(const DesktopAudioDesc& desc,
                                                    std::string& error) {
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no sound device (") + SDL_GetError() + "); playing silent";
     return nullptr;
