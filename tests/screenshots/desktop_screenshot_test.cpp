@@ -159,6 +159,46 @@ TEST_F(DesktopScreenshot, WidgetsDrawOverTheSceneWithImagesAndText) {
   EXPECT_EQ(count(0, 75, 170, 400, white), 0);
 }
 
+TEST_F(DesktopScreenshot, AnOutlinedLabelReadsOnABackgroundOfItsOwnColour) {
+  fs::create_directories(dir_ / "content" / "fonts");
+  fs::copy_file(fs::path(SKIDLANE_SOURCE_CONTENT) / "fonts" / "DejaVuSans-Bold.ttf",
+                dir_ / "content" / "fonts" / "DejaVuSans-Bold.ttf");
+  // White letters on white: only the rim shows them, and only where it is asked for.
+  const auto scene = [](const std::string& outline) {
+    return R"({"name": "Rim", "children": [
+      {"name": "Canvas", "components": [{"type": "Canvas"},
+         {"type": "CanvasScaler", "reference_resolution": [270, 160]}],
+       "children": [
+         {"name": "Back", "components": [{"type": "RectTransform", "anchor": "stretch"},
+            {"type": "Image", "color": "#ffffff"}]},
+         {"name": "Label", "components": [{"type": "RectTransform", "size": [260, 100]},
+            {"type": "Text", "text": "LEVEL", "font_size": 60, "color": "#ffffff"})" +
+           outline + "]}]}]}";
+  };
+  WriteScene("plain", scene(""));
+  WriteScene("rim", scene(R"(, {"type": "TextOutline", "color": "#000000", "width": 6})"));
+  int dark[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = i == 0 ? "plain" : "rim";
+    const fs::path png = dir_ / (name + ".png");
+    ASSERT_EQ(Run("--preview scenes/" + name + " --screenshot " + Quoted(png) +
+                  " --screenshot-frames 2 --window 270x160"),
+              0)
+        << Output();
+    Result<Bitmap> shot = LoadPng(png);
+    ASSERT_TRUE(shot) << shot.error();
+    dark[i] = CountPixels(*shot, 0, 0, 1, 1, [](const Color& c) { return c.r < 0.3f; });
+    // Letters stay white inside the rim.
+    if (i == 1) {
+      EXPECT_GT(CountPixels(*shot, 0, 0, 1, 1, [](const Color& c) { return c.r > 0.95f; }),
+                270 * 160 / 2);
+    }
+  }
+  EXPECT_EQ(dark[0], 0);
+  EXPECT_GT(dark[1], 1500);
+  EXPECT_LT(dark[1], 270 * 100 / 2);
+}
+
 TEST_F(DesktopScreenshot, NoDisplaySaysSoAndSuggestsHeadless) {
   // The game scene as it ships, with a save of its own.
   EXPECT_EQ(RunProgram("--data-dir " + Quoted(dir_ / "data"), dir_ / "out.txt", false,

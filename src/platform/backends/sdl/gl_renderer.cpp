@@ -20,6 +20,7 @@
 #include "platform/render/ui_mesh.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_outline.h"
 #include "platform/ui/ui_system.h"
 
 namespace platform {
@@ -228,12 +229,19 @@ in vec4 v_color;
 out vec4 o_color;
 uniform sampler2D u_texture;
 uniform int u_mode;
+uniform vec4 u_outline_color;
+uniform float u_outline_edge;  // distance-field value of the rim's outer edge; 0.5: no rim
 void main() {
   if (u_mode == 1) {
     float d = texture(u_texture, v_uv).r;
     float w = max(fwidth(d) * 0.7, 0.004);
     float a = smoothstep(0.5 - w, 0.5 + w, d) * v_color.a;
     o_color = vec4(v_color.rgb * a, a);
+    if (u_outline_edge < 0.5) {
+      float rim = smoothstep(u_outline_edge - w, u_outline_edge + w, d) * u_outline_color.a *
+                  v_color.a;
+      o_color += vec4(u_outline_color.rgb * rim, rim) * (1.0 - a);
+    }
   } else {
     o_color = texture(u_texture, v_uv) * vec4(v_color.rgb * v_color.a, v_color.a);
   }
@@ -638,9 +646,12 @@ void GlRenderer::DrawUi(const RenderWorld& world) {
     Vector2 uv_scale{1};
     bool clipped = false;
     ui::Rect clip;
+    Vector4 outline_color{0};
+    float outline_edge = 0.5f;
     bool Same(const Batch& o) const {
       return texture == o.texture && mode == o.mode && uv_scale == o.uv_scale &&
-             clipped == o.clipped && (!clipped || clip == o.clip);
+             clipped == o.clipped && (!clipped || clip == o.clip) &&
+             outline_edge == o.outline_edge && outline_color == o.outline_color;
     }
   } current;
   std::vector<UiVertex>& vertices = ui_scratch_;
@@ -659,6 +670,8 @@ void GlRenderer::DrawUi(const RenderWorld& world) {
     glBindTexture(GL_TEXTURE_2D, current.texture);
     p.Set("u_mode", current.mode);
     p.Set("u_uv_scale", current.uv_scale);
+    p.Set("u_outline_color", current.outline_color);
+    p.Set("u_outline_edge", current.outline_edge);
     glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(UiVertex), vertices.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
@@ -690,6 +703,15 @@ void GlRenderer::DrawUi(const RenderWorld& world) {
       UploadAtlas(*font);
       wanted.texture = font->texture;
       wanted.uv_scale = {1.0f / Font::kAtlasWidth, 1.0f / font->font->AtlasHeight()};
+      const ui::TextOutline* outline = item.object->GetComponent<ui::TextOutline>();
+      if (outline && outline->Enabled() && outline->width > 0 && item.text->font_size > 0) {
+        // Glyphs are baked at kBasePixels to the em; the field falls by kOnEdge / kPadding
+        // levels per baked pixel away from the outline and reaches kPadding pixels out.
+        const float baked = std::min(outline->width * Font::kBasePixels / item.text->font_size,
+                                     Font::kPadding * 0.9f);
+        wanted.outline_edge = 0.5f - baked * (0.5f / Font::kPadding);
+        wanted.outline_color = outline->color.ToVector();
+      }
     } else {
       AppendImageTriangles(item, own);
     }
@@ -750,6 +772,7 @@ void GlRenderer::DrawNotch() {
   p.Set("u_texture", 0);
   p.Set("u_mode", kUiSprite);
   p.Set("u_uv_scale", Vector2(1));
+  p.Set("u_outline_edge", 0.5f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, white_texture_);
   glBindVertexArray(ui_vao_);
