@@ -40,10 +40,16 @@ inline std::string ReadText(const fs::path& path) {
 }
 
 // The program with `arguments`, stdout and stderr into `output`; its exit code (-1 if it did
-// not exit). `display`: on a virtual display through xvfb-run.
+// not exit). `display`: on a virtual display through xvfb-run. Tests run side by side, and
+// xvfb-run -a picks the first free display number: each run starts its search elsewhere, so
+// two runs rarely race for the same one.
 inline int RunProgram(const std::string& arguments, const fs::path& output, bool display = true,
                       const std::string& environment = "") {
-  const std::string command = environment + (display ? " xvfb-run -a " : " ") +
+  static int runs = 0;
+  const int first_display = 100 + (static_cast<int>(getpid()) * 13 + 7 * runs++) % 800;
+  const std::string virtual_display =
+      " xvfb-run -a -n " + std::to_string(first_display) + " ";
+  const std::string command = environment + (display ? virtual_display : " ") +
                               Quoted(SKIDLANE_PROGRAM) + " " + arguments + " > " +
                               Quoted(output) + " 2>&1";
   const int status = std::system(command.c_str());
