@@ -95,7 +95,8 @@ bool BuildScene(platform::Engine& engine, const Options& options) {
   skidlane::BuildPersistentObjects(engine);
   if (options.preview.empty()) {
     platform::Status built = skidlane::BuildGameScene(engine);
-    if (!built) std::fprintf(stderr, "skidlane: the game scene cannot be built: %s\n", built.error().c_str());
+    if (!built)
+      std::fprintf(stderr, "skidlane: the game scene cannot be built: %s\n", built.error().c_str());
     return built.ok();
   }
   platform::Result<platform::SceneObject*> made =
@@ -224,9 +225,10 @@ int main(int argc, char** argv) {
       platform::FindContentRoot(options.content_dir, std::filesystem::path(argv[0]));
   if (options.headless) {
     if (!options.screenshot.empty() || options.fullscreen || options.stats) {
-      std::fputs("skidlane: --screenshot, --fullscreen and --stats need the window; drop "
-                 "--headless\n",
-                 stderr);
+      std::fputs(
+          "skidlane: --screenshot, --fullscreen and --stats need the window; drop "
+          "--headless\n",
+          stderr);
       return 2;
     }
     return RunHeadless(options, content, device, std::move(script));

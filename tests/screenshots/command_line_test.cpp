@@ -72,15 +72,15 @@ TEST_F(CommandLine, AScriptPlaysALevelHeadlessOnAnyPhone) {
     float x;
     const char* result;
   };
-  const Case cases[] = {{"iphone-x", 0.5f, "success"},
-                        {"tablet", 0.5f, "success"},
-                        {"pixel-5", 0.2f, "fail"}};
+  const Case cases[] = {
+      {"iphone-x", 0.5f, "success"}, {"tablet", 0.5f, "success"}, {"pixel-5", 0.2f, "fail"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
     const fs::path data = dir_ / (std::string("data_") + c.device);
-    const fs::path script = Write("shot.txt", "0.3 press 0.5 0.55\n0.4 release\n"
-                                              "1.0 press 0.5 0.55\n1.3 move " +
-                                                  std::to_string(c.x) + " 0.55\n1.4 release\n");
+    const fs::path script = Write("shot.txt",
+                                  "0.3 press 0.5 0.55\n0.4 release\n"
+                                  "1.0 press 0.5 0.55\n1.3 move " +
+                                      std::to_string(c.x) + " 0.55\n1.4 release\n");
     ASSERT_EQ(Run("--headless --frames 360 --content " + Quoted(content) + " --data-dir " +
                   Quoted(data) + " --device " + c.device + " --script " + Quoted(script)),
               0)

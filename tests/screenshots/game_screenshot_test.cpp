@@ -24,8 +24,11 @@ constexpr const char* kStartTap =
 std::string AimScript(float x) {
   return std::string(kStartTap) +
          "1.0 press 0.5 0.55\n"
-         "1.2 move " + std::to_string(0.5f + (x - 0.5f) * 0.5f) + " 0.55\n"
-         "1.4 move " + std::to_string(x) + " 0.55\n";
+         "1.2 move " +
+         std::to_string(0.5f + (x - 0.5f) * 0.5f) +
+         " 0.55\n"
+         "1.4 move " +
+         std::to_string(x) + " 0.55\n";
 }
 
 std::string ShotScript(float x) {
@@ -132,8 +135,8 @@ TEST_F(GameScreenshot, AnAimHeldToOneSideShowsTheMarksOnThatSide) {
           (x < aim->width / 2 ? left : right) += 1;
     // A row of marks a player can see, all on the side of the finger.
     EXPECT_GT(c.right ? right : left, 600) << left << " left, " << right << " right";
-    EXPECT_LT(c.right ? left : right, (left + right) / 20) << left << " left, " << right
-                                                           << " right";
+    EXPECT_LT(c.right ? left : right, (left + right) / 20)
+        << left << " left, " << right << " right";
   }
 }
 
@@ -221,11 +224,10 @@ TEST_F(GameScreenshot, AMissingOrDamagedFontIsNamedAndTheLabelsStillRead) {
     fs::remove(font);
     if (damaged) std::ofstream(font) << "not a font";
     const fs::path png = broken / "shot.png";
-    const int code = RunProgram("--content " + Quoted(broken) + " --data-dir " +
-                                    Quoted(broken / "data") +
-                                    " --window 540x960 --after-frames 60 --screenshot " +
-                                    Quoted(png),
-                                broken / "out.txt");
+    const int code =
+        RunProgram("--content " + Quoted(broken) + " --data-dir " + Quoted(broken / "data") +
+                       " --window 540x960 --after-frames 60 --screenshot " + Quoted(png),
+                   broken / "out.txt");
     const std::string output = ReadText(broken / "out.txt");
     ASSERT_EQ(code, 0) << output;
     EXPECT_NE(output.find(font.string()), std::string::npos) << output;
@@ -247,11 +249,10 @@ TEST_F(GameScreenshot, AMissingOrDamagedSpriteIsNamedAndTheGameRunsOn) {
     fs::remove(sprite);
     if (damaged) std::ofstream(sprite) << "not a picture";
     const fs::path png = broken / "shot.png";
-    const int code = RunProgram("--content " + Quoted(broken) + " --data-dir " +
-                                    Quoted(broken / "data") +
-                                    " --window 270x480 --after-frames 30 --screenshot " +
-                                    Quoted(png),
-                                broken / "out.txt");
+    const int code =
+        RunProgram("--content " + Quoted(broken) + " --data-dir " + Quoted(broken / "data") +
+                       " --window 270x480 --after-frames 30 --screenshot " + Quoted(png),
+                   broken / "out.txt");
     const std::string output = ReadText(broken / "out.txt");
     ASSERT_EQ(code, 0) << output;
     EXPECT_NE(output.find(sprite.string()), std::string::npos) << output;

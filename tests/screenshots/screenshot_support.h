@@ -47,11 +47,10 @@ inline int RunProgram(const std::string& arguments, const fs::path& output, bool
                       const std::string& environment = "") {
   static int runs = 0;
   const int first_display = 100 + (static_cast<int>(getpid()) * 13 + 7 * runs++) % 800;
-  const std::string virtual_display =
-      " xvfb-run -a -n " + std::to_string(first_display) + " ";
+  const std::string virtual_display = " xvfb-run -a -n " + std::to_string(first_display) + " ";
   const std::string command = environment + (display ? virtual_display : " ") +
-                              Quoted(SKIDLANE_PROGRAM) + " " + arguments + " > " +
-                              Quoted(output) + " 2>&1";
+                              Quoted(SKIDLANE_PROGRAM) + " " + arguments + " > " + Quoted(output) +
+                              " 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -18,8 +18,7 @@ std::vector<DevicePreset> MakePresets() {
   // (notch and status bar) and 102 px at the bottom (home indicator); the Pixel 5's camera
   // hole sits in the top-left corner under a 136 px status bar.
   return {
-      {"iphone-se", "iPhone SE, 750 x 1334, no notch",
-       Phone("iPhone12,8", {750, 1334}, {}, {})},
+      {"iphone-se", "iPhone SE, 750 x 1334, no notch", Phone("iPhone12,8", {750, 1334}, {}, {})},
       {"iphone-x", "iPhone X, 1125 x 2436, notch and home indicator",
        Phone("iPhone10,3", {1125, 2436}, {0, 102, 1125, 2202}, {249, 2346, 627, 90})},
       {"pixel-5", "Pixel 5, 1080 x 2340, camera hole",
@@ -65,8 +64,7 @@ DeviceInfo FitDeviceToScreen(const DeviceInfo& device, Vector2 screen_size) {
 
 Vector2 FitInside(Vector2 device_size, Vector2 bounds) {
   if (!(device_size.x > 0 && device_size.y > 0)) return device_size;
-  const float scale =
-      std::min({1.0f, bounds.x / device_size.x, bounds.y / device_size.y});
+  const float scale = std::min({1.0f, bounds.x / device_size.x, bounds.y / device_size.y});
   // Rounded, so that the side that limits the scale comes out exactly at its bound.
   const Vector2 size = glm::min(glm::round(device_size * scale), glm::floor(bounds));
   return glm::max(size, Vector2(1));

@@ -1,7 +1,7 @@
 // The services of one game (one engine): the settings store, sound, haptics, analytics, the
-// translation table, the system locale and the device (screen, safe area, model). Every engine starts with headless defaults, so a
-// test needs no setup: an in-memory store, and recorders for sound, haptics and analytics
-// stamped with the engine's realtime clock.
+// translation table, the system locale and the device (screen, safe area, model). Every engine
+// starts with headless defaults, so a test needs no setup: an in-memory store, and recorders for
+// sound, haptics and analytics stamped with the engine's realtime clock.
 //
 //   Services& services = Services::Of(engine);      // created on first use, lives with the engine
 //   // The app installs the desktop ones before the game first reads progress:

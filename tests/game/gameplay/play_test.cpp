@@ -44,8 +44,10 @@ TEST(Play, TouchScriptsPlayTheGameOnAnyScreen) {
         "0.1 press 0.5 0.55\n"
         "0.2 release\n"
         "0.5 press 0.5 0.55\n"
-        "0.8 move " + x + " 0.55\n"
-        "0.9 release\n",
+        "0.8 move " +
+            x +
+            " 0.55\n"
+            "0.9 release\n",
         c.name);
     ASSERT_TRUE(script) << script.error();
     game.Run().PlayScript(std::move(*script));

@@ -79,9 +79,9 @@ TEST(DevicePresets, AWindowForAPhoneFitsTheDisplayAndKeepsItsShape) {
     Vector2 phone, bounds, expected;
   };
   const Case cases[] = {
-      {{1125, 2436}, {1920, 1016}, {469, 1016}},    // taller than the display: height rules
-      {{1536, 2048}, {1000, 3000}, {1000, 1333}},   // width rules
-      {{750, 1334}, {4000, 4000}, {750, 1334}},     // never larger than the phone
+      {{1125, 2436}, {1920, 1016}, {469, 1016}},   // taller than the display: height rules
+      {{1536, 2048}, {1000, 3000}, {1000, 1333}},  // width rules
+      {{750, 1334}, {4000, 4000}, {750, 1334}},    // never larger than the phone
       {{1080, 2340}, {10, 10}, {5, 10}},
   };
   for (const Case& c : cases) {

@@ -31,7 +31,9 @@ void HeadlessRunner::MoveTo(Vector2 pixels) {
   engine_.GetInput().FeedMove(pixels);
 }
 
-void HeadlessRunner::Release() { engine_.GetInput().FeedRelease(pointer_); }
+void HeadlessRunner::Release() {
+  engine_.GetInput().FeedRelease(pointer_);
+}
 
 void HeadlessRunner::Tap(Vector2 pixels, int frames) {
   Press(pixels);

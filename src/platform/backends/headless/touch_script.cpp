@@ -61,8 +61,7 @@ Result<TouchScript> TouchScript::Parse(std::string_view text, std::string_view s
     TouchStep step;
     step.line = line_number;
     if (!ReadNumber(tokens[0], step.time) || step.time < 0)
-      return fail("expected a time in seconds (0 or more), found '" + std::string(tokens[0]) +
-                  "'");
+      return fail("expected a time in seconds (0 or more), found '" + std::string(tokens[0]) + "'");
     if (!script.steps_.empty() && step.time < script.steps_.back().time)
       return fail("time " + std::string(tokens[0]) + " is earlier than the step before it (" +
                   Format(script.steps_.back().time) + ")");
@@ -125,8 +124,8 @@ Vector2 TouchScript::ToPixels(Vector2 fraction, Vector2 screen_size) {
 void TouchScript::Feed(double seconds, Input& input) {
   while (next_ < steps_.size() && steps_[next_].time <= seconds + kTimeSlack) {
     const TouchStep& step = steps_[next_++];
-    const Vector2 at = step.has_position ? ToPixels(step.at, input.ScreenSize())
-                                         : input.PendingPosition();
+    const Vector2 at =
+        step.has_position ? ToPixels(step.at, input.ScreenSize()) : input.PendingPosition();
     switch (step.action) {
       case TouchAction::kPress:
         input.FeedPress(at);

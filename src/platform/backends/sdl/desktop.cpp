@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/desktop.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +11,6 @@
 #include <future>
 #include <memory>
 #include <sstream>
-#include <unistd.h>
 
 #include "platform/backends/sdl/gl_renderer.h"
 #include "platform/backends/sdl/pointer_mapping.h"

@@ -327,7 +327,8 @@ std::vector<std::uint8_t> HalveRgba(const std::vector<std::uint8_t>& rows, glm::
         int sum = 0;
         for (int dy = 0; dy < step_y; ++dy)
           for (int dx = 0; dx < step_x; ++dx)
-            sum += rows[(static_cast<std::size_t>(y * step_y + dy) * size.x + x * step_x + dx) * 4 + c];
+            sum += rows[(static_cast<std::size_t>(y * step_y + dy) * size.x + x * step_x + dx) * 4 +
+                        c];
         const int count = step_x * step_y;
         out[(static_cast<std::size_t>(y) * half.x + x) * 4 + c] =
             static_cast<std::uint8_t>((sum + count / 2) / count);

@@ -79,8 +79,7 @@ TEST(TouchScript, ScreenFractionsFromTheTopLeftBecomePixelsFromTheBottomLeft) {
   struct Case {
     Vector2 fraction, expected;
   };
-  const Case cases[] = {
-      {{0, 0}, {0, 1920}}, {{1, 1}, {1080, 0}}, {{0.25f, 0.75f}, {270, 480}}};
+  const Case cases[] = {{{0, 0}, {0, 1920}}, {{1, 1}, {1080, 0}}, {{0.25f, 0.75f}, {270, 480}}};
   for (const Case& c : cases)
     EXPECT_EQ(TouchScript::ToPixels(c.fraction, {1080, 1920}), c.expected)
         << c.fraction.x << "," << c.fraction.y;
