@@ -1,5 +1,6 @@
 // skidlane: the game. `skidlane` opens the window; `skidlane --headless --frames 600` runs it
 // without one. `--preview TEMPLATE` shows one template (a car, a trail) instead of the game.
+// `--device iphone-x` emulates a phone's screen, `--script FILE` replays timed touches.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +12,9 @@
 #include "game/version.h"
 #include "platform/analytics/jsonl_analytics.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/backends/headless/touch_script.h"
 #include "platform/core/engine.h"
+#include "platform/device/device_presets.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #ifdef SKIDLANE_HAS_DESKTOP
@@ -27,7 +30,7 @@ namespace {
 
 struct Options {
   bool headless = false;
-  int frames = 600;
+  int frames = 0;  // 0: 600 headless, until the window closes on the desktop
   std::string content_dir;
   std::string window = "540x960";
   bool fullscreen = false;
@@ -35,7 +38,19 @@ struct Options {
   int screenshot_frames = 30;
   std::string preview;
   std::string data_dir;  // empty: the user data directory (desktop), memory only (headless)
+  std::string device;    // a preset name, empty: the window as it is
+  std::string script;
+  bool stats = false;
 };
+
+constexpr int kHeadlessFrames = 600;
+
+std::string DeviceHelp() {
+  std::string help = "Emulate a phone's screen (size, safe area, notch, model id):";
+  for (const platform::DevicePreset& preset : platform::DevicePresets())
+    help += "\n    " + preset.name + ": " + preset.description;
+  return help;
+}
 
 // A camera, a sun, a sky and a floor for a previewed template that brings no camera of its own.
 void AddPreviewStage(platform::Engine& engine) {
@@ -80,7 +95,8 @@ bool BuildScene(platform::Engine& engine, const Options& options) {
   skidlane::BuildPersistentObjects(engine);
   if (options.preview.empty()) {
     platform::Status built = skidlane::BuildGameScene(engine);
-    if (!built) std::fprintf(stderr, "skidlane: the game scene cannot be built: %s\n", built.error().c_str());
+    if (!built)
+      std::fprintf(stderr, "skidlane: the game scene cannot be built: %s\n", built.error().c_str());
     return built.ok();
   }
   platform::Result<platform::SceneObject*> made =
@@ -114,31 +130,41 @@ void InstallDataServices(platform::Engine& engine, const Options& options) {
 }
 
 #ifdef SKIDLANE_HAS_DESKTOP
-// Sound through SDL_mixer and controller rumble. Screenshots stay silent, whatever the machine.
-void InstallDesktopDevices(platform::Engine& engine, const Options& options,
-                           const std::filesystem::path& content) {
+// Controller rumble; sound comes from OpenSound once the window is up. Screenshots stay
+// silent, whatever the machine.
+void InstallDesktopDevices(platform::Engine& engine, const Options& options) {
   platform::Services& services = platform::Services::Of(engine);
-  if (options.screenshot.empty()) {
-    platform::DesktopAudioDesc audio;
-    audio.folder = content / "sounds";
-    audio.looping = {"Drift"};  // the tyre squeal lasts until the drift ends
-    services.SetAudio(platform::OpenDesktopAudio(audio));
-  } else {
-    services.SetAudio(std::make_unique<platform::SilentAudio>());
-  }
+  if (!options.screenshot.empty()) services.SetAudio(std::make_unique<platform::SilentAudio>());
   services.SetHaptics(std::make_unique<platform::ControllerRumble>());
+}
+
+std::unique_ptr<platform::AudioDevice> OpenSound(const std::filesystem::path& content) {
+  platform::DesktopAudioDesc audio;
+  audio.folder = content / "sounds";
+  audio.looping = {"Drift"};  // the tyre squeal lasts until the drift ends
+  return platform::OpenDesktopAudio(audio);
 }
 #endif
 
-int RunHeadless(const Options& options, const std::filesystem::path& content) {
+int RunHeadless(const Options& options, const std::filesystem::path& content,
+                const std::optional<platform::DeviceInfo>& device,
+                std::optional<platform::TouchScript> script) {
   platform::Engine engine({.content_root = content});
+  platform::HeadlessRunner runner(engine);
+  if (device) runner.SetDevice(*device);
   InstallDataServices(engine, options);
   if (!BuildScene(engine, options)) return 1;
-  platform::HeadlessRunner runner(engine);
-  runner.Frames(options.frames);
+  if (script) runner.PlayScript(std::move(*script));
+  const int frames = options.frames > 0 ? options.frames : kHeadlessFrames;
+  runner.Frames(frames);
 
-  std::printf("skidlane: ran %d frames headless (%.2f s of game time)\n", options.frames,
+  std::printf("skidlane: ran %d frames headless (%.2f s of game time)\n", frames,
               engine.GetTime().GameTime());
+  if (const platform::TouchScript* played = runner.Script(); played && !played->Finished())
+    std::fprintf(stderr,
+                 "skidlane: the touch script runs to %.2f s, past the end of this run; its last "
+                 "steps were not played (raise --frames)\n",
+                 played->Length());
   return 0;
 }
 
@@ -149,7 +175,8 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("skidlane ") + skidlane::Version());
   Options options;
   app.add_flag("--headless", options.headless, "Run without a window, on simulated time");
-  app.add_option("--frames", options.frames, "Frames to run, then exit (headless)")
+  app.add_option("--frames", options.frames,
+                 "Frames to run, then exit (headless: 600 unless given; the window: until closed)")
       ->check(CLI::PositiveNumber);
   app.add_option("--content", options.content_dir, "Content folder")->check(CLI::ExistingDirectory);
   app.add_option("--preview", options.preview,
@@ -163,15 +190,49 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
   app.add_option("--data-dir", options.data_dir, "Folder for the save and analytics.jsonl");
+  app.add_option("--device", options.device, DeviceHelp())->option_text("NAME");
+  app.add_option("--script", options.script,
+                 "Replay timed touches from FILE: lines of 'SECONDS press|move|release X Y', X and "
+                 "Y fractions of the screen from its top-left corner")
+      ->option_text("FILE");
+  app.add_flag("--stats", options.stats,
+               "On exit, print when the first frame was presented and the CPU time per frame");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() != 0) std::fputs(app.help().c_str(), stderr);
     return app.exit(error);
   }
+  std::optional<platform::DeviceInfo> device;
+  if (!options.device.empty()) {
+    platform::Result<platform::DeviceInfo> preset = platform::FindDevicePreset(options.device);
+    if (!preset) {
+      std::fprintf(stderr, "skidlane: --device: %s\n", preset.error().c_str());
+      return 2;
+    }
+    device = *preset;
+  }
+  std::optional<platform::TouchScript> script;
+  if (!options.script.empty()) {
+    platform::Result<platform::TouchScript> loaded = platform::TouchScript::Load(options.script);
+    if (!loaded) {
+      std::fprintf(stderr, "skidlane: --script: %s\n", loaded.error().c_str());
+      return 2;
+    }
+    script = std::move(*loaded);
+  }
   const std::filesystem::path content =
       platform::FindContentRoot(options.content_dir, std::filesystem::path(argv[0]));
-  if (options.headless) return RunHeadless(options, content);
+  if (options.headless) {
+    if (!options.screenshot.empty() || options.fullscreen || options.stats) {
+      std::fputs(
+          "skidlane: --screenshot, --fullscreen and --stats need the window; drop "
+          "--headless\n",
+          stderr);
+      return 2;
+    }
+    return RunHeadless(options, content, device, std::move(script));
+  }
 
 #ifdef SKIDLANE_HAS_DESKTOP
   platform::Result<platform::WindowSize> size = platform::ParseWindowSize(options.window);
@@ -179,18 +240,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "skidlane: --window: %s\n", size.error().c_str());
     return 2;
   }
+  // An emulated phone takes its own shape unless a window size is asked for as well.
+  if (device && app.count("--window") == 0) *size = {0, 0};
   platform::Engine engine({.content_root = content});
   InstallDataServices(engine, options);
   platform::DesktopOptions desktop;
   desktop.setup = [&](platform::Engine& opened) {
-    InstallDesktopDevices(opened, options, content);
+    InstallDesktopDevices(opened, options);
     return BuildScene(opened, options);
   };
+  if (options.screenshot.empty()) desktop.open_audio = [content] { return OpenSound(content); };
   desktop.width = size->width;
   desktop.height = size->height;
   desktop.fullscreen = options.fullscreen;
   desktop.screenshot = options.screenshot;
   desktop.screenshot_frames = options.screenshot_frames;
+  desktop.max_frames = options.frames;
+  desktop.device = device;
+  desktop.script = std::move(script);
+  desktop.report_timings = options.stats;
   return platform::RunDesktop(engine, desktop);
 #else
   std::fputs("skidlane: this build has no desktop front-end; run with --headless\n", stderr);

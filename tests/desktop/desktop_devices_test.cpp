@@ -77,9 +77,19 @@ TEST_F(DesktopAudio, DamagedFileIsReportedWithItsPathAndTheRestPlays) {
   ASSERT_EQ(audio->Problems().size(), 1u);
   EXPECT_NE(audio->Problems()[0].find((folder / "car_goal.wav").string()), std::string::npos);
   EXPECT_FALSE(audio->Knows("car_goal"));
-  audio->Play("car_goal");  // silent, not a crash
+  audio->Play("car_goal");  // silent, not a crash, and reported once already
+  EXPECT_EQ(audio->Problems().size(), 1u);
   audio->Play("coin_get");
   EXPECT_EQ(audio->PlayingCount("coin_get"), 1);
+
+  // A sound with no file says so with the path it would have, once.
+  std::vector<std::string> reported;
+  audio->SetReporter([&](const std::string& line) { reported.push_back(line); });
+  audio->Play("Drift");
+  audio->Play("Drift");
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_NE(reported[0].find((folder / "Drift.wav").string()), std::string::npos) << reported[0];
+  EXPECT_EQ(audio->PlayingCount("Drift"), 0);
   audio.reset();
   fs::remove_all(folder);
 }

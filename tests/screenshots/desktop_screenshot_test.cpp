@@ -9,29 +9,12 @@
 #include <string>
 
 #include "platform/render/bitmap.h"
+#include "screenshots/screenshot_support.h"
 
 using namespace platform;
-namespace fs = std::filesystem;
+using namespace screenshot_support;
 
 namespace {
-
-bool OnPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  if (!path) return false;
-  std::string dirs = path;
-  for (std::size_t start = 0; start <= dirs.size();) {
-    std::size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / program;
-    if (!candidate.empty() && access(candidate.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
-std::string Quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
-}
 
 class DesktopScreenshot : public ::testing::Test {
  protected:
@@ -51,18 +34,14 @@ class DesktopScreenshot : public ::testing::Test {
     std::ofstream(dir_ / "content" / "scenes" / (name + ".json")) << json;
   }
 
-  // Runs the program on a virtual display; returns its exit code.
-  int Run(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " xvfb-run -a " + Quoted(SKIDLANE_PROGRAM) +
-                                " --content " + Quoted(dir_ / "content") + " " + arguments + " > " +
-                                Quoted(dir_ / "out.txt") + " 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // Runs the program on a virtual display; returns its exit code. The save goes to the test's
+  // folder, never to the user's.
+  int Run(const std::string& arguments) {
+    return RunProgram("--content " + Quoted(dir_ / "content") + " --data-dir " +
+                          Quoted(dir_ / "data") + " " + arguments,
+                      dir_ / "out.txt");
   }
-  std::string Output() const {
-    std::ifstream in(dir_ / "out.txt");
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Output() const { return ReadText(dir_ / "out.txt"); }
 
   fs::path dir_;
 };
@@ -180,12 +159,51 @@ TEST_F(DesktopScreenshot, WidgetsDrawOverTheSceneWithImagesAndText) {
   EXPECT_EQ(count(0, 75, 170, 400, white), 0);
 }
 
+TEST_F(DesktopScreenshot, AnOutlinedLabelReadsOnABackgroundOfItsOwnColour) {
+  fs::create_directories(dir_ / "content" / "fonts");
+  fs::copy_file(fs::path(SKIDLANE_SOURCE_CONTENT) / "fonts" / "DejaVuSans-Bold.ttf",
+                dir_ / "content" / "fonts" / "DejaVuSans-Bold.ttf");
+  // White letters on white: only the rim shows them, and only where it is asked for.
+  const auto scene = [](const std::string& outline) {
+    return R"({"name": "Rim", "children": [
+      {"name": "Canvas", "components": [{"type": "Canvas"},
+         {"type": "CanvasScaler", "reference_resolution": [270, 160]}],
+       "children": [
+         {"name": "Back", "components": [{"type": "RectTransform", "anchor": "stretch"},
+            {"type": "Image", "color": "#ffffff"}]},
+         {"name": "Label", "components": [{"type": "RectTransform", "size": [260, 100]},
+            {"type": "Text", "text": "LEVEL", "font_size": 60, "color": "#ffffff"})" +
+           outline + "]}]}]}";
+  };
+  WriteScene("plain", scene(""));
+  WriteScene("rim", scene(R"(, {"type": "TextOutline", "color": "#000000", "width": 6})"));
+  int dark[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const std::string name = i == 0 ? "plain" : "rim";
+    const fs::path png = dir_ / (name + ".png");
+    ASSERT_EQ(Run("--preview scenes/" + name + " --screenshot " + Quoted(png) +
+                  " --screenshot-frames 2 --window 270x160"),
+              0)
+        << Output();
+    Result<Bitmap> shot = LoadPng(png);
+    ASSERT_TRUE(shot) << shot.error();
+    dark[i] = CountPixels(*shot, 0, 0, 1, 1, [](const Color& c) { return c.r < 0.3f; });
+    // Letters stay white inside the rim.
+    if (i == 1) {
+      EXPECT_GT(CountPixels(*shot, 0, 0, 1, 1, [](const Color& c) { return c.r > 0.95f; }),
+                270 * 160 / 2);
+    }
+  }
+  EXPECT_EQ(dark[0], 0);
+  EXPECT_GT(dark[1], 1500);
+  EXPECT_LT(dark[1], 270 * 100 / 2);
+}
+
 TEST_F(DesktopScreenshot, NoDisplaySaysSoAndSuggestsHeadless) {
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " +
-                              Quoted(SKIDLANE_PROGRAM) + " > " + Quoted(dir_ / "out.txt") + " 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
+  // The game scene as it ships, with a save of its own.
+  EXPECT_EQ(RunProgram("--data-dir " + Quoted(dir_ / "data"), dir_ / "out.txt", false,
+                       "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11"),
+            2);
   const std::string output = Output();
   EXPECT_NE(output.find("--headless"), std::string::npos) << output;
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;

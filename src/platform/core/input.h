@@ -23,6 +23,8 @@ class Input {
   void FeedPress(Vector2 position);
   void FeedMove(Vector2 position);
   void FeedRelease(Vector2 position);
+  // Where the latest fed event put the pointer (the next frame's position).
+  Vector2 PendingPosition() const { return pending_position_; }
   // Called by the engine at the start of a frame.
   void BeginFrame();
 

@@ -4,6 +4,21 @@
 #include "platform/core/resources.h"
 
 namespace platform {
+namespace {
+
+// Headless runs set the screen size on the input; the device follows it.
+class InputScreenDevice final : public Device {
+ public:
+  explicit InputScreenDevice(Engine& engine) : engine_(engine) {}
+  DeviceInfo Info() const override {
+    return PlainDevice(engine_.GetInput().ScreenSize(), "headless");
+  }
+
+ private:
+  Engine& engine_;
+};
+
+}  // namespace
 
 Services::Services(Engine& engine) : engine_(engine), store_(OpenMemoryStore()) {
   const auto realtime = [&engine] { return engine.GetTime().Realtime(); };
@@ -16,6 +31,7 @@ Services::Services(Engine& engine) : engine_(engine), store_(OpenMemoryStore()) 
   auto analytics = std::make_unique<RecordingAnalytics>();
   analytics_recorder_ = analytics.get();
   analytics_ = std::move(analytics);
+  device_ = std::make_unique<InputScreenDevice>(engine);
 }
 
 Services::~Services() = default;
@@ -40,6 +56,10 @@ void Services::SetAnalytics(std::unique_ptr<AnalyticsSink> analytics) {
   if (!analytics) return;
   analytics_recorder_ = dynamic_cast<RecordingAnalytics*>(analytics.get());
   analytics_ = std::move(analytics);
+}
+
+void Services::SetDevice(std::unique_ptr<Device> device) {
+  if (device) device_ = std::move(device);
 }
 
 void Services::SetLocaleChooser(LocaleChooser chooser) {

@@ -1,7 +1,7 @@
 // The services of one game (one engine): the settings store, sound, haptics, analytics, the
-// translation table and the system locale. Every engine starts with headless defaults, so a
-// test needs no setup: an in-memory store, and recorders for sound, haptics and analytics
-// stamped with the engine's realtime clock.
+// translation table, the system locale and the device (screen, safe area, model). Every engine
+// starts with headless defaults, so a test needs no setup: an in-memory store, and recorders for
+// sound, haptics and analytics stamped with the engine's realtime clock.
 //
 //   Services& services = Services::Of(engine);      // created on first use, lives with the engine
 //   // The app installs the desktop ones before the game first reads progress:
@@ -11,6 +11,7 @@
 //   // Game code:
 //   Services::Current().GetAudio().Play("coin_get");
 //   Services::Current().GetTranslations().Lookup("level{0}", {" 1"});
+//   Services::Current().GetDevice().Info().safe_area;
 //   // Tests read the recorders; each is null once a real device replaced it:
 //   services.AudioRecorder()->PlayTimes("coin_get");
 //
@@ -30,6 +31,7 @@
 #include "platform/audio/audio.h"
 #include "platform/audio/recording_audio.h"
 #include "platform/core/engine.h"
+#include "platform/device/device.h"
 #include "platform/haptics/haptics.h"
 #include "platform/haptics/recording_haptics.h"
 #include "platform/i18n/system_language.h"
@@ -65,6 +67,11 @@ class Services final : public EngineSystem {
   void SetAnalytics(std::unique_ptr<AnalyticsSink> analytics);
   RecordingAnalytics* AnalyticsRecorder() { return analytics_recorder_; }
 
+  // >> device
+  // Until a backend installs one, the device is a plain screen of the input's screen size.
+  Device& GetDevice() { return *device_; }
+  void SetDevice(std::unique_ptr<Device> device);
+
   // >> locale and translations
   // The POSIX locale of the device ("de_DE.UTF-8"); empty until the app sets it.
   const std::string& SystemLocale() const { return system_locale_; }
@@ -84,6 +91,7 @@ class Services final : public EngineSystem {
   RecordingHaptics* haptics_recorder_ = nullptr;
   std::unique_ptr<AnalyticsSink> analytics_;
   RecordingAnalytics* analytics_recorder_ = nullptr;
+  std::unique_ptr<Device> device_;
   std::string system_locale_;
   LocaleChooser locale_chooser_;
   TranslationTable translations_;

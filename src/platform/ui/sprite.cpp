@@ -47,7 +47,8 @@ Result<Sprite> FindSprite(Engine& engine, std::string_view name) {
   file.read(header.data(), static_cast<std::streamsize>(header.size()));
   header.resize(static_cast<std::size_t>(file.gcount()));
   Result<Vector2> size = ReadPngSize(header);
-  if (!size) return Error{"sprite '" + std::string(name) + "': " + size.error()};
+  if (!size)
+    return Error{"sprite '" + std::string(name) + "' at " + path->string() + ": " + size.error()};
   Sprite sprite{std::string(name), *size};
   cache.sprites.emplace(sprite.name, sprite);
   return sprite;

@@ -33,6 +33,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_outline.h"
 #include "platform/ui/toggle.h"
 #include "platform/ui/toggle_group.h"
 #include "platform/ui/ui_action.h"

@@ -1,11 +1,25 @@
 #include "platform/backends/headless/headless.h"
 
 #include <cmath>
+#include <memory>
+
+#include "platform/device/fixed_device.h"
+#include "platform/services/services.h"
 
 namespace platform {
 
 HeadlessRunner::HeadlessRunner(Engine& engine, float frame_seconds)
     : engine_(engine), frame_seconds_(frame_seconds) {}
+
+void HeadlessRunner::SetDevice(const DeviceInfo& device) {
+  Services::Of(engine_).SetDevice(std::make_unique<FixedDevice>(device));
+  SetScreenSize(device.screen_size);
+}
+
+void HeadlessRunner::PlayScript(TouchScript script) {
+  script_ = std::move(script);
+  script_time_ = 0;
+}
 
 void HeadlessRunner::Press(Vector2 pixels) {
   pointer_ = pixels;
@@ -17,7 +31,9 @@ void HeadlessRunner::MoveTo(Vector2 pixels) {
   engine_.GetInput().FeedMove(pixels);
 }
 
-void HeadlessRunner::Release() { engine_.GetInput().FeedRelease(pointer_); }
+void HeadlessRunner::Release() {
+  engine_.GetInput().FeedRelease(pointer_);
+}
 
 void HeadlessRunner::Tap(Vector2 pixels, int frames) {
   Press(pixels);
@@ -26,7 +42,13 @@ void HeadlessRunner::Tap(Vector2 pixels, int frames) {
   Frame();
 }
 
-void HeadlessRunner::Frame() { engine_.Frame(frame_seconds_); }
+void HeadlessRunner::Frame() {
+  if (script_) {
+    script_->Feed(script_time_, engine_.GetInput());
+    script_time_ += frame_seconds_;
+  }
+  engine_.Frame(frame_seconds_);
+}
 
 void HeadlessRunner::Frames(int count) {
   for (int i = 0; i < count; ++i) Frame();

@@ -9,11 +9,18 @@
 //   run.MoveTo({700, 300});
 //   run.Release();
 //   bool parked = run.Until([&] { return game.Parked(); }, 600);
+//
+// A phone to emulate: run.SetDevice(*FindDevicePreset("iphone-x")) installs it in the
+// services and takes its screen size. A touch script (touch_script.h) replays itself:
+// run.PlayScript(std::move(*script)) feeds each step in the frame its time comes due.
 #pragma once
 
 #include <functional>
+#include <optional>
 
+#include "platform/backends/headless/touch_script.h"
 #include "platform/core/engine.h"
+#include "platform/device/device.h"
 
 namespace platform {
 
@@ -26,6 +33,11 @@ class HeadlessRunner {
   void SetFrameSeconds(float seconds) { frame_seconds_ = seconds; }
   void SetScreenSize(Vector2 pixels) { engine_.GetInput().SetScreenSize(pixels); }
   Vector2 ScreenSize() const { return engine_.GetInput().ScreenSize(); }
+  void SetDevice(const DeviceInfo& device);
+
+  // Replaces any script still playing; its times count from the next frame.
+  void PlayScript(TouchScript script);
+  const TouchScript* Script() const { return script_ ? &*script_ : nullptr; }
 
   // >> scripted pointer; each takes effect in the next frame
   void Press(Vector2 pixels);
@@ -46,6 +58,8 @@ class HeadlessRunner {
   Engine& engine_;
   float frame_seconds_;
   Vector2 pointer_{0};
+  std::optional<TouchScript> script_;
+  double script_time_ = 0;
 };
 
 }  // namespace platform

@@ -1,15 +1,24 @@
 #include "platform/backends/sdl/desktop.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <future>
 #include <memory>
+#include <sstream>
 
 #include "platform/backends/sdl/gl_renderer.h"
 #include "platform/backends/sdl/pointer_mapping.h"
+#include "platform/device/device_presets.h"
+#include "platform/device/emulated_device.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/render_world.h"
+#include "platform/services/services.h"
 
 namespace platform {
 namespace {
@@ -112,6 +121,88 @@ void Fail(const std::string& line) {
   std::fprintf(stderr, "skidlane: %s\n", line.c_str());
 }
 
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Seconds since the kernel started this process (so loading the program counts too); -1 where
+// /proc cannot tell.
+double SecondsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string text;
+  std::getline(stat, text);
+  const std::size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  // Field 22, the start time in clock ticks after boot; the text after ')' begins at field 3.
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+  }
+  long long ticks = 0;
+  if (std::from_chars(field.data(), field.data() + field.size(), ticks).ec != std::errc())
+    return -1;
+  timespec boot{};
+  clock_gettime(CLOCK_BOOTTIME, &boot);
+  const double now = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9;
+  return now - static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// CPU time of the main thread per frame: the simulation (one engine frame) and the building
+// and submission of the draw lists (the renderer's pass over the scene and widgets). The first
+// frame counts apart: it uploads every picture and, on a software GL, compiles the shaders.
+class FrameTimings {
+ public:
+  void Add(double simulation, double drawing) {
+    if (frames_++ == 0) {
+      first_simulation_ = simulation;
+      first_drawing_ = drawing;
+      return;
+    }
+    simulation_ += simulation;
+    drawing_ += drawing;
+    simulation_max_ = std::max(simulation_max_, simulation);
+    drawing_max_ = std::max(drawing_max_, drawing);
+  }
+  void Report(double first_frame, bool presented, glm::ivec2 size) const {
+    if (first_frame >= 0)
+      std::fprintf(stderr, "skidlane: first frame %s %.3f s after the process started\n",
+                   presented ? "presented" : "drawn (screenshot runs present none)", first_frame);
+    if (frames_ == 0) return;
+    std::fprintf(stderr,
+                 "skidlane: CPU per frame at %dx%d: first frame simulation %.3f ms, draw lists "
+                 "%.3f ms\n",
+                 size.x, size.y, first_simulation_ * 1e3, first_drawing_ * 1e3);
+    if (frames_ < 2) return;
+    const int rest = frames_ - 1;
+    std::fprintf(stderr,
+                 "skidlane: then over %d frames: simulation %.3f ms (max %.3f), draw lists "
+                 "%.3f ms (max %.3f)\n",
+                 rest, simulation_ / rest * 1e3, simulation_max_ * 1e3, drawing_ / rest * 1e3,
+                 drawing_max_ * 1e3);
+  }
+
+ private:
+  int frames_ = 0;
+  double first_simulation_ = 0, first_drawing_ = 0;
+  double simulation_ = 0, drawing_ = 0, simulation_max_ = 0, drawing_max_ = 0;
+};
+
+// The window for an emulated phone when no size was asked for: its own size for a screenshot
+// (the window stays hidden, so the display does not limit it), otherwise as large as fits.
+glm::ivec2 WindowSizeFor(const DesktopOptions& options) {
+  if (options.width > 0 && options.height > 0) return {options.width, options.height};
+  if (!options.device) return {540, 960};
+  const Vector2 phone = options.device->screen_size;
+  if (!options.screenshot.empty()) return glm::ivec2(phone);
+  SDL_Rect usable{0, 0, 540, 960};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  // Room for the title bar and the window frame.
+  const Vector2 room(std::max(usable.w - 32, 64), std::max(usable.h - 64, 64));
+  return glm::ivec2(FitInside(phone, room));
+}
+
 }  // namespace
 
 Result<WindowSize> ParseWindowSize(std::string_view text) {
@@ -154,9 +245,10 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // Frames are drawn offscreen, so a screenshot needs no window on the screen.
   if (taking_screenshot) flags |= SDL_WINDOW_HIDDEN;
+  const glm::ivec2 window_size = WindowSizeFor(options);
   std::unique_ptr<SDL_Window, WindowDeleter> window(
       SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       options.width, options.height, flags));
+                       window_size.x, window_size.y, flags));
   if (!window) {
     Fail(std::string("cannot open a window (") + SDL_GetError() +
          "); run with --headless to play without one");
@@ -174,9 +266,38 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     return 2;
   }
 
+  // The scene reads the screen while it is built (the camera fits itself to it).
+  auto owned_device = std::make_unique<EmulatedDevice>(options.device);
+  EmulatedDevice& device = *owned_device;
+  Services::Of(engine).SetDevice(std::move(owned_device));
+  const auto follow_drawable = [&] {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window.get(), &w, &h);
+    const glm::ivec2 pixels(std::max(w, 1), std::max(h, 1));
+    device.SetScreenSize(Vector2(pixels));
+    engine.GetInput().SetScreenSize(Vector2(pixels));
+    renderer.SetNotch(device.Info().notch);
+    return pixels;
+  };
+  follow_drawable();
+
+  // The window's subsystems are up, so the sound's own initialisation does not race them.
+  std::future<std::unique_ptr<AudioDevice>> audio;
+  if (options.open_audio) audio = std::async(std::launch::async, options.open_audio);
+
   if (options.setup && !options.setup(engine)) return 1;
 
   PointerFeed pointer(window.get(), engine.GetInput());
+  std::optional<TouchScript> script = options.script;
+  double script_time = 0;
+  FrameTimings timings;
+  double first_frame = -1;
+  bool presented = false;
+  glm::ivec2 last_size(0);
+  const auto finish = [&](int code) {
+    if (options.report_timings) timings.Report(first_frame, presented, last_size);
+    return code;
+  };
   RenderWorld& world = engine.System<RenderWorld>();
   int applied_vsync = -1;
   bool minimised = false, unfocused = false;
@@ -213,7 +334,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       }
       pointer.Handle(event);
     }
-    if (quit) return 0;
+    if (quit) return finish(0);
     if (minimised || unfocused) {
       // Paused: wait for the window to come back without spinning, and do not count the time.
       SDL_WaitEventTimeout(nullptr, 100);
@@ -229,28 +350,44 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     }
     const double period = pacing.target_frame_rate > 0 ? 1.0 / pacing.target_frame_rate : 0.0;
 
-    int pixel_width = 0, pixel_height = 0;
-    SDL_GL_GetDrawableSize(window.get(), &pixel_width, &pixel_height);
-    engine.GetInput().SetScreenSize({static_cast<float>(std::max(pixel_width, 1)),
-                                     static_cast<float>(std::max(pixel_height, 1))});
+    if (audio.valid() && audio.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      Services::Of(engine).SetAudio(audio.get());
+    const glm::ivec2 pixels = follow_drawable();
+    last_size = pixels;
 
     const double now = Now();
     const double elapsed = taking_screenshot ? (period > 0 ? period : 1.0 / 60) : now - last;
     last = now;
+    if (script) {
+      script->Feed(script_time, engine.GetInput());
+      script_time += elapsed;
+    }
+    const double before_simulation = ThreadCpuSeconds();
     engine.Frame(static_cast<float>(elapsed));
-
-    renderer.Render(world, {pixel_width, pixel_height});
+    const double before_drawing = ThreadCpuSeconds();
+    renderer.Render(world, pixels);
+    timings.Add(before_drawing - before_simulation, ThreadCpuSeconds() - before_drawing);
     ++frames_drawn;
     if (taking_screenshot && frames_drawn >= std::max(options.screenshot_frames, 1)) {
       const Bitmap shot = renderer.ReadPixels();
+      if (first_frame < 0 && options.report_timings) first_frame = SecondsSinceProcessStart();
       if (Status saved = WritePng(options.screenshot, shot); !saved) {
         Fail(saved.error());
-        return 1;
+        return finish(1);
       }
-      return 0;
+      return finish(0);
     }
-    renderer.Present({pixel_width, pixel_height});
-    SDL_GL_SwapWindow(window.get());
+    if (taking_screenshot && frames_drawn == 1 && options.report_timings) {
+      renderer.ReadPixels();  // waits for the frame to be finished
+      first_frame = SecondsSinceProcessStart();
+    }
+    if (!taking_screenshot) {
+      renderer.Present(pixels);
+      SDL_GL_SwapWindow(window.get());
+      if (!presented && options.report_timings) first_frame = SecondsSinceProcessStart();
+      presented = true;
+    }
+    if (options.max_frames > 0 && frames_drawn >= options.max_frames) return finish(0);
 
     if (!taking_screenshot && period > 0) {
       deadline += period;

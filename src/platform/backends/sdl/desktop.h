@@ -10,29 +10,52 @@
 // The simulation pauses while the window is minimised or loses focus (not while taking a
 // screenshot). Screenshot runs advance by a fixed 1 / target frame rate per frame, so the same
 // scene gives the same picture. No display: one line on stderr suggests --headless, exit code 2.
+//
+// The services' device is the window (or the emulated phone) from before `setup` on, and the
+// input's screen size is the drawable's, so the scene is built for the screen it is shown on.
 #pragma once
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/audio/audio.h"
+#include "platform/backends/headless/touch_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/result.h"
+#include "platform/device/device.h"
 
 namespace platform {
 
 struct DesktopOptions {
-  int width = 540;  // window size in screen units; the drawable may be larger on high-DPI
+  // Window size in screen units; the drawable may be larger on high-DPI. 0 x 0 with a
+  // `device`: the phone's shape, at its full size for a screenshot, else as large as fits.
+  int width = 540;
   int height = 960;
   bool fullscreen = false;           // the desktop's resolution, borderless
   std::filesystem::path screenshot;  // empty: play until the window closes
   int screenshot_frames = 30;        // frames drawn before the screenshot is taken
+  int max_frames = 0;                // above 0: close after this many frames
   std::string title = "Skidlane";
+  // A phone to emulate (device_presets.h): the game reads its safe area and model scaled to
+  // the window, and its notch is drawn black over the picture.
+  std::optional<DeviceInfo> device;
+  // Touches replayed from the first frame on, alongside the mouse and the touch screen.
+  std::optional<TouchScript> script;
+  // On exit, one line each: when the first frame was presented, and the mean CPU time per
+  // frame of the simulation and of building the draw lists.
+  bool report_timings = false;
   // Runs once the window and its context are open, before the first frame: the place to open
   // sound and build the scene, so a machine without a display hears nothing of them. False
   // ends the run with exit code 1.
   std::function<bool(Engine&)> setup;
+  // Opens the sound device on a worker thread while the window shows its first frames (finding
+  // a sound card can take a tenth of a second); the device joins the engine's services when it
+  // is ready, and sounds asked for before that are not heard.
+  std::function<std::unique_ptr<AudioDevice>()> open_audio;
 };
 
 struct WindowSize {

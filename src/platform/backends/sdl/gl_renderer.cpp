@@ -20,6 +20,7 @@
 #include "platform/render/ui_mesh.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_outline.h"
 #include "platform/ui/ui_system.h"
 
 namespace platform {
@@ -32,6 +33,8 @@ constexpr int kShadowMapSize = 1024;
 constexpr int kMaxSamples = 4;
 constexpr int kShapeRibbon = 0, kShapeDot = 1, kShapeTexture = 2;
 constexpr int kUiSprite = 0, kUiText = 1;
+const char* const kSystemFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
 // >> shaders
 
@@ -226,12 +229,19 @@ in vec4 v_color;
 out vec4 o_color;
 uniform sampler2D u_texture;
 uniform int u_mode;
+uniform vec4 u_outline_color;
+uniform float u_outline_edge;  // distance-field value of the rim's outer edge; 0.5: no rim
 void main() {
   if (u_mode == 1) {
     float d = texture(u_texture, v_uv).r;
     float w = max(fwidth(d) * 0.7, 0.004);
     float a = smoothstep(0.5 - w, 0.5 + w, d) * v_color.a;
     o_color = vec4(v_color.rgb * a, a);
+    if (u_outline_edge < 0.5) {
+      float rim = smoothstep(u_outline_edge - w, u_outline_edge + w, d) * u_outline_color.a *
+                  v_color.a;
+      o_color += vec4(u_outline_color.rgb * rim, rim) * (1.0 - a);
+    }
   } else {
     o_color = texture(u_texture, v_uv) * vec4(v_color.rgb * v_color.a, v_color.a);
   }
@@ -303,6 +313,29 @@ void SetBlend(bool additive) {
 
 Vector3 Rgb(const Color& c) {
   return {c.r, c.g, c.b};
+}
+
+// The next mipmap level of RGBA rows: each texel averages the 2 x 2 it covers (one row or
+// column of them along a side of length 1).
+std::vector<std::uint8_t> HalveRgba(const std::vector<std::uint8_t>& rows, glm::ivec2 size) {
+  const glm::ivec2 half = glm::max(size / 2, glm::ivec2(1));
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(half.x) * half.y * 4);
+  const int step_x = size.x > 1 ? 2 : 1, step_y = size.y > 1 ? 2 : 1;
+  for (int y = 0; y < half.y; ++y) {
+    for (int x = 0; x < half.x; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        int sum = 0;
+        for (int dy = 0; dy < step_y; ++dy)
+          for (int dx = 0; dx < step_x; ++dx)
+            sum += rows[(static_cast<std::size_t>(y * step_y + dy) * size.x + x * step_x + dx) * 4 +
+                        c];
+        const int count = step_x * step_y;
+        out[(static_cast<std::size_t>(y) * half.x + x) * 4 + c] =
+            static_cast<std::uint8_t>((sum + count / 2) / count);
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace
@@ -516,9 +549,17 @@ unsigned GlRenderer::TextureFile(const std::string& resource, bool sprite) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, rows.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // Mipmaps made here: a software GL compiles a blit for every new size in
+    // glGenerateMipmap, a tenth of a second each, which showed as a stall on a sprite's
+    // first appearance.
+    glm::ivec2 size(image->width, image->height);
+    for (int level = 0;; ++level) {
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   rows.data());
+      if (size.x == 1 && size.y == 1) break;
+      rows = HalveRgba(rows, size);
+      size = glm::max(size / 2, glm::ivec2(1));
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = sprite ? GL_CLAMP_TO_EDGE : GL_REPEAT;
@@ -536,14 +577,29 @@ GlRenderer::FontSlot* GlRenderer::FontFor(const std::string& name) {
   auto found = fonts_.find(wanted);
   if (found == fonts_.end()) {
     FontSlot slot;
+    std::string problem;
     Result<std::filesystem::path> path = resources_.PathOf(wanted, ".ttf");
     if (!path) {
-      ReportProblem("font '" + wanted + "': " + path.error());
+      problem = "font '" + wanted + "': " + path.error();
     } else if (Result<std::unique_ptr<Font>> font = Font::Load(*path); !font) {
-      ReportProblem(font.error());
+      problem = font.error();
     } else {
       slot.font = std::move(*font);
     }
+    if (!slot.font && wanted == kDefaultFont) {
+      // The same face as the system has it (Debian's fonts-dejavu-core), else no text at all.
+      for (const char* system : kSystemFonts) {
+        if (Result<std::unique_ptr<Font>> font = Font::Load(system); font) {
+          slot.font = std::move(*font);
+          problem += std::string("; using ") + system;
+          break;
+        }
+      }
+      if (!slot.font) problem += "; text is not drawn";
+    } else if (!slot.font) {
+      problem += std::string("; using ") + kDefaultFont;
+    }
+    if (!problem.empty()) ReportProblem(problem);
     found = fonts_.emplace(wanted, std::move(slot)).first;
   }
   if (!found->second.font) {
@@ -591,9 +647,12 @@ void GlRenderer::DrawUi(const RenderWorld& world) {
     Vector2 uv_scale{1};
     bool clipped = false;
     ui::Rect clip;
+    Vector4 outline_color{0};
+    float outline_edge = 0.5f;
     bool Same(const Batch& o) const {
       return texture == o.texture && mode == o.mode && uv_scale == o.uv_scale &&
-             clipped == o.clipped && (!clipped || clip == o.clip);
+             clipped == o.clipped && (!clipped || clip == o.clip) &&
+             outline_edge == o.outline_edge && outline_color == o.outline_color;
     }
   } current;
   std::vector<UiVertex>& vertices = ui_scratch_;
@@ -612,6 +671,8 @@ void GlRenderer::DrawUi(const RenderWorld& world) {
     glBindTexture(GL_TEXTURE_2D, current.texture);
     p.Set("u_mode", current.mode);
     p.Set("u_uv_scale", current.uv_scale);
+    p.Set("u_outline_color", current.outline_color);
+    p.Set("u_outline_edge", current.outline_edge);
     glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(UiVertex), vertices.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
@@ -643,6 +704,15 @@ void GlRenderer::DrawUi(const RenderWorld& world) {
       UploadAtlas(*font);
       wanted.texture = font->texture;
       wanted.uv_scale = {1.0f / Font::kAtlasWidth, 1.0f / font->font->AtlasHeight()};
+      const ui::TextOutline* outline = item.object->GetComponent<ui::TextOutline>();
+      if (outline && outline->Enabled() && outline->width > 0 && item.text->font_size > 0) {
+        // Glyphs are baked at kBasePixels to the em; the field falls by kOnEdge / kPadding
+        // levels per baked pixel away from the outline and reaches kPadding pixels out.
+        const float baked = std::min(outline->width * Font::kBasePixels / item.text->font_size,
+                                     Font::kPadding * 0.9f);
+        wanted.outline_edge = 0.5f - baked * (0.5f / Font::kPadding);
+        wanted.outline_color = outline->color.ToVector();
+      }
     } else {
       AppendImageTriangles(item, own);
     }
@@ -658,6 +728,62 @@ void GlRenderer::DrawUi(const RenderWorld& world) {
   glDisable(GL_BLEND);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+}
+
+// A notch at the top edge keeps square upper corners and rounds the lower ones; a cut-out
+// inside the screen (a camera hole) is rounded all round, a circle when it is square.
+void GlRenderer::DrawNotch() {
+  if (notch_.Empty()) return;
+  const float x0 = notch_.x, y0 = notch_.y, x1 = notch_.Right(), y1 = notch_.Top();
+  const bool at_top = y1 >= static_cast<float>(target_size_.y) - 0.5f;
+  const float radius = std::min(notch_.width, notch_.height) * (at_top ? 0.45f : 0.5f);
+  constexpr int kArcSteps = 10;
+  std::vector<Vector2> outline;
+  const auto arc = [&](Vector2 centre, float from_degrees) {
+    for (int i = 0; i <= kArcSteps; ++i) {
+      const float a = (from_degrees + 90.0f * i / kArcSteps) * kDegToRad;
+      outline.push_back(centre + Vector2(std::cos(a), std::sin(a)) * radius);
+    }
+  };
+  arc({x0 + radius, y0 + radius}, 180);  // lower left
+  arc({x1 - radius, y0 + radius}, 270);  // lower right
+  if (at_top) {
+    outline.push_back({x1, y1});
+    outline.push_back({x0, y1});
+  } else {
+    arc({x1 - radius, y1 - radius}, 0);
+    arc({x0 + radius, y1 - radius}, 90);
+  }
+  const Vector2 centre((x0 + x1) * 0.5f, (y0 + y1) * 0.5f);
+  const Vector4 black(0, 0, 0, 1);
+  std::vector<UiVertex>& vertices = ui_scratch_;
+  vertices.clear();
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const Vector2 a = outline[i], b = outline[(i + 1) % outline.size()];
+    vertices.push_back({centre, {0, 0}, black});
+    vertices.push_back({a, {0, 0}, black});
+    vertices.push_back({b, {0, 0}, black});
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  Program& p = *ui_program_;
+  glUseProgram(p.id);
+  p.Set("u_screen", Vector2(target_size_));
+  p.Set("u_texture", 0);
+  p.Set("u_mode", kUiSprite);
+  p.Set("u_uv_scale", Vector2(1));
+  p.Set("u_outline_edge", 0.5f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, white_texture_);
+  glBindVertexArray(ui_vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, ui_vbo_);
+  glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(UiVertex), vertices.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  ++stats_.draw_calls;
+  stats_.triangles += static_cast<std::int64_t>(vertices.size() / 3);
+  glBindVertexArray(0);
 }
 
 // >> targets
@@ -741,6 +867,7 @@ void GlRenderer::Render(const RenderWorld& world, glm::ivec2 size) {
   glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
   glViewport(0, 0, size.x, size.y);
   DrawUi(world);
+  DrawNotch();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_);
   glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);

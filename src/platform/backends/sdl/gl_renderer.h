@@ -10,7 +10,8 @@
 //
 // Per camera: shadow map from the first light, clear colour, opaque meshes, the sky where they
 // left room (drawn at half size and kept while nothing it shows changes), trails, see-through
-// meshes far to near, particles far to near.
+// meshes far to near, particles far to near. Then the widgets, and over everything the notch
+// of an emulated phone.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "platform/core/math.h"
 #include "platform/core/resources.h"
 #include "platform/core/result.h"
+#include "platform/device/device.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/font.h"
 #include "platform/render/render_world.h"
@@ -55,6 +57,9 @@ class GlRenderer {
   // The last frame, rows top first, opaque.
   Bitmap ReadPixels() const;
   const RenderStats& Stats() const { return stats_; }
+  // The cut-out of the emulated phone, in pixels of the frame, drawn black over it; empty:
+  // none.
+  void SetNotch(const ScreenRect& notch) { notch_ = notch; }
 
   // A texture by content name ("road" is content/textures/road.png); white when it is missing
   // or broken, reported once with its path.
@@ -85,6 +90,7 @@ class GlRenderer {
   FontSlot* FontFor(const std::string& name);
   void UploadAtlas(FontSlot& slot);
   void DrawUi(const RenderWorld& world);
+  void DrawNotch();
 
   void EnsureTargets(glm::ivec2 size);
   void DeleteTargets();
@@ -120,6 +126,7 @@ class GlRenderer {
   std::vector<float> sky_key_;  // what the cached sky was drawn from
   std::vector<EffectVertex> scratch_;
   RenderStats stats_;
+  ScreenRect notch_;
   bool ready_ = false;
 };
 

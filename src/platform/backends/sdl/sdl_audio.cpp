@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,10 +11,30 @@
 namespace platform {
 namespace {
 constexpr int kMaxChannels = 64;
+
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// libasound writes a line to stderr for every sound card it probes and cannot find; SDL's
+// failure to open a device already says all the game needs (it plays silent). The library is
+// left loaded: SDL opens the same copy, and the handler must stay in place for it.
+void QuietAlsa() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!alsa) return true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+      set(&IgnoreAlsaMessage);
+    return true;
+  }();
+  (void)done;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(const DesktopAudioDesc& desc,
                                                    std::string& error) {
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no sound device (") + SDL_GetError() + "); playing silent";
     return nullptr;
@@ -24,6 +45,7 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(const DesktopAudioDesc& desc,
     return nullptr;
   }
   std::unique_ptr<SdlMixerAudio> audio(new SdlMixerAudio());
+  audio->folder_ = desc.folder;
   audio->channels_ = Mix_AllocateChannels(std::clamp(desc.channels, 1, kMaxChannels));
 
   std::error_code failed;
@@ -58,7 +80,18 @@ SdlMixerAudio::~SdlMixerAudio() {
 
 void SdlMixerAudio::Play(std::string_view name) {
   auto found = sounds_.find(name);
-  if (found == sounds_.end()) return;
+  if (found == sounds_.end()) {
+    if (missing_reported_.find(name) != missing_reported_.end()) return;
+    missing_reported_.emplace(name);
+    const std::filesystem::path file = folder_ / (std::string(name) + ".wav");
+    // Damaged files were reported when opening; only a file that is not there is news here.
+    std::error_code ignored;
+    if (std::filesystem::exists(file, ignored)) return;
+    problems_.push_back(file.string() + ": sound '" + std::string(name) +
+                        "' is missing; it stays silent");
+    if (report_) report_(problems_.back());
+    return;
+  }
   const Sound& sound = found->second;
   if (Mix_PlayChannel(-1, sound.chunk, sound.loops ? -1 : 0) >= 0) return;
   // Every channel is busy: add some rather than drop the sound.
@@ -89,8 +122,11 @@ std::unique_ptr<AudioDevice> OpenDesktopAudio(const DesktopAudioDesc& desc) {
   std::unique_ptr<SdlMixerAudio> audio = SdlMixerAudio::Open(desc, error);
   // No sound device is a normal machine (a server, a muted session): run silent, say nothing.
   if (!audio) return std::make_unique<SilentAudio>();
-  for (const std::string& problem : audio->Problems())
+  const auto report = [](const std::string& problem) {
     std::fprintf(stderr, "skidlane: %s\n", problem.c_str());
+  };
+  for (const std::string& problem : audio->Problems()) report(problem);
+  audio->SetReporter(report);
   return audio;
 }
 

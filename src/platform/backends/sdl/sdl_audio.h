@@ -10,13 +10,15 @@
 //   audio->Play("Drift");  ...  audio->StopAll("Drift");
 //
 // No sound device: a device that plays nothing, so the game runs silent. A damaged file (or a
-// missing folder) is reported on stderr with its path and those sounds stay silent. Unknown
-// names are ignored.
+// missing folder) is reported on stderr with its path and those sounds stay silent. A name
+// without a file is reported once, with the path it would have, the first time it is played.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,8 +48,10 @@ class SdlMixerAudio final : public AudioDevice {
   // Instances of the sound playing now.
   int PlayingCount(std::string_view name) const;
   bool Knows(std::string_view name) const { return sounds_.find(name) != sounds_.end(); }
-  // One line per file that could not be read, with its path.
+  // One line per file that could not be read or was asked for and is missing, with its path.
   const std::vector<std::string>& Problems() const { return problems_; }
+  // Called with each problem found after opening (a missing sound played).
+  void SetReporter(std::function<void(const std::string&)> report) { report_ = std::move(report); }
 
  private:
   struct Sound {
@@ -57,6 +61,9 @@ class SdlMixerAudio final : public AudioDevice {
   SdlMixerAudio() = default;
 
   std::map<std::string, Sound, std::less<>> sounds_;
+  std::filesystem::path folder_;
+  std::set<std::string, std::less<>> missing_reported_;
+  std::function<void(const std::string&)> report_;
   std::vector<std::string> problems_;
   int channels_ = 0;
 };
