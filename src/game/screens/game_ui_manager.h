@@ -74,6 +74,8 @@ class GameUIManager : public platform::Component {
   std::vector<std::string> overlay_layouts;
 
   void ShowUI(UIType type);
+  // Whether the table holds a screen for the type (the garage comes with its own layout).
+  bool HasUI(UIType type) const { return GetUI(type) != nullptr; }
   void ShowPopUp(UIType type);
 
   void GameTopLevelShow();
