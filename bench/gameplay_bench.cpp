@@ -92,6 +92,6 @@ void BM_DriftFramesOnly(benchmark::State& state) {
   game.Fire(540);
   for (auto _ : state) game.run.Frame();  // the straight shot runs on towards the far border
 }
-BENCHMARK(BM_DriftFramesOnly)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_DriftFramesOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,24 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/template.h"
+
 namespace platform {
 namespace {
 
 using nlohmann::json;
 
-std::string Describe(const json& value) {
-  switch (value.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "a number";
-  }
-}
-
 std::string ReadVector(const json& value, Vector3& out) {
-  if (!value.is_array() || value.size() != 3) return "expected [x, y, z], got " + Describe(value);
+  if (!value.is_array() || value.size() != 3) return "expected [x, y, z], got " + detail::DescribeJson(value);
   for (int i = 0; i < 3; ++i) {
     if (!value[i].is_number()) return "expected [x, y, z] of numbers";
     const float v = value[i].get<float>();
@@ -38,7 +29,7 @@ Result<TemplateNode> ParseNode(const json& node, const std::string& source, cons
   const auto fail = [&](const std::string& what) {
     return Error{source + ": node '" + path + "': " + what};
   };
-  if (!node.is_object()) return fail("expected an object, got " + Describe(node));
+  if (!node.is_object()) return fail("expected an object, got " + detail::DescribeJson(node));
   TemplateNode out;
   for (const auto& [key, value] : node.items()) {
     if (key == "name") {
@@ -46,7 +37,7 @@ Result<TemplateNode> ParseNode(const json& node, const std::string& source, cons
       out.name = value.get<std::string>();
       if (out.name.find('/') != std::string::npos) return fail("field 'name': '/' is not allowed in a name");
     } else if (key == "active") {
-      if (!value.is_boolean()) return fail("field 'active': expected a boolean, got " + Describe(value));
+      if (!value.is_boolean()) return fail("field 'active': expected a boolean, got " + detail::DescribeJson(value));
       out.active = value.get<bool>();
     } else if (key == "position" || key == "rotation") {
       Vector3& target = key == "position" ? out.position : out.rotation;

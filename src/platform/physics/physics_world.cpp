@@ -320,7 +320,8 @@ void PhysicsWorldImpl::BuildBody(BodyRecord& b) {
   body.setInterpolationLinearVelocity(body.getLinearVelocity());
   body.setInterpolationAngularVelocity(body.getAngularVelocity());
   world_->addRigidBody(&body, kGroup, kMask);
-  body.forceActivationState(DISABLE_DEACTIVATION);
+  // Resting dynamic bodies (parked cars) may sleep; everything the layer does to one wakes it.
+  body.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
   b.in_world = true;
   if (!b.has_placed) {
     b.placed = pose;
@@ -488,7 +489,10 @@ void PhysicsWorldImpl::Step(float step_seconds) {
         force += ToBullet(constant->force_);
         force += b->body->getWorldTransform().getBasis() * ToBullet(constant->relative_force_);
       }
-      if (!force.fuzzyZero()) b->body->applyCentralForce(force);
+      if (!force.fuzzyZero()) {
+        b->body->activate(true);
+        b->body->applyCentralForce(force);
+      }
     }
     world_->stepSimulation(substep, 0);
   }
@@ -547,6 +551,7 @@ void PhysicsWorldImpl::SyncRecords() {
       continue;
     }
     btRigidBody& body = *b->body;
+    if (dirty && b->Dynamic()) body.activate(true);
     if ((dirty & Rigidbody::kDirtyMass) && b->Dynamic()) {
       btVector3 inertia(0, 0, 0);
       body.getCollisionShape()->calculateLocalInertia(component.mass_, inertia);
@@ -571,6 +576,7 @@ void PhysicsWorldImpl::PlaceObjects() {
     const btTransform frame = ToBullet(b->now) * b->offset;
     b->body->setWorldTransform(frame);
     b->body->setInterpolationWorldTransform(frame);
+    if (b->Dynamic()) b->body->activate(true);
     b->placed = b->now;
     b->has_placed = true;
   }
