@@ -1,0 +1,488 @@
+#include "game/devtools/level_solver.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "game/app/game_app.h"
+#include "game/devtools/shot_recorder.h"
+#include "game/gameplay/game_manager.h"
+#include "game/gameplay/player_manager.h"
+#include "game/levels/human_script.h"
+#include "game/levels/interact_drift_car.h"
+#include "game/levels/interact_move_car.h"
+#include "game/levels/intract_cube_move_script.h"
+#include "game/levels/intract_train_script.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/level_part.h"
+#include "game/levels/level_script.h"
+#include "game/levels/parking_script.h"
+#include "game/screens/game_ui_manager.h"
+#include "game/services/progress/application_model.h"
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/core/resources.h"
+
+namespace skidlane {
+
+namespace fs = std::filesystem;
+using platform::Vector2;
+using UIType = GameUIManager::UIType;
+
+const char* ShotEndName(ShotEnd end) {
+  switch (end) {
+    case ShotEnd::kParked: return "parked";
+    case ShotEnd::kFailed: return "failed";
+    case ShotEnd::kUnfinished: return "unfinished";
+  }
+  return "?";
+}
+
+float SweepPointerX(int aim, int positions, float width) {
+  const float share = positions > 1 ? static_cast<float>(aim) / static_cast<float>(positions - 1) : 0.5f;
+  return width * (0.2f + 0.6f * share);
+}
+
+int StageSolution::Parked() const {
+  return static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(),
+                                        [](const ShotOutcome& o) { return o.end == ShotEnd::kParked; }));
+}
+
+bool LevelSolution::Winnable() const {
+  if (broken || !completed || stages.empty()) return false;
+  return std::all_of(stages.begin(), stages.end(), [](const StageSolution& s) { return s.winnable; });
+}
+
+namespace {
+
+constexpr int kHoldFrames = 8;        // past the game's 0.1 s before a press aims
+constexpr float kPointerHeight = 0.45f;  // share of the screen height, clear of the buttons
+
+// A folder that puts a level file in place of a catalogue level; removed with the session.
+class Overlay {
+ public:
+  Overlay() = default;
+  Overlay(const Overlay&) = delete;
+  Overlay& operator=(const Overlay&) = delete;
+  ~Overlay() {
+    std::error_code ignored;
+    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+  }
+  std::string Make(const fs::path& file, const std::string& as_name) {
+    static std::atomic<unsigned> counter{0};
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    folder_ = fs::temp_directory_path() /
+              ("skidlane-solve-" + std::to_string(ticks) + "-" + std::to_string(counter++) + "-" +
+               std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())));
+    std::error_code error;
+    fs::create_directories(folder_ / "Level", error);
+    if (error) return "cannot make a temporary folder: " + error.message();
+    fs::copy_file(file, folder_ / "Level" / (as_name + ".json"), fs::copy_options::overwrite_existing, error);
+    if (error) return "cannot read level file " + file.string() + ": " + error.message();
+    return {};
+  }
+  const fs::path& Folder() const { return folder_; }
+
+ private:
+  fs::path folder_;
+};
+
+bool HasMovingObstacles(const platform::SceneObject& part) {
+  return part.GetComponentInChildren<InteractMoveCar>(true) || part.GetComponentInChildren<InteractDriftCar>(true) ||
+         part.GetComponentInChildren<IntractCubeMoveScript>(true) ||
+         part.GetComponentInChildren<IntractTrainScript>(true) || part.GetComponentInChildren<HumanScript>(true);
+}
+
+// One game, driven like a player would: touches at pointer positions, frames of simulated time.
+class Session {
+ public:
+  explicit Session(const LevelSolveRequest& request) : request_(request), options_(request.options) {}
+
+  // Builds the game with the level as the current one; "" or what is wrong.
+  std::string Start() {
+    const fs::path root = request_.content_root.empty() ? platform::FindContentRoot() : request_.content_root;
+    engine_ = std::make_unique<platform::Engine>(platform::EngineDesc{.content_root = root});
+    const std::vector<std::string>& names = ApplicationModel::LevelNameLst();
+    auto found = std::find(names.begin(), names.end(), request_.level_name);
+    int index = found == names.end() ? 0 : static_cast<int>(found - names.begin());
+    if (!request_.level_file.empty()) {
+      std::string error = overlay_.Make(request_.level_file, names[index]);
+      if (!error.empty()) return error;
+      engine_->GetResources().AddOverlay(overlay_.Folder());
+    } else if (found == names.end()) {
+      return "'" + request_.level_name + "' is not a level of the catalogue";
+    }
+    ApplicationModel::CurrentLevel() = index;
+    engine_->GetInput().SetScreenSize(options_.screen);
+    BuildPersistentObjects(*engine_);
+    platform::Status built = BuildGameScene(*engine_);
+    if (!built) return "the game scene cannot be built: " + built.error();
+    Frames(2);
+    if (!GameManager::Instance() || !Game().levelManager) return "the game scene has no GameManager with a LevelManager";
+    if (!Levels().level) {
+      const std::string error = Levels().LoadError().empty() ? "the level did not load" : Levels().LoadError();
+      if (request_.level_file.empty()) return error;
+      return request_.level_file.string() + " (played as " + names[index] + "): " + error;
+    }
+    // The first touch starts the game; a press this short fires nothing.
+    Tap();
+    if (Game().IsBlockTouch) return "the first touch did not start the game";
+    return {};
+  }
+
+  platform::Engine& GetEngine() { return *engine_; }
+  GameManager& Game() { return *GameManager::Instance(); }
+  LevelManager& Levels() { return *Game().levelManager; }
+  int Shots() const { return shots_; }
+
+  void Frame() { engine_->Frame(options_.frame_seconds); }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+  }
+  bool Until(const std::function<bool()>& done, int max_frames) {
+    for (int i = 0; i < max_frames; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  int FramesFor(float seconds) const {
+    return static_cast<int>(std::lround(seconds / options_.frame_seconds));
+  }
+
+  LevelPart* CurrentPart() {
+    LevelManager& levels = Levels();
+    if (levels.partIndex < 0 || levels.partIndex >= static_cast<int>(levels.levelParts.size())) return nullptr;
+    return levels.levelParts[levels.partIndex];
+  }
+
+  // The game's retry: a fresh copy of the level at the current part. True once the gate opens.
+  bool Retry() {
+    Game().GameRetry();
+    copy_born_ = engine_->GetTime().GameTime();
+    return Until([this] { return !Game().IsBlockTouch; }, FramesFor(2));
+  }
+
+  // Fires from a waiting car with the gate open and follows the shot to its end.
+  ShotOutcome Fire(const AimedShot& shot) {
+    ShotOutcome out;
+    out.shot = shot;
+    Frames(FramesFor(shot.wait));
+    platform::Ref<PlayerManager> car = Game().currentPlayer;
+    LevelPart* part = CurrentPart();
+    if (!car || !part) return out;
+    const std::vector<ParkingScript*> slots = part->GetParkingScripts();
+    std::vector<bool> taken_before;
+    for (const ParkingScript* slot : slots) taken_before.push_back(slot->IsParking());
+    ShotRecorder* recorder = car->Object().GetComponent<ShotRecorder>();
+    if (!recorder) recorder = &car->Object().AddComponent<ShotRecorder>();
+    platform::Ref<ShotRecorder> watch = recorder;
+
+    const Vector2 pointer{shot.pointer_x, options_.screen.y * kPointerHeight};
+    out.fire_clock = static_cast<float>(engine_->GetTime().GameTime() - copy_born_);
+    engine_->GetInput().FeedPress(pointer);
+    Frames(kHoldFrames + 1);
+    recorder->Arm(part->GetTransform().Position());
+    engine_->GetInput().FeedRelease(pointer);
+    Frame();
+    ++shots_;
+    out.shot.angle = Game().currentAngle;
+    if (!car || !car->IsDrifting()) return out;
+    const double released = engine_->GetTime().GameTime();
+    Until([&] { return !car || !car->IsDrifting(); }, FramesFor(options_.shot_limit));
+    out.seconds = static_cast<float>(engine_->GetTime().GameTime() - released);
+    if (car && car->IsDrifting()) {
+      out.end = ShotEnd::kUnfinished;
+    } else {
+      // The slot is taken 0.08 s after the car stops in it.
+      int parked = -1;
+      const auto newly_taken = [&] {
+        for (std::size_t i = 0; i < slots.size(); ++i)
+          if (!taken_before[i] && slots[i]->IsParking()) parked = static_cast<int>(i);
+        return parked >= 0;
+      };
+      if (Until(newly_taken, FramesFor(0.2f))) {
+        out.end = ShotEnd::kParked;
+        out.slot = parked;
+      } else {
+        out.end = ShotEnd::kFailed;
+        if (watch) {
+          out.hit_kind = watch->HitKind().empty() ? "Unknown" : watch->HitKind();
+          out.hit_object = watch->HitObject();
+        }
+      }
+    }
+    if (watch) {
+      if (options_.keep_paths) out.path = watch->Path();
+      watch->Disarm();
+    }
+    return out;
+  }
+
+  // After a failed shot the fail screen comes up; the player retries from there.
+  void AwaitFailScreen() {
+    GameUIManager* ui = GameUIManager::Instance();
+    if (!ui) {
+      Frames(FramesFor(1.25f));
+      return;
+    }
+    Until([ui] { return ui->m_CurrentType == UIType::_LEVELFAIL; }, FramesFor(2));
+  }
+
+  void Tap() {
+    const Vector2 pointer{options_.screen.x * 0.5f, options_.screen.y * kPointerHeight};
+    engine_->GetInput().FeedPress(pointer);
+    Frames(2);
+    engine_->GetInput().FeedRelease(pointer);
+    Frame();
+  }
+
+ private:
+  const LevelSolveRequest& request_;
+  const LevelSolveOptions& options_;
+  Overlay overlay_;
+  std::unique_ptr<platform::Engine> engine_;
+  double copy_born_ = 0;
+  int shots_ = 0;
+};
+
+// Collects runs of neighbouring aims that park in one slot, widest first.
+void FindWindows(StageSolution& stage, int margin) {
+  stage.windows.clear();
+  for (int m = 0; m < static_cast<int>(stage.waits.size()); ++m) {
+    int aim = 0;
+    while (aim < stage.positions) {
+      const ShotOutcome& o = stage.At(m, aim);
+      if (o.end != ShotEnd::kParked) {
+        ++aim;
+        continue;
+      }
+      int last = aim;
+      while (last + 1 < stage.positions && stage.At(m, last + 1).end == ShotEnd::kParked &&
+             stage.At(m, last + 1).slot == o.slot)
+        ++last;
+      stage.windows.push_back({m, o.slot, aim, last});
+      aim = last + 1;
+    }
+  }
+  std::stable_sort(stage.windows.begin(), stage.windows.end(),
+                   [](const AimWindow& a, const AimWindow& b) { return a.Width() > b.Width(); });
+  stage.winnable = !stage.windows.empty() && stage.windows.front().Width() >= margin;
+}
+
+AimedShot ShotFor(const StageSolution& stage, int moment, int aim, const LevelSolveOptions& options) {
+  AimedShot shot;
+  shot.aim = aim;
+  shot.moment = moment;
+  shot.wait = stage.waits[moment];
+  shot.pointer_x = SweepPointerX(aim, stage.positions, options.screen.x);
+  shot.angle = shot.pointer_x * 150 / options.screen.x - 75;
+  return shot;
+}
+
+class Solver {
+ public:
+  Solver(const LevelSolveRequest& request, LevelSolution& out) : options_(request.options), out_(out), session_(request) {}
+
+  void Run() {
+    std::string error = session_.Start();
+    if (!error.empty()) {
+      out_.broken = true;
+      out_.error = error;
+      return;
+    }
+    LevelManager& levels = session_.Levels();
+    for (LevelPart* part : levels.levelParts) {
+      out_.part_slots.push_back(static_cast<int>(part->GetParkingScripts().size()));
+      out_.part_two_cars.push_back(part->IsDoublePlayer());
+      out_.part_z.push_back(part->GetTransform().LocalPosition().z);
+    }
+    const int parts = static_cast<int>(levels.levelParts.size());
+    for (int p = 0; p < parts; ++p) {
+      if (!SolvePart(p)) return;
+      if (!Advance(p, parts)) return;
+    }
+    out_.completed = true;
+  }
+
+  int Shots() const { return session_.Shots(); }
+  double GameSeconds() { return session_.GetEngine().GetTime().GameTime(); }
+
+ private:
+  // Sweeps car `car` of part `part`; `prefix` parks the cars before it first.
+  StageSolution Sweep(int part, int car, const std::vector<AimedShot>& prefix, int prefix_slot) {
+    StageSolution stage;
+    stage.part = part;
+    stage.car = car;
+    stage.positions = options_.positions;
+    LevelPart* live = session_.CurrentPart();
+    stage.timed = live && HasMovingObstacles(live->Object());
+    stage.waits = stage.timed && !options_.timed_waits.empty() ? options_.timed_waits : std::vector<float>{0};
+    for (int m = 0; m < static_cast<int>(stage.waits.size()); ++m) {
+      for (int aim = 0; aim < stage.positions; ++aim) {
+        ShotOutcome outcome;
+        if (!StartAttempt(prefix, prefix_slot, stage.note)) {
+          outcome.shot = ShotFor(stage, m, aim, options_);
+          stage.outcomes.push_back(outcome);
+          continue;
+        }
+        outcome = session_.Fire(ShotFor(stage, m, aim, options_));
+        if (outcome.end == ShotEnd::kFailed) session_.AwaitFailScreen();
+        stage.outcomes.push_back(std::move(outcome));
+      }
+    }
+    FindWindows(stage, options_.margin);
+    return stage;
+  }
+
+  // A fresh attempt at the current part, with the cars before this one parked.
+  bool StartAttempt(const std::vector<AimedShot>& prefix, int prefix_slot, std::string& note) {
+    if (!session_.Retry()) {
+      note = "the touch gate did not open after a retry";
+      return false;
+    }
+    for (const AimedShot& shot : prefix) {
+      PlayerManager* before = session_.Game().currentPlayer;
+      ShotOutcome first = session_.Fire(shot);
+      if (first.end != ShotEnd::kParked || first.slot != prefix_slot) {
+        note = "the first car's shot did not park again in slot " + std::to_string(prefix_slot);
+        if (first.end == ShotEnd::kFailed) session_.AwaitFailScreen();
+        return false;
+      }
+      // The game brings in the second car once the first has settled.
+      if (!session_.Until([&] { return session_.Game().currentPlayer != before && !session_.Game().IsBlockTouch; },
+                          session_.FramesFor(2))) {
+        note = "the second car did not come in";
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool SolvePart(int p) {
+    const bool two_cars = session_.Levels().IsDoublePlayerPart();
+    StageSolution first = Sweep(p, 0, {}, -1);
+    if (!two_cars) {
+      Choose(first);
+      out_.stages.push_back(std::move(first));
+      return true;
+    }
+    // Try the first car's windows slot by slot until the second car can park too.
+    std::vector<int> tried;
+    std::optional<StageSolution> second;
+    for (const AimWindow& window : first.windows) {
+      if (window.Width() < options_.margin) break;
+      if (std::find(tried.begin(), tried.end(), window.slot) != tried.end()) continue;
+      tried.push_back(window.slot);
+      const AimedShot lead = ShotFor(first, window.moment, window.Middle(), options_);
+      StageSolution follow = Sweep(p, 1, {lead}, window.slot);
+      Choose(follow);
+      const bool good = follow.winnable;
+      if (!second || good) {
+        first.chosen = lead;
+        first.chosen_slot = window.slot;
+        second = std::move(follow);
+      }
+      if (good) break;
+    }
+    if (!first.chosen) Choose(first);
+    out_.stages.push_back(std::move(first));
+    if (second) {
+      out_.stages.push_back(std::move(*second));
+    } else {
+      StageSolution none;
+      none.part = p;
+      none.car = 1;
+      none.positions = options_.positions;
+      none.note = "the first car has no window to start from";
+      out_.stages.push_back(std::move(none));
+    }
+    return true;
+  }
+
+  void Choose(StageSolution& stage) {
+    if (stage.windows.empty()) return;
+    const AimWindow& best = stage.windows.front();
+    stage.chosen = ShotFor(stage, best.moment, best.Middle(), options_);
+    stage.chosen_slot = best.slot;
+  }
+
+  // Plays part p with its chosen shots and moves on to the next part or the level's end.
+  bool Advance(int p, int parts) {
+    std::vector<StageSolution*> stages;
+    for (StageSolution& s : out_.stages)
+      if (s.part == p) stages.push_back(&s);
+    for (StageSolution* s : stages) {
+      if (!s->winnable || !s->chosen) {
+        out_.note = "part " + std::to_string(p) + " has no winning shot" + (stages.size() > 1 ? " for car " + std::to_string(s->car + 1) : "");
+        return false;
+      }
+    }
+    if (!session_.Retry()) {
+      out_.note = "the touch gate did not open after a retry";
+      return false;
+    }
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+      PlayerManager* before = session_.Game().currentPlayer;
+      ShotOutcome outcome = session_.Fire(*stages[i]->chosen);
+      if (outcome.end != ShotEnd::kParked) {
+        out_.note = "part " + std::to_string(p) + ": the chosen shot did not park when played again (" +
+                    ShotEndName(outcome.end) + (outcome.hit_kind.empty() ? "" : " on " + outcome.hit_kind) + ")";
+        return false;
+      }
+      if (i + 1 < stages.size() &&
+          !session_.Until([&] { return session_.Game().currentPlayer != before && !session_.Game().IsBlockTouch; },
+                          session_.FramesFor(2))) {
+        out_.note = "part " + std::to_string(p) + ": the second car did not come in";
+        return false;
+      }
+    }
+    LevelManager& levels = session_.Levels();
+    if (p + 1 < parts) {
+      if (!session_.Until([&] { return levels.partIndex == p + 1 && !session_.Game().IsBlockTouch; },
+                          session_.FramesFor(4))) {
+        out_.note = "the level did not move on to part " + std::to_string(p + 1);
+        return false;
+      }
+      return true;
+    }
+    if (!session_.Until([&] { return levels.partIndex >= parts; }, session_.FramesFor(2))) {
+      out_.note = "the level did not complete after its last part";
+      return false;
+    }
+    if (LevelScript* level = levels.level; level && level->bossMove) {
+      session_.Frame();
+      if (level->bossMove->CurrentState() != "WinMove") {
+        out_.note = "the boss truck did not drive off";
+        return false;
+      }
+    }
+    return true;
+  }
+
+  const LevelSolveOptions& options_;
+  LevelSolution& out_;
+  Session session_;
+};
+
+}  // namespace
+
+LevelSolution SolveLevel(const LevelSolveRequest& request) {
+  const auto started = std::chrono::steady_clock::now();
+  LevelSolution out;
+  out.name = request.level_name;
+  {
+    Solver solver(request, out);
+    solver.Run();
+    out.shots = solver.Shots();
+    if (!out.broken) out.game_seconds = solver.GameSeconds();
+  }
+  out.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return out;
+}
+
+}  // namespace skidlane
