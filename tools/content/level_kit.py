@@ -134,11 +134,32 @@ def level(name, parts, length=None, extra=None, boss=None, ground_width=34, grou
     return root
 
 
-def write(folder, level_node):
+def _dump(value, indent=0):
+    """JSON a person can read: a node with children opens a block, a leaf node is one line."""
+    pad = " " * indent
+    if isinstance(value, dict) and "children" in value:
+        lines = []
+        for key, item in value.items():
+            if key == "children":
+                inner = ",\n".join(_dump(child, indent + 2) for child in item)
+                lines.append(f'{pad} "children": [\n{inner}\n{pad} ]')
+            elif key == "components":
+                inner = ",\n".join(pad + "   " + json.dumps(c, separators=(", ", ": ")) for c in item)
+                lines.append(f'{pad} "components": [\n{inner}\n{pad} ]')
+            else:
+                lines.append(f"{pad} {json.dumps(key)}: {json.dumps(item, separators=(', ', ': '))}")
+        return pad + "{\n" + ",\n".join(lines) + "\n" + pad + "}"
+    return pad + json.dumps(value, separators=(", ", ": "))
+
+
+def write(folder, level_node, compact=False):
     os.makedirs(folder, exist_ok=True)
     path = os.path.join(folder, level_node["name"] + ".json")
     with open(path, "w") as out:
-        json.dump(level_node, out, indent=1)
+        if compact:
+            out.write(_dump(level_node))
+        else:
+            json.dump(level_node, out, indent=1)
         out.write("\n")
     return path
 

@@ -39,7 +39,7 @@ std::string LevelTable(const LevelSolution& level) {
   std::string out = fmt::format("== {} ==\n", level.name);
   if (level.broken) return out + "  broken: " + level.error + "\n";
   for (const StageSolution& stage : level.stages) {
-    const bool two = stage.part < static_cast<int>(level.part_two_cars.size()) && level.part_two_cars[stage.part];
+    const bool two = stage.part < static_cast<int>(level.part_slots.size()) && level.part_slots[stage.part] > 1;
     out += fmt::format("  part {}{}: {} slot(s), {} moment(s) x {} aims, {} parked{}\n", stage.part,
                        two ? fmt::format(" car {}", stage.car + 1) : "",
                        stage.part < static_cast<int>(level.part_slots.size()) ? level.part_slots[stage.part] : 0,

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   int moments = 4;
   float moment_step = 0.5f;
   bool quiet = false;
+  bool with_looks = false;
   app.add_option("levels", names, "Level names (Level1_3, BossLevel_1, ...)");
   app.add_flag("--all", all, "Check every level under the content folder's Level/");
   app.add_option("--content", content_dir, "Content folder")->check(CLI::ExistingDirectory);
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.05f, 10.0f))
       ->capture_default_str();
   app.add_flag("--quiet", quiet, "Print the summary lines only");
+  app.add_flag("--with-looks", with_looks, "Play the levels with their meshes and particles (slower, same outcomes)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
     request.level_file = file;
     request.content_root = content;
     request.options.positions = positions;
+    request.options.keep_looks = with_looks;
     request.options.timed_waits.clear();
     for (int m = 0; m < moments; ++m) request.options.timed_waits.push_back(static_cast<float>(m) * moment_step);
   }

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <thread>
 
 #include "game/app/game_app.h"
@@ -26,6 +29,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
+#include "platform/core/template.h"
 
 namespace skidlane {
 
@@ -72,7 +76,7 @@ class Overlay {
     std::error_code ignored;
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
   }
-  std::string Make(const fs::path& file, const std::string& as_name) {
+  std::string Make(const std::string& text, const std::string& as_name) {
     static std::atomic<unsigned> counter{0};
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     folder_ = fs::temp_directory_path() /
@@ -81,8 +85,9 @@ class Overlay {
     std::error_code error;
     fs::create_directories(folder_ / "Level", error);
     if (error) return "cannot make a temporary folder: " + error.message();
-    fs::copy_file(file, folder_ / "Level" / (as_name + ".json"), fs::copy_options::overwrite_existing, error);
-    if (error) return "cannot read level file " + file.string() + ": " + error.message();
+    std::ofstream out(folder_ / "Level" / (as_name + ".json"));
+    out << text;
+    if (!out) return "cannot write into the temporary folder " + folder_.string();
     return {};
   }
   const fs::path& Folder() const { return folder_; }
@@ -108,14 +113,37 @@ class Session {
     engine_ = std::make_unique<platform::Engine>(platform::EngineDesc{.content_root = root});
     const std::vector<std::string>& names = ApplicationModel::LevelNameLst();
     auto found = std::find(names.begin(), names.end(), request_.level_name);
-    int index = found == names.end() ? 0 : static_cast<int>(found - names.begin());
-    if (!request_.level_file.empty()) {
-      std::string error = overlay_.Make(request_.level_file, names[index]);
-      if (!error.empty()) return error;
-      engine_->GetResources().AddOverlay(overlay_.Folder());
-    } else if (found == names.end()) {
+    if (request_.level_file.empty() && found == names.end())
       return "'" + request_.level_name + "' is not a level of the catalogue";
+    const int index = found == names.end() ? 0 : static_cast<int>(found - names.begin());
+    const std::string slot = names[index];
+
+    std::string text, source;
+    if (!request_.level_file.empty()) {
+      std::ifstream in(request_.level_file);
+      std::stringstream read;
+      read << in.rdbuf();
+      if (!in) return "cannot read level file " + request_.level_file.string();
+      text = read.str();
+      source = request_.level_file.string();
+    } else {
+      platform::Result<std::string> read = engine_->GetResources().ReadText("Level/" + slot, ".json");
+      if (!read) return read.error();
+      text = *read;
+      source = "Level/" + slot;
     }
+    // The level must build as it is written...
+    if (std::string error = CheckBuilds(text, source); !error.empty()) return error;
+    // ...and is played without its looks: meshes and particles take no part in play, and a
+    // copy without them runs about twice as fast. Should the lean copy not build (a field
+    // naming a renderer), the level is played whole.
+    if (!options_.keep_looks) {
+      std::string lean = WithoutLooks(text);
+      if (CheckBuilds(lean, source).empty()) text = std::move(lean);
+    }
+    if (std::string error = overlay_.Make(text, slot); !error.empty()) return error;
+    engine_->GetResources().AddOverlay(overlay_.Folder());
+
     ApplicationModel::CurrentLevel() = index;
     engine_->GetInput().SetScreenSize(options_.screen);
     BuildPersistentObjects(*engine_);
@@ -123,15 +151,43 @@ class Session {
     if (!built) return "the game scene cannot be built: " + built.error();
     Frames(2);
     if (!GameManager::Instance() || !Game().levelManager) return "the game scene has no GameManager with a LevelManager";
-    if (!Levels().level) {
-      const std::string error = Levels().LoadError().empty() ? "the level did not load" : Levels().LoadError();
-      if (request_.level_file.empty()) return error;
-      return request_.level_file.string() + " (played as " + names[index] + "): " + error;
-    }
+    if (!Levels().level) return Levels().LoadError().empty() ? "the level did not load" : Levels().LoadError();
     // The first touch starts the game; a press this short fires nothing.
     Tap();
     if (Game().IsBlockTouch) return "the first touch did not start the game";
     return {};
+  }
+
+  // "" when the level text builds into a scene, else the loader's error.
+  std::string CheckBuilds(const std::string& text, const std::string& source) {
+    platform::Result<platform::TemplateNode> node = platform::Resources::ParseTemplate(text, source);
+    if (!node) return node.error();
+    platform::Result<platform::SceneObject*> made = engine_->Instantiate(*node, nullptr, source);
+    if (!made) return made.error();
+    engine_->Destroy(**made);
+    Frame();
+    return {};
+  }
+
+  // The level without its meshes and particles; everything else, names and nodes included, stays.
+  static std::string WithoutLooks(const std::string& text) {
+    nlohmann::json level = nlohmann::json::parse(text, nullptr, false);
+    if (level.is_discarded()) return text;
+    std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& node) {
+      if (!node.is_object()) return;
+      if (auto components = node.find("components"); components != node.end() && components->is_array()) {
+        nlohmann::json kept = nlohmann::json::array();
+        for (nlohmann::json& c : *components) {
+          const std::string type = c.is_object() ? c.value("type", "") : "";
+          if (type != "MeshRenderer" && type != "ParticleEmitter") kept.push_back(std::move(c));
+        }
+        *components = std::move(kept);
+      }
+      if (auto children = node.find("children"); children != node.end() && children->is_array())
+        for (nlohmann::json& child : *children) strip(child);
+    };
+    strip(level);
+    return level.dump();
   }
 
   platform::Engine& GetEngine() { return *engine_; }
@@ -313,8 +369,13 @@ class Solver {
   double GameSeconds() { return session_.GetEngine().GetTime().GameTime(); }
 
  private:
-  // Sweeps car `car` of part `part`; `prefix` parks the cars before it first.
-  StageSolution Sweep(int part, int car, const std::vector<AimedShot>& prefix, int prefix_slot) {
+  struct Lead {
+    AimedShot shot;
+    int slot = -1;
+  };
+
+  // Sweeps shot `car` of part `part`; the `prefix` shots park the cars before it first.
+  StageSolution Sweep(int part, int car, const std::vector<Lead>& prefix) {
     StageSolution stage;
     stage.part = part;
     stage.car = car;
@@ -325,7 +386,7 @@ class Solver {
     for (int m = 0; m < static_cast<int>(stage.waits.size()); ++m) {
       for (int aim = 0; aim < stage.positions; ++aim) {
         ShotOutcome outcome;
-        if (!StartAttempt(prefix, prefix_slot, stage.note)) {
+        if (!StartAttempt(prefix, stage.note)) {
           outcome.shot = ShotFor(stage, m, aim, options_);
           stage.outcomes.push_back(outcome);
           continue;
@@ -339,68 +400,79 @@ class Solver {
     return stage;
   }
 
+  // Waits for the next car of a part: the second of a pair, or a fresh one for the next slot.
+  bool AwaitNextCar(PlayerManager* before) {
+    return session_.Until([&] { return session_.Game().currentPlayer != before && !session_.Game().IsBlockTouch; },
+                          session_.FramesFor(2));
+  }
+
   // A fresh attempt at the current part, with the cars before this one parked.
-  bool StartAttempt(const std::vector<AimedShot>& prefix, int prefix_slot, std::string& note) {
+  bool StartAttempt(const std::vector<Lead>& prefix, std::string& note) {
     if (!session_.Retry()) {
       note = "the touch gate did not open after a retry";
       return false;
     }
-    for (const AimedShot& shot : prefix) {
+    for (const Lead& lead : prefix) {
       PlayerManager* before = session_.Game().currentPlayer;
-      ShotOutcome first = session_.Fire(shot);
-      if (first.end != ShotEnd::kParked || first.slot != prefix_slot) {
-        note = "the first car's shot did not park again in slot " + std::to_string(prefix_slot);
+      ShotOutcome first = session_.Fire(lead.shot);
+      if (first.end != ShotEnd::kParked || first.slot != lead.slot) {
+        note = "an earlier car's shot did not park again in slot " + std::to_string(lead.slot);
         if (first.end == ShotEnd::kFailed) session_.AwaitFailScreen();
         return false;
       }
-      // The game brings in the second car once the first has settled.
-      if (!session_.Until([&] { return session_.Game().currentPlayer != before && !session_.Game().IsBlockTouch; },
-                          session_.FramesFor(2))) {
-        note = "the second car did not come in";
+      if (!AwaitNextCar(before)) {
+        note = "the next car did not come in";
         return false;
       }
     }
     return true;
   }
 
-  bool SolvePart(int p) {
-    const bool two_cars = session_.Levels().IsDoublePlayerPart();
-    StageSolution first = Sweep(p, 0, {}, -1);
-    if (!two_cars) {
-      Choose(first);
-      out_.stages.push_back(std::move(first));
-      return true;
+  // Sweeps the shots of a part one after another: each later car is swept with the earlier ones
+  // parked by their chosen shots. For an earlier car every slot it can reach with a margin is
+  // tried until the cars after it can park too.
+  std::vector<StageSolution> SolveFrom(int p, int car, int cars, const std::vector<Lead>& prefix) {
+    StageSolution stage = Sweep(p, car, prefix);
+    if (car + 1 >= cars) {
+      Choose(stage);
+      return {std::move(stage)};
     }
-    // Try the first car's windows slot by slot until the second car can park too.
     std::vector<int> tried;
-    std::optional<StageSolution> second;
-    for (const AimWindow& window : first.windows) {
+    std::vector<StageSolution> best;
+    for (const AimWindow& window : stage.windows) {
       if (window.Width() < options_.margin) break;
       if (std::find(tried.begin(), tried.end(), window.slot) != tried.end()) continue;
       tried.push_back(window.slot);
-      const AimedShot lead = ShotFor(first, window.moment, window.Middle(), options_);
-      StageSolution follow = Sweep(p, 1, {lead}, window.slot);
-      Choose(follow);
-      const bool good = follow.winnable;
-      if (!second || good) {
-        first.chosen = lead;
-        first.chosen_slot = window.slot;
-        second = std::move(follow);
+      Lead lead{ShotFor(stage, window.moment, window.Middle(), options_), window.slot};
+      std::vector<Lead> longer = prefix;
+      longer.push_back(lead);
+      std::vector<StageSolution> rest = SolveFrom(p, car + 1, cars, longer);
+      const bool good = std::all_of(rest.begin(), rest.end(), [](const StageSolution& s) { return s.winnable; });
+      if (best.empty() || good) {
+        stage.chosen = lead.shot;
+        stage.chosen_slot = lead.slot;
+        best = std::move(rest);
       }
       if (good) break;
     }
-    if (!first.chosen) Choose(first);
-    out_.stages.push_back(std::move(first));
-    if (second) {
-      out_.stages.push_back(std::move(*second));
-    } else {
-      StageSolution none;
-      none.part = p;
-      none.car = 1;
-      none.positions = options_.positions;
-      none.note = "the first car has no window to start from";
-      out_.stages.push_back(std::move(none));
+    if (!stage.chosen) Choose(stage);
+    if (best.empty()) {
+      for (int later = car + 1; later < cars; ++later) {
+        StageSolution none;
+        none.part = p;
+        none.car = later;
+        none.positions = options_.positions;
+        none.note = "no earlier car parks with a margin, so this one was not tried";
+        best.push_back(std::move(none));
+      }
     }
+    best.insert(best.begin(), std::move(stage));
+    return best;
+  }
+
+  bool SolvePart(int p) {
+    const int cars = std::max<int>(1, static_cast<int>(session_.CurrentPart()->GetParkingScripts().size()));
+    for (StageSolution& stage : SolveFrom(p, 0, cars, {})) out_.stages.push_back(std::move(stage));
     return true;
   }
 
@@ -418,7 +490,8 @@ class Solver {
       if (s.part == p) stages.push_back(&s);
     for (StageSolution* s : stages) {
       if (!s->winnable || !s->chosen) {
-        out_.note = "part " + std::to_string(p) + " has no winning shot" + (stages.size() > 1 ? " for car " + std::to_string(s->car + 1) : "");
+        out_.note = "part " + std::to_string(p) + " has no winning shot" +
+                    (stages.size() > 1 ? " for car " + std::to_string(s->car + 1) : "");
         return false;
       }
     }
@@ -434,10 +507,8 @@ class Solver {
                     ShotEndName(outcome.end) + (outcome.hit_kind.empty() ? "" : " on " + outcome.hit_kind) + ")";
         return false;
       }
-      if (i + 1 < stages.size() &&
-          !session_.Until([&] { return session_.Game().currentPlayer != before && !session_.Game().IsBlockTouch; },
-                          session_.FramesFor(2))) {
-        out_.note = "part " + std::to_string(p) + ": the second car did not come in";
+      if (i + 1 < stages.size() && !AwaitNextCar(before)) {
+        out_.note = "part " + std::to_string(p) + ": the next car did not come in";
         return false;
       }
     }

@@ -58,10 +58,11 @@ struct AimWindow {
   int Middle() const { return (first + last) / 2; }
 };
 
-// The sweep of one car: the only car of a part, or one of a two-car part's cars.
+// The sweep of one car of a part: a part has one car per slot, played in turn (the two cars
+// of a two-car part side by side, else one after another from the start line).
 struct StageSolution {
   int part = 0;
-  int car = 0;                         // 0: alone or the left car; 1: the right car
+  int car = 0;                         // 0: the part's first car (the left one of a pair)
   bool timed = false;                  // moving obstacles: several firing moments were tried
   std::vector<float> waits;            // the firing moments tried
   int positions = 0;                   // pointer positions per moment
@@ -101,6 +102,7 @@ struct LevelSolveOptions {
   platform::Vector2 screen{1080, 1920};
   float shot_limit = 8;                       // seconds a shot may run before it counts as unfinished
   bool keep_paths = true;
+  bool keep_looks = false;                    // play the level with its meshes and particles
 };
 
 struct LevelSolveRequest {
