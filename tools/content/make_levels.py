@@ -155,8 +155,11 @@ def level1_5_2pac():
     # Two cars side by side: each drifts to its own side of a long planter.
     p0 = kit.part("Part0", at(0), [(-6.5, 26), (6.5, 26)], double=True, extra=[
         kit.planter("Divider", (0, 0, 21), (2.4, 0.5, 14))])
-    p1 = kit.part("Part1", at(1), [(-4.5, 30), (4.5, 30)], double=True, extra=[
-        kit.lane_car("Lane", "Part1/Lane", (-17, 16), (17, 16), speed=12, style="pickup", paint="#2f7fd8")])
+    p1 = kit.part("Part1", at(1), [(-6, 32), (6, 32)], double=True, extra=[
+        kit.lane_car("LaneNear", "Part1/LaneNear", (-17, 13), (17, 13), speed=12, style="pickup", paint="#2f7fd8"),
+        kit.lane_car("LaneFar", "Part1/LaneFar", (17, 23), (-17, 23), speed=9, start_time=0.8, style="van",
+                     paint="#ffeb3b", trim="#0d47a1"),
+        kit.cone("Cone", (0, 0, 34))])
     return make_level("Level1_5_2pac", [p0, p1], "harbour", 15)
 
 
@@ -170,7 +173,7 @@ def coin_level_1():
         kit.planter("Planter", (5, 0, 22), (3, 0.5, 6))])
     p1 = kit.part("Part1", at(1), [(6, 24), (-5.5, 31)], extra=kit.coin_line("CoinA", coins_on(22, count=6))
                   + kit.coin_line("CoinB", coins_on(-25, count=8))
-                  + [kit.cone("Cone", (0, 0, 38))])
+                  + [kit.cone("Cone", (0, 0, 38)), kit.planter("Planter", (0, 0, 16), (2.4, 0.5, 4))])
     p2 = kit.part("Part2", at(2), [(0, 33)], extra=kit.coin_line("CoinA", coins_on(0, start=0.3, every=0.1, count=6))
                   + [kit.sliding_block("Block", [(-7.5, 0, 20), (7.5, 0, 20)], size=(3, 1.4, 3), speed=5)])
     return make_level("Coin_Level_1", [p0, p1, p2], "autumn", 16)
@@ -215,20 +218,25 @@ def level1_9():
         kit.planter("Divider", (0, 0, 29), (2, 0.5, 6))])
     p2 = kit.part("Part2", at(2), [(6, 22), (-4, 33)], extra=[
         kit.rails("Rails", 10), kit.train("Train", "Part2/Train", (-45, 10), (45, 10), start_time=0.5),
-        kit.cone("Cone", (0, 0, 26))])
+        kit.lane_car("Lane", "Part2/Lane", (17, 27), (-17, 27), speed=15, style="police", paint="#1d2b4f",
+                     trim="#ffffff"),
+        kit.barrier("Barrier", (-1, 0, 18), 5, yaw=0)] + kit.cone_row("Cone", (3, 31), (7, 35), 3))
     return make_level("Level1_9", [p0, p1, p2], "town", 19)
 
 
 def boss_level_1():
     # The last part's slots ride away on a truck once both cars are parked.
     p0 = kit.part("Part0", at(0), [(5, 31)], extra=[
-        kit.circling_car("Round", "Part0/Round", (-1, 18), 5.5, duration=5, island=2)])
+        kit.circling_car("Round", "Part0/Round", (-1, 18), 5.5, duration=4, island=2),
+        kit.circling_car("RoundFar", "Part0/RoundFar", (5, 31), 5, duration=5, style="taxi", paint="#ffd21f")])
     p1 = kit.part("Part1", at(1), [(-5, 30)], extra=[
         kit.rails("Rails", 13), kit.train("Train", "Part1/Train", (45, 13), (-45, 13), start_time=0.3),
         kit.lane_car("Lane", "Part1/Lane", (-17, 22), (17, 22), speed=11, style="jeep", paint="#5a8f3c")])
     truck, slots = kit.boss_truck("Truck", "Part2/Truck", ".", [-3.5, 3.5], 27)
     p2 = kit.part("Part2", at(2), [], double=True, extra=[
-        truck, kit.sliding_block("Block", [(-8, 0, 14), (8, 0, 14)], size=(3, 1.4, 3), speed=5)], front=60)
+        truck, kit.sliding_block("Block", [(-8, 0, 12), (8, 0, 12)], size=(3, 1.4, 3), speed=6),
+        kit.sliding_block("BlockFar", [(8, 0, 19), (-8, 0, 19)], size=(3, 1.4, 3), speed=5, color="#26a69a",
+                          face="#80cbc4")], front=60)
     p2["components"][0]["parkingScripts"] = slots
     return make_level("BossLevel_1", [p0, p1, p2], "autumn", 20, boss="Part2/Truck")
 
