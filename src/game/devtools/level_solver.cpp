@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "game/app/game_app.h"
-#include "game/devtools/shot_recorder.h"
+#include "game/devtools/shot_driver.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/player_manager.h"
 #include "game/levels/human_script.h"
@@ -63,9 +63,6 @@ bool LevelSolution::Winnable() const {
 
 namespace {
 
-constexpr int kHoldFrames = 8;        // past the game's 0.1 s before a press aims
-constexpr float kPointerHeight = 0.45f;  // share of the screen height, clear of the buttons
-
 // A folder that puts a level file in place of a catalogue level; removed with the session.
 class Overlay {
  public:
@@ -111,6 +108,7 @@ class Session {
   std::string Start() {
     const fs::path root = request_.content_root.empty() ? platform::FindContentRoot() : request_.content_root;
     engine_ = std::make_unique<platform::Engine>(platform::EngineDesc{.content_root = root});
+    driver_ = std::make_unique<ShotDriver>(*engine_, options_.frame_seconds, options_.screen.x);
     const std::vector<std::string>& names = ApplicationModel::LevelNameLst();
     auto found = std::find(names.begin(), names.end(), request_.level_name);
     if (request_.level_file.empty() && found == names.end())
@@ -149,12 +147,14 @@ class Session {
     BuildPersistentObjects(*engine_);
     platform::Status built = BuildGameScene(*engine_);
     if (!built) return "the game scene cannot be built: " + built.error();
-    Frames(2);
-    if (!GameManager::Instance() || !Game().levelManager) return "the game scene has no GameManager with a LevelManager";
-    if (!Levels().level) return Levels().LoadError().empty() ? "the level did not load" : Levels().LoadError();
+    driver_->Frames(2);
+    GameManager* game = GameManager::Instance();
+    if (!game || !game->levelManager) return "the game scene has no GameManager with a LevelManager";
+    if (!game->levelManager->level)
+      return game->levelManager->LoadError().empty() ? "the level did not load" : game->levelManager->LoadError();
     // The first touch starts the game; a press this short fires nothing.
-    Tap();
-    if (Game().IsBlockTouch) return "the first touch did not start the game";
+    driver_->TapMiddle();
+    if (game->IsBlockTouch) return "the first touch did not start the game";
     return {};
   }
 
@@ -165,7 +165,7 @@ class Session {
     platform::Result<platform::SceneObject*> made = engine_->Instantiate(*node, nullptr, source);
     if (!made) return made.error();
     engine_->Destroy(**made);
-    Frame();
+    driver_->Frame();
     return {};
   }
 
@@ -190,120 +190,14 @@ class Session {
     return level.dump();
   }
 
-  platform::Engine& GetEngine() { return *engine_; }
-  GameManager& Game() { return *GameManager::Instance(); }
-  LevelManager& Levels() { return *Game().levelManager; }
-  int Shots() const { return shots_; }
-
-  void Frame() { engine_->Frame(options_.frame_seconds); }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) Frame();
-  }
-  bool Until(const std::function<bool()>& done, int max_frames) {
-    for (int i = 0; i < max_frames; ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
-  }
-  int FramesFor(float seconds) const {
-    return static_cast<int>(std::lround(seconds / options_.frame_seconds));
-  }
-
-  LevelPart* CurrentPart() {
-    LevelManager& levels = Levels();
-    if (levels.partIndex < 0 || levels.partIndex >= static_cast<int>(levels.levelParts.size())) return nullptr;
-    return levels.levelParts[levels.partIndex];
-  }
-
-  // The game's retry: a fresh copy of the level at the current part. True once the gate opens.
-  bool Retry() {
-    Game().GameRetry();
-    copy_born_ = engine_->GetTime().GameTime();
-    return Until([this] { return !Game().IsBlockTouch; }, FramesFor(2));
-  }
-
-  // Fires from a waiting car with the gate open and follows the shot to its end.
-  ShotOutcome Fire(const AimedShot& shot) {
-    ShotOutcome out;
-    out.shot = shot;
-    Frames(FramesFor(shot.wait));
-    platform::Ref<PlayerManager> car = Game().currentPlayer;
-    LevelPart* part = CurrentPart();
-    if (!car || !part) return out;
-    const std::vector<ParkingScript*> slots = part->GetParkingScripts();
-    std::vector<bool> taken_before;
-    for (const ParkingScript* slot : slots) taken_before.push_back(slot->IsParking());
-    ShotRecorder* recorder = car->Object().GetComponent<ShotRecorder>();
-    if (!recorder) recorder = &car->Object().AddComponent<ShotRecorder>();
-    platform::Ref<ShotRecorder> watch = recorder;
-
-    const Vector2 pointer{shot.pointer_x, options_.screen.y * kPointerHeight};
-    out.fire_clock = static_cast<float>(engine_->GetTime().GameTime() - copy_born_);
-    engine_->GetInput().FeedPress(pointer);
-    Frames(kHoldFrames + 1);
-    recorder->Arm(part->GetTransform().Position());
-    engine_->GetInput().FeedRelease(pointer);
-    Frame();
-    ++shots_;
-    out.shot.angle = Game().currentAngle;
-    if (!car || !car->IsDrifting()) return out;
-    const double released = engine_->GetTime().GameTime();
-    Until([&] { return !car || !car->IsDrifting(); }, FramesFor(options_.shot_limit));
-    out.seconds = static_cast<float>(engine_->GetTime().GameTime() - released);
-    if (car && car->IsDrifting()) {
-      out.end = ShotEnd::kUnfinished;
-    } else {
-      // The slot is taken 0.08 s after the car stops in it.
-      int parked = -1;
-      const auto newly_taken = [&] {
-        for (std::size_t i = 0; i < slots.size(); ++i)
-          if (!taken_before[i] && slots[i]->IsParking()) parked = static_cast<int>(i);
-        return parked >= 0;
-      };
-      if (Until(newly_taken, FramesFor(0.2f))) {
-        out.end = ShotEnd::kParked;
-        out.slot = parked;
-      } else {
-        out.end = ShotEnd::kFailed;
-        if (watch) {
-          out.hit_kind = watch->HitKind().empty() ? "Unknown" : watch->HitKind();
-          out.hit_object = watch->HitObject();
-        }
-      }
-    }
-    if (watch) {
-      if (options_.keep_paths) out.path = watch->Path();
-      watch->Disarm();
-    }
-    return out;
-  }
-
-  // After a failed shot the fail screen comes up; the player retries from there.
-  void AwaitFailScreen() {
-    GameUIManager* ui = GameUIManager::Instance();
-    if (!ui) {
-      Frames(FramesFor(1.25f));
-      return;
-    }
-    Until([ui] { return ui->m_CurrentType == UIType::_LEVELFAIL; }, FramesFor(2));
-  }
-
-  void Tap() {
-    const Vector2 pointer{options_.screen.x * 0.5f, options_.screen.y * kPointerHeight};
-    engine_->GetInput().FeedPress(pointer);
-    Frames(2);
-    engine_->GetInput().FeedRelease(pointer);
-    Frame();
-  }
+  ShotDriver& Driver() { return *driver_; }
 
  private:
   const LevelSolveRequest& request_;
   const LevelSolveOptions& options_;
   Overlay overlay_;
   std::unique_ptr<platform::Engine> engine_;
-  double copy_born_ = 0;
-  int shots_ = 0;
+  std::unique_ptr<ShotDriver> driver_;
 };
 
 // Collects runs of neighbouring aims that park in one slot, widest first.
@@ -351,7 +245,7 @@ class Solver {
       out_.error = error;
       return;
     }
-    LevelManager& levels = session_.Levels();
+    LevelManager& levels = driver().Levels();
     for (LevelPart* part : levels.levelParts) {
       out_.part_slots.push_back(static_cast<int>(part->GetParkingScripts().size()));
       out_.part_two_cars.push_back(part->IsDoublePlayer());
@@ -365,8 +259,8 @@ class Solver {
     out_.completed = true;
   }
 
-  int Shots() const { return session_.Shots(); }
-  double GameSeconds() { return session_.GetEngine().GetTime().GameTime(); }
+  int Shots() { return session_.Driver().Shots(); }
+  double GameSeconds() { return session_.Driver().GetEngine().GetTime().GameTime(); }
 
  private:
   struct Lead {
@@ -380,7 +274,7 @@ class Solver {
     stage.part = part;
     stage.car = car;
     stage.positions = options_.positions;
-    LevelPart* live = session_.CurrentPart();
+    LevelPart* live = driver().CurrentPart();
     stage.timed = live && HasMovingObstacles(live->Object());
     stage.waits = stage.timed && !options_.timed_waits.empty() ? options_.timed_waits : std::vector<float>{0};
     for (int m = 0; m < static_cast<int>(stage.waits.size()); ++m) {
@@ -391,8 +285,8 @@ class Solver {
           stage.outcomes.push_back(outcome);
           continue;
         }
-        outcome = session_.Fire(ShotFor(stage, m, aim, options_));
-        if (outcome.end == ShotEnd::kFailed) session_.AwaitFailScreen();
+        outcome = driver().Fire(ShotFor(stage, m, aim, options_), options_.keep_paths);
+        if (outcome.end == ShotEnd::kFailed) driver().AwaitFailScreen();
         stage.outcomes.push_back(std::move(outcome));
       }
     }
@@ -400,24 +294,21 @@ class Solver {
     return stage;
   }
 
-  // Waits for the next car of a part: the second of a pair, or a fresh one for the next slot.
-  bool AwaitNextCar(PlayerManager* before) {
-    return session_.Until([&] { return session_.Game().currentPlayer != before && !session_.Game().IsBlockTouch; },
-                          session_.FramesFor(2));
-  }
+  ShotDriver& driver() { return session_.Driver(); }
+  bool AwaitNextCar(const PlayerManager* before) { return driver().AwaitNextCar(before); }
 
   // A fresh attempt at the current part, with the cars before this one parked.
   bool StartAttempt(const std::vector<Lead>& prefix, std::string& note) {
-    if (!session_.Retry()) {
+    if (!driver().Retry()) {
       note = "the touch gate did not open after a retry";
       return false;
     }
     for (const Lead& lead : prefix) {
-      PlayerManager* before = session_.Game().currentPlayer;
-      ShotOutcome first = session_.Fire(lead.shot);
+      PlayerManager* before = driver().Game().currentPlayer;
+      ShotOutcome first = driver().Fire(lead.shot, options_.keep_paths);
       if (first.end != ShotEnd::kParked || first.slot != lead.slot) {
         note = "an earlier car's shot did not park again in slot " + std::to_string(lead.slot);
-        if (first.end == ShotEnd::kFailed) session_.AwaitFailScreen();
+        if (first.end == ShotEnd::kFailed) driver().AwaitFailScreen();
         return false;
       }
       if (!AwaitNextCar(before)) {
@@ -471,7 +362,7 @@ class Solver {
   }
 
   bool SolvePart(int p) {
-    const int cars = std::max<int>(1, static_cast<int>(session_.CurrentPart()->GetParkingScripts().size()));
+    const int cars = std::max<int>(1, static_cast<int>(driver().CurrentPart()->GetParkingScripts().size()));
     for (StageSolution& stage : SolveFrom(p, 0, cars, {})) out_.stages.push_back(std::move(stage));
     return true;
   }
@@ -495,13 +386,13 @@ class Solver {
         return false;
       }
     }
-    if (!session_.Retry()) {
+    if (!driver().Retry()) {
       out_.note = "the touch gate did not open after a retry";
       return false;
     }
     for (std::size_t i = 0; i < stages.size(); ++i) {
-      PlayerManager* before = session_.Game().currentPlayer;
-      ShotOutcome outcome = session_.Fire(*stages[i]->chosen);
+      PlayerManager* before = driver().Game().currentPlayer;
+      ShotOutcome outcome = driver().Fire(*stages[i]->chosen, options_.keep_paths);
       if (outcome.end != ShotEnd::kParked) {
         out_.note = "part " + std::to_string(p) + ": the chosen shot did not park when played again (" +
                     ShotEndName(outcome.end) + (outcome.hit_kind.empty() ? "" : " on " + outcome.hit_kind) + ")";
@@ -512,21 +403,21 @@ class Solver {
         return false;
       }
     }
-    LevelManager& levels = session_.Levels();
+    LevelManager& levels = driver().Levels();
     if (p + 1 < parts) {
-      if (!session_.Until([&] { return levels.partIndex == p + 1 && !session_.Game().IsBlockTouch; },
-                          session_.FramesFor(4))) {
+      if (!driver().Until([&] { return levels.partIndex == p + 1 && !driver().Game().IsBlockTouch; },
+                          driver().FramesFor(4))) {
         out_.note = "the level did not move on to part " + std::to_string(p + 1);
         return false;
       }
       return true;
     }
-    if (!session_.Until([&] { return levels.partIndex >= parts; }, session_.FramesFor(2))) {
+    if (!driver().Until([&] { return levels.partIndex >= parts; }, driver().FramesFor(2))) {
       out_.note = "the level did not complete after its last part";
       return false;
     }
     if (LevelScript* level = levels.level; level && level->bossMove) {
-      session_.Frame();
+      driver().Frame();
       if (level->bossMove->CurrentState() != "WinMove") {
         out_.note = "the boss truck did not drive off";
         return false;
