@@ -1,5 +1,6 @@
 // skidlane: the game. `skidlane` opens the window; `skidlane --headless --frames 600` runs it
 // without one. `--preview TEMPLATE` shows one template (a car, a trail) instead of the game.
+// `skidlane --headless --autoplay N` plays N levels from the saved progress by itself.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "game/app/game_app.h"
+#include "game/devtools/autoplay.h"
 #include "game/version.h"
 #include "platform/analytics/jsonl_analytics.h"
 #include "platform/backends/headless/headless.h"
@@ -35,6 +37,7 @@ struct Options {
   int screenshot_frames = 30;
   std::string preview;
   std::string data_dir;  // empty: the user data directory (desktop), memory only (headless)
+  int autoplay = 0;      // levels to play by itself (headless)
 };
 
 // A camera, a sun, a sky and a floor for a previewed template that brings no camera of its own.
@@ -135,6 +138,17 @@ int RunHeadless(const Options& options, const std::filesystem::path& content) {
   InstallDataServices(engine, options);
   if (!BuildScene(engine, options)) return 1;
   platform::HeadlessRunner runner(engine);
+  if (options.autoplay > 0) {
+    runner.Frames(2);  // the home screen of the current level
+    skidlane::AutoplayOptions autoplay;
+    autoplay.levels = options.autoplay;
+    const auto lines = skidlane::Autoplay(engine, autoplay, [](const skidlane::AutoplayLine& line) {
+      std::printf("%s\n", skidlane::FormatAutoplayLine(line).c_str());
+      std::fflush(stdout);
+    });
+    const bool all_won = static_cast<int>(lines.size()) == options.autoplay && !lines.empty() && lines.back().won;
+    return all_won ? 0 : 1;
+  }
   runner.Frames(options.frames);
 
   std::printf("skidlane: ran %d frames headless (%.2f s of game time)\n", options.frames,
@@ -163,6 +177,8 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
   app.add_option("--data-dir", options.data_dir, "Folder for the save and analytics.jsonl");
+  app.add_option("--autoplay", options.autoplay, "Play this many levels by itself, then exit (headless)")
+      ->check(CLI::PositiveNumber);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
