@@ -234,6 +234,10 @@ platform::Status WriteLevelMap(const skidlane::LevelSolveRequest& request, const
         canvas.Ring(px3(c), r * kPixelsPerUnit, 2, {1, 0.35f, 0.9f, 0.9f});
       }
     }
+    if (FindComponent(node, "PickUpObjectScript")) {
+      canvas.Disc(px3(placed.pose.position), 0.7f * kPixelsPerUnit, {1, 0.8f, 0.15f, 0.95f});
+      canvas.Ring(px3(placed.pose.position), 0.7f * kPixelsPerUnit, 1.5f, {0.6f, 0.4f, 0.05f, 1});
+    }
     if (FindComponent(node, "HumanScript")) {
       if (const json* animator = FindComponent(node, "Animator"); animator && animator->contains("states")) {
         for (const json& state : (*animator)["states"]) {
