@@ -143,10 +143,11 @@ def level1_3():
 def level1_4():
     # A block slides across the road; then a ramp jumps a barrier.
     p0 = kit.part("Part0", at(0), [(0, 31)], extra=[
-        kit.sliding_block("Block", [(-7.5, 0, 18), (7.5, 0, 18)], size=(3.2, 1.6, 3.2), speed=6)]
+        kit.sliding_block("Block", [(-7.5, 0, 18), (7.5, 0, 18)], size=(3.2, 1.6, 3.2), speed=6),
+        kit.cone("GateL", (-3.9, 0, 28)), kit.cone("GateR", (3.9, 0, 28))]
         + kit.cone_row("ConeL", (-8, 26), (-8, 36), 3) + kit.cone_row("ConeR", (8, 26), (8, 36), 3))
     p1 = kit.part("Part1", at(1), [(0, 33)], extra=[
-        kit.ramp("Ramp", (0, 0.1, 10), width=7, length=5, pitch=16),
+        kit.ramp("Ramp", (0, 0.1, 10), width=5.5, length=5, pitch=16),
         kit.barrier("Barrier", (0, 0, 19), 21.4)])
     return make_level("Level1_4", [p0, p1], "town", 14)
 
@@ -197,7 +198,8 @@ def level1_7():
 def level1_8():
     # A car circling a roundabout; then a jump into a guarded slot.
     p0 = kit.part("Part0", at(0), [(4.5, 35)], extra=[
-        kit.circling_car("Round", "Part0/Round", (0, 19), 6, duration=6, island=2)])
+        kit.circling_car("Round", "Part0/Round", (0, 19), 6, duration=6, island=2),
+        kit.cone("Gate", (0.8, 0, 35.5))])
     p1 = kit.part("Part1", at(1), [(0, 33)], extra=[
         kit.ramp("Ramp", (0, 0.1, 10), width=7, length=5, pitch=16, color="#29b6f6"),
         kit.barrier("Barrier", (0, 0, 19), 21.4),
@@ -228,10 +230,12 @@ def boss_level_1():
     # The last part's slots ride away on a truck once both cars are parked.
     p0 = kit.part("Part0", at(0), [(5, 31)], extra=[
         kit.circling_car("Round", "Part0/Round", (-1, 18), 5.5, duration=4, island=2),
-        kit.circling_car("RoundFar", "Part0/RoundFar", (5, 31), 5, duration=5, style="taxi", paint="#ffd21f")])
+        kit.circling_car("RoundFar", "Part0/RoundFar", (5, 31), 5, duration=5, style="taxi", paint="#ffd21f"),
+        kit.cone("GateL", (1.4, 0, 30)), kit.cone("GateR", (8.6, 0, 31))])
     p1 = kit.part("Part1", at(1), [(-5, 30)], extra=[
         kit.rails("Rails", 13), kit.train("Train", "Part1/Train", (45, 13), (-45, 13), start_time=0.3),
-        kit.lane_car("Lane", "Part1/Lane", (-17, 22), (17, 22), speed=11, style="jeep", paint="#5a8f3c")])
+        kit.lane_car("Lane", "Part1/Lane", (-17, 22), (17, 22), speed=11, style="jeep", paint="#5a8f3c"),
+        kit.cone("GateL", (-8.6, 0, 31)), kit.cone("GateR", (-1.4, 0, 30))])
     truck, slots = kit.boss_truck("Truck", "Part2/Truck", ".", [-3.5, 3.5], 27)
     p2 = kit.part("Part2", at(2), [], double=True, extra=[
         truck, kit.sliding_block("Block", [(-8, 0, 12), (8, 0, 12)], size=(3, 1.4, 3), speed=6),
