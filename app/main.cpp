@@ -146,7 +146,8 @@ int RunHeadless(const Options& options, const std::filesystem::path& content) {
       std::printf("%s\n", skidlane::FormatAutoplayLine(line).c_str());
       std::fflush(stdout);
     });
-    const bool all_won = static_cast<int>(lines.size()) == options.autoplay && !lines.empty() && lines.back().won;
+    const bool all_won =
+        static_cast<int>(lines.size()) == options.autoplay && !lines.empty() && lines.back().won;
     return all_won ? 0 : 1;
   }
   runner.Frames(options.frames);
@@ -177,7 +178,8 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
   app.add_option("--data-dir", options.data_dir, "Folder for the save and analytics.jsonl");
-  app.add_option("--autoplay", options.autoplay, "Play this many levels by itself, then exit (headless)")
+  app.add_option("--autoplay", options.autoplay,
+                 "Play this many levels by itself, then exit (headless)")
       ->check(CLI::PositiveNumber);
   try {
     app.parse(argc, argv);

@@ -70,7 +70,9 @@ const Glyph* FindGlyph(char c) {
   return nullptr;
 }
 
-float Cross(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross(Vector2 o, Vector2 a, Vector2 b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // Distance from p to the segment ab.
 float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
@@ -83,7 +85,8 @@ float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
 }  // namespace
 
 std::vector<Vector2> ConvexHull(std::vector<Vector2> points) {
-  std::sort(points.begin(), points.end(), [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::sort(points.begin(), points.end(),
+            [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   points.erase(std::unique(points.begin(), points.end()), points.end());
   if (points.size() < 3) return points;
   std::vector<Vector2> hull(points.size() * 2);
@@ -128,21 +131,25 @@ void Canvas::Blend(int x, int y, Color color, float coverage) {
 void Canvas::FillConvex(const std::vector<Vector2>& points, Color color) {
   if (points.size() < 3) return;
   float area = 0;
-  for (std::size_t i = 0; i < points.size(); ++i) area += Cross(Vector2(0), points[i], points[(i + 1) % points.size()]);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    area += Cross(Vector2(0), points[i], points[(i + 1) % points.size()]);
   const float sign = area >= 0 ? 1.0f : -1.0f;
   Vector2 lo = points[0], hi = points[0];
   for (const Vector2& p : points) {
     lo = glm::min(lo, p);
     hi = glm::max(hi, p);
   }
-  const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))), x1 = std::min(image_.width - 1, static_cast<int>(std::ceil(hi.x)));
-  const int y0 = std::max(0, static_cast<int>(std::floor(lo.y))), y1 = std::min(image_.height - 1, static_cast<int>(std::ceil(hi.y)));
+  const int x0 = std::max(0, static_cast<int>(std::floor(lo.x))),
+            x1 = std::min(image_.width - 1, static_cast<int>(std::ceil(hi.x)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(lo.y))),
+            y1 = std::min(image_.height - 1, static_cast<int>(std::ceil(hi.y)));
   const auto inside = [&](Vector2 p) {
     for (std::size_t i = 0; i < points.size(); ++i)
       if (sign * Cross(points[i], points[(i + 1) % points.size()], p) < 0) return false;
     return true;
   };
-  static const Vector2 kSamples[4] = {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
+  static const Vector2 kSamples[4] = {
+      {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}};
   for (int y = y0; y <= y1; ++y) {
     for (int x = x0; x <= x1; ++x) {
       int hits = 0;
@@ -155,9 +162,11 @@ void Canvas::FillConvex(const std::vector<Vector2>& points, Color color) {
 void Canvas::Line(Vector2 a, Vector2 b, float width, Color color) {
   const float r = width * 0.5f;
   const int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - r - 1)));
-  const int x1 = std::min(image_.width - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + r + 1)));
+  const int x1 =
+      std::min(image_.width - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + r + 1)));
   const int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - r - 1)));
-  const int y1 = std::min(image_.height - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + r + 1)));
+  const int y1 =
+      std::min(image_.height - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + r + 1)));
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       const float d = SegmentDistance(Vector2(x + 0.5f, y + 0.5f), a, b);
@@ -175,12 +184,15 @@ void Canvas::DashedLine(Vector2 a, Vector2 b, float width, float dash, Color col
   const float length = glm::length(b - a);
   if (length <= 0) return;
   const Vector2 step = (b - a) / length;
-  for (float t = 0; t < length; t += dash * 2) Line(a + step * t, a + step * std::min(length, t + dash), width, color);
+  for (float t = 0; t < length; t += dash * 2)
+    Line(a + step * t, a + step * std::min(length, t + dash), width, color);
 }
 
 void Canvas::Disc(Vector2 centre, float radius, Color color) {
-  const int x0 = std::max(0, static_cast<int>(centre.x - radius - 1)), x1 = std::min(image_.width - 1, static_cast<int>(centre.x + radius + 1));
-  const int y0 = std::max(0, static_cast<int>(centre.y - radius - 1)), y1 = std::min(image_.height - 1, static_cast<int>(centre.y + radius + 1));
+  const int x0 = std::max(0, static_cast<int>(centre.x - radius - 1)),
+            x1 = std::min(image_.width - 1, static_cast<int>(centre.x + radius + 1));
+  const int y0 = std::max(0, static_cast<int>(centre.y - radius - 1)),
+            y1 = std::min(image_.height - 1, static_cast<int>(centre.y + radius + 1));
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       const float d = glm::length(Vector2(x + 0.5f, y + 0.5f) - centre);
@@ -191,8 +203,10 @@ void Canvas::Disc(Vector2 centre, float radius, Color color) {
 
 void Canvas::Ring(Vector2 centre, float radius, float width, Color color) {
   const float outer = radius + width * 0.5f;
-  const int x0 = std::max(0, static_cast<int>(centre.x - outer - 1)), x1 = std::min(image_.width - 1, static_cast<int>(centre.x + outer + 1));
-  const int y0 = std::max(0, static_cast<int>(centre.y - outer - 1)), y1 = std::min(image_.height - 1, static_cast<int>(centre.y + outer + 1));
+  const int x0 = std::max(0, static_cast<int>(centre.x - outer - 1)),
+            x1 = std::min(image_.width - 1, static_cast<int>(centre.x + outer + 1));
+  const int y0 = std::max(0, static_cast<int>(centre.y - outer - 1)),
+            y1 = std::min(image_.height - 1, static_cast<int>(centre.y + outer + 1));
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
       const float d = std::abs(glm::length(Vector2(x + 0.5f, y + 0.5f) - centre) - radius);
@@ -210,7 +224,8 @@ void Canvas::Text(Vector2 top_left, std::string_view text, int scale, Color colo
         for (int col = 0; col < 5; ++col)
           if (g->rows[row][col] == '#')
             for (int dy = 0; dy < scale; ++dy)
-              for (int dx = 0; dx < scale; ++dx) Blend(pen + col * scale + dx, top + row * scale + dy, color, 1);
+              for (int dx = 0; dx < scale; ++dx)
+                Blend(pen + col * scale + dx, top + row * scale + dy, color, 1);
     }
     pen += 6 * scale;
   }

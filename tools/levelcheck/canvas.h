@@ -26,7 +26,9 @@ class Canvas {
   void Ring(Vector2 centre, float radius, float width, Color color);
   // Upper-case letters, digits and a few signs; `scale` pixels per font pixel.
   void Text(Vector2 top_left, std::string_view text, int scale, Color color);
-  static int TextWidth(std::string_view text, int scale) { return static_cast<int>(text.size()) * 6 * scale; }
+  static int TextWidth(std::string_view text, int scale) {
+    return static_cast<int>(text.size()) * 6 * scale;
+  }
 
   const platform::Bitmap& Image() const { return image_; }
 

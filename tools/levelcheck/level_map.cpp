@@ -6,11 +6,10 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "canvas.h"
 #include "platform/core/engine.h"
@@ -69,7 +68,8 @@ struct Footprint {
 };
 
 // Every active node by path, with its pose.
-void Walk(const TemplateNode& node, const std::string& path, const Pose& parent, std::map<std::string, Placed>& out) {
+void Walk(const TemplateNode& node, const std::string& path, const Pose& parent,
+          std::map<std::string, Placed>& out) {
   if (!node.active) return;
   Placed placed{&node, parent.Child(node), parent};
   out[path] = placed;
@@ -82,7 +82,9 @@ std::optional<Footprint> MeshFootprint(const Placed& placed) {
   if (!renderer || !renderer->value("visible", true)) return std::nullopt;
   int shape = 0;
   if (renderer->contains("mesh")) {
-    if (!platform::detail::ReadEnum((*renderer)["mesh"], shape, platform::EnumNames<platform::MeshShape>::Get()).empty())
+    if (!platform::detail::ReadEnum((*renderer)["mesh"], shape,
+                                    platform::EnumNames<platform::MeshShape>::Get())
+             .empty())
       return std::nullopt;
   }
   Footprint out;
@@ -101,7 +103,8 @@ std::optional<Footprint> MeshFootprint(const Placed& placed) {
 }
 
 std::string ReadPathField(const json& fields, const char* key) {
-  return fields.contains(key) && fields[key].is_string() ? fields[key].get<std::string>() : std::string();
+  return fields.contains(key) && fields[key].is_string() ? fields[key].get<std::string>()
+                                                         : std::string();
 }
 
 Vector3 ReadVector(const json& value) {
@@ -113,9 +116,10 @@ Vector3 ReadVector(const json& value) {
 
 }  // namespace
 
-platform::Status WriteLevelMap(const skidlane::LevelSolveRequest& request, const LevelSolution& solution,
-                               const fs::path& png) {
-  const fs::path root = request.content_root.empty() ? platform::FindContentRoot() : request.content_root;
+platform::Status WriteLevelMap(const skidlane::LevelSolveRequest& request,
+                               const LevelSolution& solution, const fs::path& png) {
+  const fs::path root =
+      request.content_root.empty() ? platform::FindContentRoot() : request.content_root;
   platform::Resources resources(root);
   TemplateNode from_file;
   const TemplateNode* level = nullptr;
@@ -123,12 +127,14 @@ platform::Status WriteLevelMap(const skidlane::LevelSolveRequest& request, const
     std::ifstream in(request.level_file);
     std::stringstream text;
     text << in.rdbuf();
-    platform::Result<TemplateNode> parsed = platform::Resources::ParseTemplate(text.str(), request.level_file.string());
+    platform::Result<TemplateNode> parsed =
+        platform::Resources::ParseTemplate(text.str(), request.level_file.string());
     if (!parsed) return platform::Error{parsed.error()};
     from_file = std::move(*parsed);
     level = &from_file;
   } else {
-    platform::Result<const TemplateNode*> loaded = resources.LoadTemplate("Level/" + request.level_name);
+    platform::Result<const TemplateNode*> loaded =
+        resources.LoadTemplate("Level/" + request.level_name);
     if (!loaded) return platform::Error{loaded.error()};
     level = *loaded;
   }
@@ -157,11 +163,13 @@ platform::Status WriteLevelMap(const skidlane::LevelSolveRequest& request, const
   const int height = static_cast<int>((z_hi - z_lo) * kPixelsPerUnit) + 1 + kTitleHeight;
   Canvas canvas(width, height, {0.16f, 0.17f, 0.19f});
   const auto px = [&](float x, float z) {
-    return platform::Vector2((x - x_lo) * kPixelsPerUnit, (z_hi - z) * kPixelsPerUnit + kTitleHeight);
+    return platform::Vector2((x - x_lo) * kPixelsPerUnit,
+                             (z_hi - z) * kPixelsPerUnit + kTitleHeight);
   };
   const auto px3 = [&](const Vector3& v) { return px(v.x, v.z); };
 
-  std::stable_sort(footprints.begin(), footprints.end(), [](const Footprint& a, const Footprint& b) { return a.top < b.top; });
+  std::stable_sort(footprints.begin(), footprints.end(),
+                   [](const Footprint& a, const Footprint& b) { return a.top < b.top; });
   for (const Footprint& f : footprints) {
     std::vector<platform::Vector2> hull;
     for (const platform::Vector2& p : f.hull) hull.push_back(px(p.x, p.y));
@@ -171,7 +179,8 @@ platform::Status WriteLevelMap(const skidlane::LevelSolveRequest& request, const
   // >> the parts: slots and car start points
   const platform::Color white{1, 1, 1, 0.9f};
   std::vector<Pose> part_poses;
-  if (const json* script = FindComponent(*level, "LevelScript"); script && script->contains("levelParts")) {
+  if (const json* script = FindComponent(*level, "LevelScript");
+      script && script->contains("levelParts")) {
     for (const json& entry : (*script)["levelParts"]) {
       auto found = entry.is_string() ? nodes.find(entry.get<std::string>()) : nodes.end();
       if (found == nodes.end()) continue;
@@ -193,7 +202,8 @@ platform::Status WriteLevelMap(const skidlane::LevelSolveRequest& request, const
           if (at != nodes.end()) {
             const platform::Vector2 c = px3(at->second.pose.position);
             canvas.Ring(c, 3 * kPixelsPerUnit, 2, white);
-            canvas.Text(c + platform::Vector2(3.2f * kPixelsPerUnit, -7), std::to_string(slot), 2, white);
+            canvas.Text(c + platform::Vector2(3.2f * kPixelsPerUnit, -7), std::to_string(slot), 2,
+                        white);
           }
           ++slot;
         }
@@ -214,23 +224,29 @@ platform::Status WriteLevelMap(const skidlane::LevelSolveRequest& request, const
       if (!fields) continue;
       std::optional<Vector3> a = marker(*fields, "startPos"), b = marker(*fields, "endPos");
       if (!a || !b) continue;
-      const platform::Color color = std::string_view(kind) == "InteractMoveCar" ? platform::Color{1, 0.85f, 0.2f, 0.9f}
-                                                                                : platform::Color{1, 0.5f, 0.15f, 0.9f};
+      const platform::Color color = std::string_view(kind) == "InteractMoveCar"
+                                        ? platform::Color{1, 0.85f, 0.2f, 0.9f}
+                                        : platform::Color{1, 0.5f, 0.15f, 0.9f};
       canvas.DashedLine(px3(*a), px3(*b), 2, 8, color);
-      const platform::Vector2 end = px3(*b), dir = glm::normalize(px3(*b) - px3(*a) + platform::Vector2(1e-4f));
+      const platform::Vector2 end = px3(*b),
+                              dir = glm::normalize(px3(*b) - px3(*a) + platform::Vector2(1e-4f));
       const platform::Vector2 side(-dir.y, dir.x);
-      canvas.FillConvex({end, end - dir * 14.0f + side * 7.0f, end - dir * 14.0f - side * 7.0f}, color);
+      canvas.FillConvex({end, end - dir * 14.0f + side * 7.0f, end - dir * 14.0f - side * 7.0f},
+                        color);
     }
-    if (const json* fields = FindComponent(node, "IntractCubeMoveScript"); fields && fields->contains("path")) {
+    if (const json* fields = FindComponent(node, "IntractCubeMoveScript");
+        fields && fields->contains("path")) {
       std::vector<platform::Vector2> route;
-      for (const json& p : (*fields)["path"]) route.push_back(px3(placed.parent_pose.Apply(ReadVector(p))));
+      for (const json& p : (*fields)["path"])
+        route.push_back(px3(placed.parent_pose.Apply(ReadVector(p))));
       canvas.Polyline(route, 2, {0.3f, 0.9f, 1, 0.9f}, true);
     }
     if (const json* fields = FindComponent(node, "InteractDriftCar")) {
       auto pivot = nodes.find(ReadPathField(*fields, "driftPoint"));
       if (pivot != nodes.end()) {
         const Vector3 c = pivot->second.pose.position;
-        const float r = glm::length(platform::Vector2(placed.pose.position.x - c.x, placed.pose.position.z - c.z));
+        const float r = glm::length(
+            platform::Vector2(placed.pose.position.x - c.x, placed.pose.position.z - c.z));
         canvas.Ring(px3(c), r * kPixelsPerUnit, 2, {1, 0.35f, 0.9f, 0.9f});
       }
     }
@@ -239,13 +255,16 @@ platform::Status WriteLevelMap(const skidlane::LevelSolveRequest& request, const
       canvas.Ring(px3(placed.pose.position), 0.7f * kPixelsPerUnit, 1.5f, {0.6f, 0.4f, 0.05f, 1});
     }
     if (FindComponent(node, "HumanScript")) {
-      if (const json* animator = FindComponent(node, "Animator"); animator && animator->contains("states")) {
+      if (const json* animator = FindComponent(node, "Animator");
+          animator && animator->contains("states")) {
         for (const json& state : (*animator)["states"]) {
           for (const json& track : state.value("tracks", json::array())) {
-            if (track.value("target", "") != "" || track.value("property", "") != "position") continue;
+            if (track.value("target", "") != "" || track.value("property", "") != "position")
+              continue;
             std::vector<platform::Vector2> route;
             for (const json& key : track.value("keys", json::array()))
-              if (key.is_array() && key.size() == 2) route.push_back(px3(placed.parent_pose.Apply(ReadVector(key[1]))));
+              if (key.is_array() && key.size() == 2)
+                route.push_back(px3(placed.parent_pose.Apply(ReadVector(key[1]))));
             canvas.Polyline(route, 2, {0.7f, 1, 0.4f, 0.9f});
           }
         }
@@ -254,7 +273,9 @@ platform::Status WriteLevelMap(const skidlane::LevelSolveRequest& request, const
   }
 
   // >> shots
-  const auto part_pose = [&](int part) { return part < static_cast<int>(part_poses.size()) ? part_poses[part] : Pose{}; };
+  const auto part_pose = [&](int part) {
+    return part < static_cast<int>(part_poses.size()) ? part_poses[part] : Pose{};
+  };
   for (const StageSolution& stage : solution.stages) {
     const Pose pose = part_pose(stage.part);
     const auto path_px = [&](const ShotOutcome& o) {
@@ -265,12 +286,15 @@ platform::Status WriteLevelMap(const skidlane::LevelSolveRequest& request, const
     std::vector<bool> in_window(stage.outcomes.size(), false);
     for (const skidlane::AimWindow& w : stage.windows)
       if (w.Width() >= request.options.margin)
-        for (int aim = w.first; aim <= w.last; ++aim) in_window[w.moment * stage.positions + aim] = true;
+        for (int aim = w.first; aim <= w.last; ++aim)
+          in_window[w.moment * stage.positions + aim] = true;
     for (std::size_t i = 0; i < stage.outcomes.size(); ++i) {
       const ShotOutcome& o = stage.outcomes[i];
       if (o.path.empty()) continue;
       if (o.end == ShotEnd::kParked) {
-        canvas.Polyline(path_px(o), 1.5f, in_window[i] ? platform::Color{0.3f, 1, 0.45f, 0.28f} : platform::Color{0.9f, 1, 0.3f, 0.25f});
+        canvas.Polyline(path_px(o), 1.5f,
+                        in_window[i] ? platform::Color{0.3f, 1, 0.45f, 0.28f}
+                                     : platform::Color{0.9f, 1, 0.3f, 0.25f});
       } else {
         canvas.Disc(path_px(o).back(), 2.2f, {1, 0.25f, 0.2f, 0.55f});
       }
@@ -282,11 +306,18 @@ platform::Status WriteLevelMap(const skidlane::LevelSolveRequest& request, const
   }
 
   // >> title
-  canvas.FillConvex({{0, 0}, {static_cast<float>(width), 0}, {static_cast<float>(width), kTitleHeight}, {0, kTitleHeight}},
+  canvas.FillConvex({{0, 0},
+                     {static_cast<float>(width), 0},
+                     {static_cast<float>(width), kTitleHeight},
+                     {0, kTitleHeight}},
                     {0.08f, 0.08f, 0.1f, 1});
-  const std::string verdict = solution.broken ? "BROKEN" : solution.Winnable() ? "WINNABLE" : "NOT WINNABLE";
+  const std::string verdict = solution.broken       ? "BROKEN"
+                              : solution.Winnable() ? "WINNABLE"
+                                                    : "NOT WINNABLE";
   canvas.Text({8, 8}, solution.name, 2, {1, 1, 1, 1});
-  canvas.Text({8, 26}, verdict, 2, solution.Winnable() ? platform::Color{0.4f, 1, 0.5f, 1} : platform::Color{1, 0.4f, 0.35f, 1});
+  canvas.Text(
+      {8, 26}, verdict, 2,
+      solution.Winnable() ? platform::Color{0.4f, 1, 0.5f, 1} : platform::Color{1, 0.4f, 0.35f, 1});
 
   // stb's PNG writer keeps a process-wide setting; one map at a time.
   static std::mutex writing;

@@ -10,7 +10,8 @@
 
 namespace levelcheck {
 
-platform::Status WriteLevelMap(const skidlane::LevelSolveRequest& request, const skidlane::LevelSolution& solution,
+platform::Status WriteLevelMap(const skidlane::LevelSolveRequest& request,
+                               const skidlane::LevelSolution& solution,
                                const std::filesystem::path& png);
 
 }  // namespace levelcheck

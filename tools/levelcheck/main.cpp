@@ -10,7 +10,6 @@
 // Exit status: 0 every level can be won, 1 some level cannot, 2 some level is broken,
 // 64 the command line is wrong.
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -76,7 +75,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.05f, 10.0f))
       ->capture_default_str();
   app.add_flag("--quiet", quiet, "Print the summary lines only");
-  app.add_flag("--with-looks", with_looks, "Play the levels with their meshes and particles (slower, same outcomes)");
+  app.add_flag("--with-looks", with_looks,
+               "Play the levels with their meshes and particles (slower, same outcomes)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -108,7 +108,8 @@ int main(int argc, char** argv) {
     request.options.positions = positions;
     request.options.keep_looks = with_looks;
     request.options.timed_waits.clear();
-    for (int m = 0; m < moments; ++m) request.options.timed_waits.push_back(static_cast<float>(m) * moment_step);
+    for (int m = 0; m < moments; ++m)
+      request.options.timed_waits.push_back(static_cast<float>(m) * moment_step);
   }
 
   const auto started = std::chrono::steady_clock::now();
@@ -127,8 +128,8 @@ int main(int argc, char** argv) {
       if (!maps_dir.empty() && !job.solution.broken) {
         std::error_code ignored;
         fs::create_directories(maps_dir, ignored);
-        platform::Status drawn =
-            levelcheck::WriteLevelMap(job.request, job.solution, fs::path(maps_dir) / (job.solution.name + ".png"));
+        platform::Status drawn = levelcheck::WriteLevelMap(
+            job.request, job.solution, fs::path(maps_dir) / (job.solution.name + ".png"));
         if (!drawn) job.map_error = drawn.error();
       }
       std::lock_guard lock(print);
@@ -138,24 +139,29 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   };
-  const std::size_t workers = threads > 0 ? std::min<std::size_t>(threads, jobs.size()) : jobs.size();
+  const std::size_t workers =
+      threads > 0 ? std::min<std::size_t>(threads, jobs.size()) : jobs.size();
   std::vector<std::thread> pool;
   for (std::size_t i = 0; i < workers; ++i) pool.emplace_back(work);
   for (std::thread& t : pool) t.join();
-  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   int shots = 0, broken = 0, lost = 0;
   double game = 0;
   for (const Job& job : jobs) {
     shots += job.solution.shots;
     game += job.solution.game_seconds;
-    if (job.solution.broken) ++broken;
-    else if (!job.solution.Winnable()) ++lost;
+    if (job.solution.broken)
+      ++broken;
+    else if (!job.solution.Winnable())
+      ++lost;
   }
-  std::printf("levelcheck: %zu level(s), %d winnable, %d not winnable, %d broken; %d shots in %.1f s "
-              "(%.0f shots/s, %.0f s of game time, %zu thread(s))\n",
-              jobs.size(), static_cast<int>(jobs.size()) - lost - broken, lost, broken, shots, wall,
-              wall > 0 ? shots / wall : 0.0, game, workers);
+  std::printf(
+      "levelcheck: %zu level(s), %d winnable, %d not winnable, %d broken; %d shots in %.1f s "
+      "(%.0f shots/s, %.0f s of game time, %zu thread(s))\n",
+      jobs.size(), static_cast<int>(jobs.size()) - lost - broken, lost, broken, shots, wall,
+      wall > 0 ? shots / wall : 0.0, game, workers);
   if (broken > 0) return 2;
   return lost > 0 ? 1 : 0;
 }

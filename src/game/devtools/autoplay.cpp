@@ -26,11 +26,12 @@ using UIType = GameUIManager::UIType;
 
 ButtonRole RoleOfMethod(const std::string& method) {
   const auto has = [&](std::initializer_list<const char*> words) {
-    return std::any_of(words.begin(), words.end(), [&](const char* w) { return method.find(w) != std::string::npos; });
+    return std::any_of(words.begin(), words.end(),
+                       [&](const char* w) { return method.find(w) != std::string::npos; });
   };
   // The garage, settings and store pages lead away from the levels.
-  if (has({"Skin", "Trail", "Setting", "Sound", "Music", "Vibrat", "Rate", "Mail", "Privacy", "Buy", "Back", "Store",
-           "Garage", "Retry"}))
+  if (has({"Skin", "Trail", "Setting", "Sound", "Music", "Vibrat", "Rate", "Mail", "Privacy", "Buy",
+           "Back", "Store", "Garage", "Retry"}))
     return ButtonRole::kAvoid;
   if (has({"NoThanks", "Lose", "Close", "Cancel", "Skip"})) return ButtonRole::kDecline;
   if (has({"Next", "Continue"})) return ButtonRole::kOnward;
@@ -38,7 +39,8 @@ ButtonRole RoleOfMethod(const std::string& method) {
 }
 
 std::string FormatAutoplayLine(const AutoplayLine& line) {
-  std::string out = line.level + ": " + std::to_string(line.shots) + (line.shots == 1 ? " shot, " : " shots, ") + line.result;
+  std::string out = line.level + ": " + std::to_string(line.shots) +
+                    (line.shots == 1 ? " shot, " : " shots, ") + line.result;
   if (!line.taps.empty()) {
     out += "; tapped";
     for (std::size_t i = 0; i < line.taps.size(); ++i) out += (i ? ", " : " ") + line.taps[i];
@@ -58,8 +60,10 @@ struct Candidate {
 // The role of a button: the most cautious of its bindings' roles.
 std::optional<Candidate> Classify(Button& button) {
   if (button.on_click.empty()) return std::nullopt;
-  Candidate c{&button, ButtonRole::kOffer, button.on_click.front().component + "." + button.on_click.front().method};
-  for (const platform::ui::UiAction& action : button.on_click) c.role = std::max(c.role, RoleOfMethod(action.method));
+  Candidate c{&button, ButtonRole::kOffer,
+              button.on_click.front().component + "." + button.on_click.front().method};
+  for (const platform::ui::UiAction& action : button.on_click)
+    c.role = std::max(c.role, RoleOfMethod(action.method));
   return c;
 }
 
@@ -92,7 +96,9 @@ std::vector<Candidate> PressableButtons(platform::Engine& engine) {
 class Player {
  public:
   Player(platform::Engine& engine, const AutoplayOptions& options)
-      : engine_(engine), options_(options), driver_(engine, options.solve.frame_seconds, options.solve.screen.x) {}
+      : engine_(engine),
+        options_(options),
+        driver_(engine, options.solve.frame_seconds, options.solve.screen.x) {}
 
   AutoplayLine Play(const LevelSolution& plan) {
     AutoplayLine line;
@@ -108,7 +114,8 @@ class Player {
       return line;
     }
     if (!plan.Winnable()) {
-      line.result = "stopped: no winning shots found" + (plan.note.empty() ? "" : " (" + plan.note + ")");
+      line.result =
+          "stopped: no winning shots found" + (plan.note.empty() ? "" : " (" + plan.note + ")");
       return line;
     }
     if (!game->levelManager->level) {
@@ -127,13 +134,14 @@ class Player {
       for (const StageSolution& s : plan.stages)
         if (s.part == p) stages.push_back(&s);
       if (!PlayPart(stages, line)) {
-        line.result = "stopped: part " + std::to_string(p + 1) + " was not won in " + std::to_string(options_.tries_per_part) +
-                      " tries";
+        line.result = "stopped: part " + std::to_string(p + 1) + " was not won in " +
+                      std::to_string(options_.tries_per_part) + " tries";
         return line;
       }
       if (p + 1 < parts &&
-          !driver_.Until([&] { return game->levelManager->partIndex == p + 1 && !game->IsBlockTouch; },
-                         driver_.FramesFor(4))) {
+          !driver_.Until(
+              [&] { return game->levelManager->partIndex == p + 1 && !game->IsBlockTouch; },
+              driver_.FramesFor(4))) {
         line.result = "stopped: the level did not move on to part " + std::to_string(p + 2);
         return line;
       }
@@ -174,9 +182,12 @@ class Player {
       LevelFail* fail = engine_.FindComponent<LevelFail>();
       if (fail && fail->retryBtn && fail->Object().ActiveInHierarchy()) {
         platform::SceneObject& button = fail->retryBtn->Object();
-        driver_.Until([&] { return button.GetTransform().LocalScale().x > 0.99f; }, driver_.FramesFor(2));
+        driver_.Until([&] { return button.GetTransform().LocalScale().x > 0.99f; },
+                      driver_.FramesFor(2));
         driver_.TapWidget(button);
-        if (driver_.Until([&] { return !game.IsBlockTouch && game.currentPlayer; }, driver_.FramesFor(3))) return;
+        if (driver_.Until([&] { return !game.IsBlockTouch && game.currentPlayer; },
+                          driver_.FramesFor(3)))
+          return;
       }
     }
     if (line.note.empty()) line.note = "a shot was retried without the fail screen";
@@ -189,7 +200,8 @@ class Player {
     GameUIManager* ui = GameUIManager::Instance();
     std::vector<platform::Ref<Button>> pressed;
     const auto was_pressed = [&](const Button* b) {
-      return std::any_of(pressed.begin(), pressed.end(), [b](const platform::Ref<Button>& r) { return r.get() == b; });
+      return std::any_of(pressed.begin(), pressed.end(),
+                         [b](const platform::Ref<Button>& r) { return r.get() == b; });
     };
     float idle = 0;
     const int step = driver_.FramesFor(0.1f);
@@ -225,7 +237,8 @@ class Player {
       idle += 0.1f;
       // No screen came up after the win: this build has none yet. Go on as the level-complete
       // screen's next button would.
-      if (idle > 4 && ui && (ui->m_CurrentType == UIType::_INGAME || ui->m_CurrentType == UIType::_NONE) &&
+      if (idle > 4 && ui &&
+          (ui->m_CurrentType == UIType::_INGAME || ui->m_CurrentType == UIType::_NONE) &&
           ApplicationModel::CurrentLevel() == level_before) {
         line.note = "no screen after the win in this build: the next level was set up directly";
         ApplicationModel::NextLevel();
@@ -261,7 +274,8 @@ std::vector<AutoplayLine> Autoplay(platform::Engine& engine, const AutoplayOptio
     request.content_root = engine.GetResources().Root();
     request.options = options.solve;
     request.options.keep_paths = false;
-    plans[index] = std::async(std::launch::async, [request] { return SolveLevel(request); }).share();
+    plans[index] =
+        std::async(std::launch::async, [request] { return SolveLevel(request); }).share();
   };
   Player player(engine, options);
   for (int i = 0; i < options.levels; ++i) {

@@ -9,7 +9,8 @@
 //
 //   AutoplayOptions options;
 //   options.levels = 3;
-//   Autoplay(engine, options, [](const AutoplayLine& line) { std::puts(FormatAutoplayLine(line).c_str()); });
+//   Autoplay(engine, options, [](const AutoplayLine& line) {
+//   std::puts(FormatAutoplayLine(line).c_str()); });
 //
 // The engine holds the game scene (BuildGameScene) and runs on this thread; Autoplay drives its
 // frames. It stops early at a level that is broken or that it cannot win.

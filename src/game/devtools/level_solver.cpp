@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
+#include <fstream>
 #include <functional>
 #include <memory>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
@@ -24,7 +23,6 @@
 #include "game/levels/level_part.h"
 #include "game/levels/level_script.h"
 #include "game/levels/parking_script.h"
-#include "game/screens/game_ui_manager.h"
 #include "game/services/progress/application_model.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
@@ -34,31 +32,35 @@
 namespace skidlane {
 
 namespace fs = std::filesystem;
-using platform::Vector2;
-using UIType = GameUIManager::UIType;
 
 const char* ShotEndName(ShotEnd end) {
   switch (end) {
-    case ShotEnd::kParked: return "parked";
-    case ShotEnd::kFailed: return "failed";
-    case ShotEnd::kUnfinished: return "unfinished";
+    case ShotEnd::kParked:
+      return "parked";
+    case ShotEnd::kFailed:
+      return "failed";
+    case ShotEnd::kUnfinished:
+      return "unfinished";
   }
   return "?";
 }
 
 float SweepPointerX(int aim, int positions, float width) {
-  const float share = positions > 1 ? static_cast<float>(aim) / static_cast<float>(positions - 1) : 0.5f;
+  const float share =
+      positions > 1 ? static_cast<float>(aim) / static_cast<float>(positions - 1) : 0.5f;
   return width * (0.2f + 0.6f * share);
 }
 
 int StageSolution::Parked() const {
-  return static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(),
-                                        [](const ShotOutcome& o) { return o.end == ShotEnd::kParked; }));
+  return static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(), [](const ShotOutcome& o) {
+    return o.end == ShotEnd::kParked;
+  }));
 }
 
 bool LevelSolution::Winnable() const {
   if (broken || !completed || stages.empty()) return false;
-  return std::all_of(stages.begin(), stages.end(), [](const StageSolution& s) { return s.winnable; });
+  return std::all_of(stages.begin(), stages.end(),
+                     [](const StageSolution& s) { return s.winnable; });
 }
 
 namespace {
@@ -94,19 +96,23 @@ class Overlay {
 };
 
 bool HasMovingObstacles(const platform::SceneObject& part) {
-  return part.GetComponentInChildren<InteractMoveCar>(true) || part.GetComponentInChildren<InteractDriftCar>(true) ||
+  return part.GetComponentInChildren<InteractMoveCar>(true) ||
+         part.GetComponentInChildren<InteractDriftCar>(true) ||
          part.GetComponentInChildren<IntractCubeMoveScript>(true) ||
-         part.GetComponentInChildren<IntractTrainScript>(true) || part.GetComponentInChildren<HumanScript>(true);
+         part.GetComponentInChildren<IntractTrainScript>(true) ||
+         part.GetComponentInChildren<HumanScript>(true);
 }
 
 // One game, driven like a player would: touches at pointer positions, frames of simulated time.
 class Session {
  public:
-  explicit Session(const LevelSolveRequest& request) : request_(request), options_(request.options) {}
+  explicit Session(const LevelSolveRequest& request)
+      : request_(request), options_(request.options) {}
 
   // Builds the game with the level as the current one; "" or what is wrong.
   std::string Start() {
-    const fs::path root = request_.content_root.empty() ? platform::FindContentRoot() : request_.content_root;
+    const fs::path root =
+        request_.content_root.empty() ? platform::FindContentRoot() : request_.content_root;
     engine_ = std::make_unique<platform::Engine>(platform::EngineDesc{.content_root = root});
     driver_ = std::make_unique<ShotDriver>(*engine_, options_.frame_seconds, options_.screen.x);
     const std::vector<std::string>& names = ApplicationModel::LevelNameLst();
@@ -125,7 +131,8 @@ class Session {
       text = read.str();
       source = request_.level_file.string();
     } else {
-      platform::Result<std::string> read = engine_->GetResources().ReadText("Level/" + slot, ".json");
+      platform::Result<std::string> read =
+          engine_->GetResources().ReadText("Level/" + slot, ".json");
       if (!read) return read.error();
       text = *read;
       source = "Level/" + slot;
@@ -149,9 +156,11 @@ class Session {
     if (!built) return "the game scene cannot be built: " + built.error();
     driver_->Frames(2);
     GameManager* game = GameManager::Instance();
-    if (!game || !game->levelManager) return "the game scene has no GameManager with a LevelManager";
+    if (!game || !game->levelManager)
+      return "the game scene has no GameManager with a LevelManager";
     if (!game->levelManager->level)
-      return game->levelManager->LoadError().empty() ? "the level did not load" : game->levelManager->LoadError();
+      return game->levelManager->LoadError().empty() ? "the level did not load"
+                                                     : game->levelManager->LoadError();
     // The first touch starts the game; a press this short fires nothing.
     driver_->TapMiddle();
     if (game->IsBlockTouch) return "the first touch did not start the game";
@@ -160,7 +169,8 @@ class Session {
 
   // "" when the level text builds into a scene, else the loader's error.
   std::string CheckBuilds(const std::string& text, const std::string& source) {
-    platform::Result<platform::TemplateNode> node = platform::Resources::ParseTemplate(text, source);
+    platform::Result<platform::TemplateNode> node =
+        platform::Resources::ParseTemplate(text, source);
     if (!node) return node.error();
     platform::Result<platform::SceneObject*> made = engine_->Instantiate(*node, nullptr, source);
     if (!made) return made.error();
@@ -175,7 +185,8 @@ class Session {
     if (level.is_discarded()) return text;
     std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& node) {
       if (!node.is_object()) return;
-      if (auto components = node.find("components"); components != node.end() && components->is_array()) {
+      if (auto components = node.find("components");
+          components != node.end() && components->is_array()) {
         nlohmann::json kept = nlohmann::json::array();
         for (nlohmann::json& c : *components) {
           const std::string type = c.is_object() ? c.value("type", "") : "";
@@ -224,7 +235,8 @@ void FindWindows(StageSolution& stage, int margin) {
   stage.winnable = !stage.windows.empty() && stage.windows.front().Width() >= margin;
 }
 
-AimedShot ShotFor(const StageSolution& stage, int moment, int aim, const LevelSolveOptions& options) {
+AimedShot ShotFor(const StageSolution& stage, int moment, int aim,
+                  const LevelSolveOptions& options) {
   AimedShot shot;
   shot.aim = aim;
   shot.moment = moment;
@@ -236,7 +248,8 @@ AimedShot ShotFor(const StageSolution& stage, int moment, int aim, const LevelSo
 
 class Solver {
  public:
-  Solver(const LevelSolveRequest& request, LevelSolution& out) : options_(request.options), out_(out), session_(request) {}
+  Solver(const LevelSolveRequest& request, LevelSolution& out)
+      : options_(request.options), out_(out), session_(request) {}
 
   void Run() {
     std::string error = session_.Start();
@@ -276,7 +289,8 @@ class Solver {
     stage.positions = options_.positions;
     LevelPart* live = driver().CurrentPart();
     stage.timed = live && HasMovingObstacles(live->Object());
-    stage.waits = stage.timed && !options_.timed_waits.empty() ? options_.timed_waits : std::vector<float>{0};
+    stage.waits =
+        stage.timed && !options_.timed_waits.empty() ? options_.timed_waits : std::vector<float>{0};
     for (int m = 0; m < static_cast<int>(stage.waits.size()); ++m) {
       for (int aim = 0; aim < stage.positions; ++aim) {
         ShotOutcome outcome;
@@ -338,7 +352,8 @@ class Solver {
       std::vector<Lead> longer = prefix;
       longer.push_back(lead);
       std::vector<StageSolution> rest = SolveFrom(p, car + 1, cars, longer);
-      const bool good = std::all_of(rest.begin(), rest.end(), [](const StageSolution& s) { return s.winnable; });
+      const bool good =
+          std::all_of(rest.begin(), rest.end(), [](const StageSolution& s) { return s.winnable; });
       if (best.empty() || good) {
         stage.chosen = lead.shot;
         stage.chosen_slot = lead.slot;
@@ -362,7 +377,8 @@ class Solver {
   }
 
   bool SolvePart(int p) {
-    const int cars = std::max<int>(1, static_cast<int>(driver().CurrentPart()->GetParkingScripts().size()));
+    const int cars =
+        std::max<int>(1, static_cast<int>(driver().CurrentPart()->GetParkingScripts().size()));
     for (StageSolution& stage : SolveFrom(p, 0, cars, {})) out_.stages.push_back(std::move(stage));
     return true;
   }
@@ -394,8 +410,10 @@ class Solver {
       PlayerManager* before = driver().Game().currentPlayer;
       ShotOutcome outcome = driver().Fire(*stages[i]->chosen, options_.keep_paths);
       if (outcome.end != ShotEnd::kParked) {
-        out_.note = "part " + std::to_string(p) + ": the chosen shot did not park when played again (" +
-                    ShotEndName(outcome.end) + (outcome.hit_kind.empty() ? "" : " on " + outcome.hit_kind) + ")";
+        out_.note = "part " + std::to_string(p) +
+                    ": the chosen shot did not park when played again (" +
+                    ShotEndName(outcome.end) +
+                    (outcome.hit_kind.empty() ? "" : " on " + outcome.hit_kind) + ")";
         return false;
       }
       if (i + 1 < stages.size() && !AwaitNextCar(before)) {
@@ -405,8 +423,9 @@ class Solver {
     }
     LevelManager& levels = driver().Levels();
     if (p + 1 < parts) {
-      if (!driver().Until([&] { return levels.partIndex == p + 1 && !driver().Game().IsBlockTouch; },
-                          driver().FramesFor(4))) {
+      if (!driver().Until(
+              [&] { return levels.partIndex == p + 1 && !driver().Game().IsBlockTouch; },
+              driver().FramesFor(4))) {
         out_.note = "the level did not move on to part " + std::to_string(p + 1);
         return false;
       }
@@ -443,7 +462,8 @@ LevelSolution SolveLevel(const LevelSolveRequest& request) {
     out.shots = solver.Shots();
     if (!out.broken) out.game_seconds = solver.GameSeconds();
   }
-  out.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  out.wall_seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return out;
 }
 

@@ -25,22 +25,31 @@ constexpr float kPointerHeight = 0.45f;  // share of the screen height, clear of
 ShotDriver::ShotDriver(platform::Engine& engine, float frame_seconds, float solver_width)
     : engine_(engine), frame_seconds_(frame_seconds), solver_width_(solver_width) {}
 
-GameManager& ShotDriver::Game() { return *GameManager::Instance(); }
-LevelManager& ShotDriver::Levels() { return *Game().levelManager; }
+GameManager& ShotDriver::Game() {
+  return *GameManager::Instance();
+}
+LevelManager& ShotDriver::Levels() {
+  return *Game().levelManager;
+}
 
 LevelPart* ShotDriver::CurrentPart() {
   LevelManager& levels = Levels();
-  if (levels.partIndex < 0 || levels.partIndex >= static_cast<int>(levels.levelParts.size())) return nullptr;
+  if (levels.partIndex < 0 || levels.partIndex >= static_cast<int>(levels.levelParts.size()))
+    return nullptr;
   return levels.levelParts[levels.partIndex];
 }
 
-void ShotDriver::Frame() { engine_.Frame(frame_seconds_); }
+void ShotDriver::Frame() {
+  engine_.Frame(frame_seconds_);
+}
 
 void ShotDriver::Frames(int count) {
   for (int i = 0; i < count; ++i) Frame();
 }
 
-int ShotDriver::FramesFor(float seconds) const { return static_cast<int>(std::lround(seconds / frame_seconds_)); }
+int ShotDriver::FramesFor(float seconds) const {
+  return static_cast<int>(std::lround(seconds / frame_seconds_));
+}
 
 bool ShotDriver::Until(const std::function<bool()>& done, int max_frames) {
   for (int i = 0; i < max_frames; ++i) {
@@ -142,7 +151,8 @@ void ShotDriver::AwaitFailScreen() {
 }
 
 bool ShotDriver::AwaitNextCar(const PlayerManager* before) {
-  return Until([&] { return Game().currentPlayer != before && !Game().IsBlockTouch; }, FramesFor(2));
+  return Until([&] { return Game().currentPlayer != before && !Game().IsBlockTouch; },
+               FramesFor(2));
 }
 
 }  // namespace skidlane

@@ -1,8 +1,9 @@
 // The autoplay on the shipped levels: it plays from the saved progress, retries misses from the
 // fail screen, and taps through the screens after a win, offers first.
+#include "game/devtools/autoplay.h"
+
 #include <gtest/gtest.h>
 
-#include "game/devtools/autoplay.h"
 #include "game/gameplay/game_manager.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/screens/ui_base.h"
@@ -51,7 +52,8 @@ SKIDLANE_UI_ACTION(AutoplayTestScreen, OnSkinBtnClick);
 SKIDLANE_UI_ACTION(AutoplayTestScreen, OnNextLevelBtnClick);
 
 std::string ButtonJson(const char* name, int x, int y, const char* method) {
-  return std::string(R"({"name": ")") + name + R"(", "position": [)" + std::to_string(x) + ", " + std::to_string(y) +
+  return std::string(R"({"name": ")") + name + R"(", "position": [)" + std::to_string(x) + ", " +
+         std::to_string(y) +
          R"(, 0], "components": [{"type": "RectTransform", "size": [300, 160]}, {"type": "Image"},
             {"type": "Button", "on_click": [{"component": "AutoplayTestScreen", "method": ")" +
          method + R"("}]}]})";
@@ -77,7 +79,8 @@ TEST(Autoplay, PlaysTheSavedLevelsAndTapsOffersBeforeTheWayOn) {
   std::vector<AutoplayLine> reported;
   AutoplayOptions options;
   options.levels = 2;
-  const auto lines = Autoplay(game.GetEngine(), options, [&](const AutoplayLine& l) { reported.push_back(l); });
+  const auto lines =
+      Autoplay(game.GetEngine(), options, [&](const AutoplayLine& l) { reported.push_back(l); });
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(reported.size(), 2u);
   EXPECT_EQ(lines[0].level, "Level1_1");
@@ -86,7 +89,7 @@ TEST(Autoplay, PlaysTheSavedLevelsAndTapsOffersBeforeTheWayOn) {
     EXPECT_TRUE(line.won) << skidlane::FormatAutoplayLine(line);
     EXPECT_GE(line.shots, line.level == "Level1_1" ? 1 : 2);
     EXPECT_EQ(line.taps, (std::vector<std::string>{"AutoplayTestScreen.OnBonusBtnClick",
-                                                    "AutoplayTestScreen.OnNextLevelBtnClick"}));
+                                                   "AutoplayTestScreen.OnNextLevelBtnClick"}));
   }
   EXPECT_EQ(screen->pressed, (std::vector<std::string>{"bonus", "next", "bonus", "next"}));
   EXPECT_EQ(ApplicationModel::CurrentLevel(), 2);
@@ -118,7 +121,8 @@ TEST(Autoplay, KnowsWhichButtonsLeadOn) {
       {"OnBackBtnClick", ButtonRole::kAvoid},       {"OnBuyCarBtnClick", ButtonRole::kAvoid},
       {"OnSoundButtonClick", ButtonRole::kAvoid},   {"OnRetryBtnClick", ButtonRole::kAvoid},
   };
-  for (const auto& [method, role] : cases) EXPECT_EQ(skidlane::RoleOfMethod(method), role) << method;
+  for (const auto& [method, role] : cases)
+    EXPECT_EQ(skidlane::RoleOfMethod(method), role) << method;
 }
 
 }  // namespace

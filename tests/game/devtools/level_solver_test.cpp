@@ -1,11 +1,11 @@
 // The level solver on fixture levels: a known window, an impossible level, a broken one, a
 // two-car part and a part with moving obstacles.
+#include "game/devtools/level_solver.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-
-#include "game/devtools/level_solver.h"
 
 using skidlane::LevelSolution;
 using skidlane::ShotEnd;
@@ -16,7 +16,8 @@ namespace {
 LevelSolution Solve(const std::string& fixture) {
   skidlane::LevelSolveRequest request;
   request.level_name = fixture;
-  request.level_file = std::filesystem::path(SKIDLANE_TESTS_DIR) / "fixtures" / "Level" / (fixture + ".json");
+  request.level_file =
+      std::filesystem::path(SKIDLANE_TESTS_DIR) / "fixtures" / "Level" / (fixture + ".json");
   return SolveLevel(request);
 }
 
@@ -58,7 +59,8 @@ TEST(LevelSolver, AFencedInSlotIsUnwinnable) {
   EXPECT_FALSE(solved.completed);
   EXPECT_FALSE(solved.Winnable());
   const auto& outcomes = solved.stages[0].outcomes;
-  EXPECT_TRUE(std::any_of(outcomes.begin(), outcomes.end(), [](const auto& o) { return o.hit_kind == "Obstacle"; }));
+  EXPECT_TRUE(std::any_of(outcomes.begin(), outcomes.end(),
+                          [](const auto& o) { return o.hit_kind == "Obstacle"; }));
 }
 
 TEST(LevelSolver, ABrokenLevelIsReportedBrokenNotUnwinnable) {
@@ -82,7 +84,8 @@ TEST(LevelSolver, PlaysATwoCarPartWithTheFirstCarParked) {
   for (const auto& o : solved.stages[2].outcomes)
     if (o.end == ShotEnd::kParked) EXPECT_NE(o.slot, taken);
   const auto& second = solved.stages[2].outcomes;
-  EXPECT_TRUE(std::any_of(second.begin(), second.end(), [](const auto& o) { return o.hit_kind == "Car"; }));
+  EXPECT_TRUE(
+      std::any_of(second.begin(), second.end(), [](const auto& o) { return o.hit_kind == "Car"; }));
   EXPECT_TRUE(solved.completed) << solved.note;
   EXPECT_TRUE(solved.Winnable());
 }
@@ -90,7 +93,8 @@ TEST(LevelSolver, PlaysATwoCarPartWithTheFirstCarParked) {
 TEST(LevelSolver, TriesSeveralFiringMomentsWhereObstaclesMove) {
   skidlane::LevelSolveRequest request;
   request.level_name = "Fixture_Obstacles";
-  request.level_file = std::filesystem::path(SKIDLANE_TESTS_DIR) / "fixtures/Level/Fixture_Obstacles.json";
+  request.level_file =
+      std::filesystem::path(SKIDLANE_TESTS_DIR) / "fixtures/Level/Fixture_Obstacles.json";
   request.options.positions = 31;
   request.options.timed_waits = {0, 0.7f};
   const LevelSolution solved = SolveLevel(request);

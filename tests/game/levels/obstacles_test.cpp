@@ -65,7 +65,9 @@ TEST_F(ObstacleGame, SpeedsAndDurationsLeftAtZeroTakeTheirDefaults) {
   EXPECT_NEAR(glm::length(At("LaneCar/Car") - car), 25 * 0.3f, 1e-3);
   EXPECT_NEAR(glm::length(At("Block") - block), 5 * 0.3f, 1e-3);
   // A turn per 0.5 s: in 0.1 s the pivot turns a fifth of a turn further.
-  const auto yaw = [&] { return platform::QuaternionToEuler(Find("Circle/Pivot").GetTransform().LocalRotation()).y; };
+  const auto yaw = [&] {
+    return platform::QuaternionToEuler(Find("Circle/Pivot").GetTransform().LocalRotation()).y;
+  };
   const float before = yaw();
   game.Run().Frames(6);
   EXPECT_NEAR(platform::DeltaAngle(before, yaw()), 72, 0.1f);
@@ -79,8 +81,11 @@ TEST_F(ObstacleGame, SpeedsAndDurationsLeftAtZeroTakeTheirDefaults) {
 TEST_F(ObstacleGame, BlockStartsAtTheRouteEndAndTurnsToEachLegAtItsWaypoint) {
   auto& block = Get<skidlane::IntractCubeMoveScript>("Block");
   // Route (6,28) (9,28) (9,34) (6,34): it starts at the last point, heading for the first.
-  EXPECT_LT(glm::length(At("Block") - block.path.back()), 5 * 3 / 60.0f);  // the harness ran its first frames
-  const auto yaw = [&] { return platform::QuaternionToEuler(Find("Block").GetTransform().LocalRotation()).y; };
+  EXPECT_LT(glm::length(At("Block") - block.path.back()),
+            5 * 3 / 60.0f);  // the harness ran its first frames
+  const auto yaw = [&] {
+    return platform::QuaternionToEuler(Find("Block").GetTransform().LocalRotation()).y;
+  };
   EXPECT_NEAR(platform::DeltaAngle(yaw(), block.defaultRotate[3].y), 0, 1e-3);
   EXPECT_NEAR(block.defaultRotate[3].y, 180, 1e-3);
   // The first leg is 6 long at 5 per second; on reaching path[0] the block faces the next leg.
@@ -94,8 +99,8 @@ TEST_F(ObstacleGame, BlockStartsAtTheRouteEndAndTurnsToEachLegAtItsWaypoint) {
 }
 
 struct HitCase {
-  const char* touched;     // what the car hits
-  const char* watched;     // what should stop or run on
+  const char* touched;  // what the car hits
+  const char* watched;  // what should stop or run on
   bool keeps_moving;
 };
 
@@ -109,8 +114,9 @@ TEST_P(HitObstacle, ATrainRunsOnWhileHitCarsAndBlocksStop) {
   const Vector3 before = At(GetParam().watched);
   const platform::Quaternion turn = Find(GetParam().watched).GetTransform().LocalRotation();
   game.Run().Seconds(0.3f);
-  const bool moved = glm::length(At(GetParam().watched) - before) > 0.01f ||
-                     glm::abs(glm::dot(turn, Find(GetParam().watched).GetTransform().LocalRotation())) < 0.9999f;
+  const bool moved =
+      glm::length(At(GetParam().watched) - before) > 0.01f ||
+      glm::abs(glm::dot(turn, Find(GetParam().watched).GetTransform().LocalRotation())) < 0.9999f;
   EXPECT_EQ(moved, GetParam().keeps_moving);
 }
 
@@ -196,7 +202,8 @@ TEST_F(ObstacleGame, ARetryBringsEveryObstacleBackToItsStart) {
     Vector3 position;
     platform::Quaternion rotation;
   };
-  const std::vector<std::string> watched = {"LaneCar/Car", "Circle/Pivot", "Block", "Rail/Train", "Walker", "Coin"};
+  const std::vector<std::string> watched = {"LaneCar/Car", "Circle/Pivot", "Block",
+                                            "Rail/Train",  "Walker",       "Coin"};
   const auto poses = [&] {
     std::vector<Pose> out;
     for (const std::string& path : watched)
@@ -288,13 +295,19 @@ struct BrokenCase {
 TEST(BadLevels, ABrokenObstacleOrSlotFailsToLoadNamingTheNode) {
   const std::vector<BrokenCase> cases = {
       {"lane car without its end marker",
-       [](nlohmann::json& l) { ComponentOf(NodeAt(l, "Part0/LaneCar/Car"), "InteractMoveCar")["endPos"] = ""; },
+       [](nlohmann::json& l) {
+         ComponentOf(NodeAt(l, "Part0/LaneCar/Car"), "InteractMoveCar")["endPos"] = "";
+       },
        "Part0/LaneCar/Car", "startPos and endPos"},
       {"train without its start marker",
-       [](nlohmann::json& l) { ComponentOf(NodeAt(l, "Part0/Rail/Train"), "IntractTrainScript").erase("startPos"); },
+       [](nlohmann::json& l) {
+         ComponentOf(NodeAt(l, "Part0/Rail/Train"), "IntractTrainScript").erase("startPos");
+       },
        "Part0/Rail/Train", "startPos and endPos"},
       {"circling car without its pivot",
-       [](nlohmann::json& l) { ComponentOf(NodeAt(l, "Part0/Circle/Pivot/Car"), "InteractDriftCar")["driftPoint"] = ""; },
+       [](nlohmann::json& l) {
+         ComponentOf(NodeAt(l, "Part0/Circle/Pivot/Car"), "InteractDriftCar")["driftPoint"] = "";
+       },
        "Part0/Circle/Pivot/Car", "driftPoint"},
       {"block route of one point",
        [](nlohmann::json& l) {
@@ -304,10 +317,14 @@ TEST(BadLevels, ABrokenObstacleOrSlotFailsToLoadNamingTheNode) {
        },
        "Part0/Block", "at least two points"},
       {"block with a rotation missing",
-       [](nlohmann::json& l) { ComponentOf(NodeAt(l, "Part0/Block"), "IntractCubeMoveScript")["defaultRotate"].erase(0); },
+       [](nlohmann::json& l) {
+         ComponentOf(NodeAt(l, "Part0/Block"), "IntractCubeMoveScript")["defaultRotate"].erase(0);
+       },
        "Part0/Block", "one rotation per path point"},
       {"slot without a trigger",
-       [](nlohmann::json& l) { ComponentOf(NodeAt(l, "Part0/Slot0"), "BoxCollider")["is_trigger"] = false; },
+       [](nlohmann::json& l) {
+         ComponentOf(NodeAt(l, "Part0/Slot0"), "BoxCollider")["is_trigger"] = false;
+       },
        "Part0/Slot0", "trigger BoxCollider"},
       {"slot without any collider",
        [](nlohmann::json& l) {
@@ -316,7 +333,9 @@ TEST(BadLevels, ABrokenObstacleOrSlotFailsToLoadNamingTheNode) {
        },
        "Part0/Slot0", "trigger BoxCollider"},
       {"pick-up without a trigger",
-       [](nlohmann::json& l) { ComponentOf(NodeAt(l, "Part0/Coin"), "BoxCollider")["is_trigger"] = false; },
+       [](nlohmann::json& l) {
+         ComponentOf(NodeAt(l, "Part0/Coin"), "BoxCollider")["is_trigger"] = false;
+       },
        "Part0/Coin", "trigger BoxCollider"},
       {"pedestrian without its animator",
        [](nlohmann::json& l) {
@@ -325,8 +344,8 @@ TEST(BadLevels, ABrokenObstacleOrSlotFailsToLoadNamingTheNode) {
        },
        "Part0/Walker", "Animator"},
   };
-  const nlohmann::json fixture =
-      nlohmann::json::parse(ReadFile(std::filesystem::path(SKIDLANE_TESTS_DIR) / "fixtures/Level/Fixture_Obstacles.json"));
+  const nlohmann::json fixture = nlohmann::json::parse(ReadFile(
+      std::filesystem::path(SKIDLANE_TESTS_DIR) / "fixtures/Level/Fixture_Obstacles.json"));
   {
     // The unspoilt fixture loads.
     platform::Engine engine;
@@ -345,7 +364,8 @@ TEST(BadLevels, ABrokenObstacleOrSlotFailsToLoadNamingTheNode) {
     const std::size_t objects = engine.ObjectCount();
     auto made = engine.Instantiate(*node, nullptr, "Broken");
     ASSERT_FALSE(made);
-    EXPECT_NE(made.error().find("node '" + std::string(c.node) + "'"), std::string::npos) << made.error();
+    EXPECT_NE(made.error().find("node '" + std::string(c.node) + "'"), std::string::npos)
+        << made.error();
     EXPECT_NE(made.error().find(c.reason), std::string::npos) << made.error();
     EXPECT_EQ(engine.ObjectCount(), objects) << "nothing is half-built";
   }
