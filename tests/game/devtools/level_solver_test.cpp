@@ -82,7 +82,9 @@ TEST(LevelSolver, PlaysATwoCarPartWithTheFirstCarParked) {
   // The second car parks only in the slot the first left free, and can hit the parked car.
   const int taken = solved.stages[1].chosen_slot;
   for (const auto& o : solved.stages[2].outcomes)
-    if (o.end == ShotEnd::kParked) EXPECT_NE(o.slot, taken);
+    if (o.end == ShotEnd::kParked) {
+      EXPECT_NE(o.slot, taken);
+    }
   const auto& second = solved.stages[2].outcomes;
   EXPECT_TRUE(
       std::any_of(second.begin(), second.end(), [](const auto& o) { return o.hit_kind == "Car"; }));
