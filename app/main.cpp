@@ -1,6 +1,7 @@
 // skidlane: the game. `skidlane` opens the window; `skidlane --headless --frames 600` runs it
 // without one. `--preview TEMPLATE` shows one template (a car, a trail) instead of the game.
 // `--device iphone-x` emulates a phone's screen, `--script FILE` replays timed touches.
+// `skidlane --headless --autoplay N` plays N levels from the saved progress by itself.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "game/app/game_app.h"
+#include "game/devtools/autoplay.h"
 #include "game/version.h"
 #include "platform/analytics/jsonl_analytics.h"
 #include "platform/backends/headless/headless.h"
@@ -41,6 +43,7 @@ struct Options {
   std::string device;    // a preset name, empty: the window as it is
   std::string script;
   bool stats = false;
+  int autoplay = 0;      // levels to play by itself (headless)
 };
 
 constexpr int kHeadlessFrames = 600;
@@ -156,6 +159,18 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
   if (!BuildScene(engine, options)) return 1;
   if (script) runner.PlayScript(std::move(*script));
   const int frames = options.frames > 0 ? options.frames : kHeadlessFrames;
+  if (options.autoplay > 0) {
+    runner.Frames(2);  // the home screen of the current level
+    skidlane::AutoplayOptions autoplay;
+    autoplay.levels = options.autoplay;
+    const auto lines = skidlane::Autoplay(engine, autoplay, [](const skidlane::AutoplayLine& line) {
+      std::printf("%s\n", skidlane::FormatAutoplayLine(line).c_str());
+      std::fflush(stdout);
+    });
+    const bool all_won =
+        static_cast<int>(lines.size()) == options.autoplay && !lines.empty() && lines.back().won;
+    return all_won ? 0 : 1;
+  }
   runner.Frames(frames);
 
   std::printf("skidlane: ran %d frames headless (%.2f s of game time)\n", frames,
@@ -197,6 +212,9 @@ int main(int argc, char** argv) {
       ->option_text("FILE");
   app.add_flag("--stats", options.stats,
                "On exit, print when the first frame was presented and the CPU time per frame");
+  app.add_option("--autoplay", options.autoplay,
+                 "Play this many levels by itself, then exit (headless)")
+      ->check(CLI::PositiveNumber);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -66,7 +66,7 @@ TEST_F(CommandLine, AScriptPlaysALevelHeadlessOnAnyPhone) {
   fs::copy(SKIDLANE_SOURCE_CONTENT, content, fs::copy_options::recursive);
   fs::create_directories(content / "Level");
   fs::copy_file(fs::path(SKIDLANE_TESTS_DIR) / "fixtures" / "Level" / "Fixture_One.json",
-                content / "Level" / "Level1_1.json");
+                content / "Level" / "Level1_1.json", fs::copy_options::overwrite_existing);
   struct Case {
     const char* device;
     float x;

@@ -8,6 +8,10 @@ namespace skidlane {
 
 SKIDLANE_COMPONENT(HumanScript);
 
+std::string HumanScript::CheckFields() const {
+  return Object().GetComponent<platform::Animator>() ? "" : "a pedestrian needs an Animator on its own object";
+}
+
 void HumanScript::OnCreate() { animator = Object().GetComponent<platform::Animator>(); }
 
 void HumanScript::OnActivate() {

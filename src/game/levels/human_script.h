@@ -17,6 +17,7 @@ class HumanScript : public platform::Component {
 
   void OnCreate() override;
   void OnActivate() override;
+  std::string CheckFields() const override;
 };
 
 }  // namespace skidlane

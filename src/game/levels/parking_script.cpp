@@ -2,6 +2,7 @@
 
 #include "game/gameplay/player_manager.h"
 #include "game/levels/level_script.h"
+#include "game/levels/level_checks.h"
 #include "platform/core/scene_object.h"
 
 namespace skidlane {
@@ -17,7 +18,10 @@ void ParkingScript::Fields(platform::FieldSet<ParkingScript>& f) {
 }
 
 std::string ParkingScript::CheckFields() const {
-  return playerParent ? "" : "playerParent must name the holder that receives the parked car";
+  if (!playerParent) return "playerParent must name the holder that receives the parked car";
+  // The car's slot test runs only inside this object's own trigger.
+  if (!HasTriggerCollider(Object())) return "a slot needs a trigger BoxCollider (\"is_trigger\": true) on its object";
+  return {};
 }
 
 void ParkingScript::SetIsParking(bool value) {

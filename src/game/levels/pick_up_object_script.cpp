@@ -1,6 +1,7 @@
 #include "game/levels/pick_up_object_script.h"
 
 #include "game/gameplay/game_manager.h"
+#include "game/levels/level_checks.h"
 #include "game/services/audio_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/template.h"
@@ -13,6 +14,11 @@ SKIDLANE_COMPONENT(PickUpObjectScript);
 using platform::Ease;
 using platform::LoopType;
 using platform::RotateMode;
+
+std::string PickUpObjectScript::CheckFields() const {
+  // The car collects it from inside this trigger.
+  return HasTriggerCollider(Object()) ? "" : "a pick-up needs a trigger BoxCollider (\"is_trigger\": true) on its object";
+}
 
 void PickUpObjectScript::onLevelReset() {
   isPicked = false;

@@ -13,6 +13,7 @@ class PickUpObjectScript : public platform::Component {
   void PickUp();
 
   void OnFirstFrame() override { onLevelReset(); }
+  std::string CheckFields() const override;
 };
 
 }  // namespace skidlane

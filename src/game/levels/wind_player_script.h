@@ -15,6 +15,7 @@ class WindPlayerScript : public platform::Component {
   PlayerManager* thisPlayer = nullptr;
 
   void OnTriggerEnter(const platform::TriggerContact& contact) override;
+  std::string CheckFields() const override;
 };
 
 }  // namespace skidlane

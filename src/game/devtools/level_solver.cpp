@@ -1,0 +1,470 @@
+#include "game/devtools/level_solver.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "game/app/game_app.h"
+#include "game/devtools/shot_driver.h"
+#include "game/gameplay/game_manager.h"
+#include "game/gameplay/player_manager.h"
+#include "game/levels/human_script.h"
+#include "game/levels/interact_drift_car.h"
+#include "game/levels/interact_move_car.h"
+#include "game/levels/intract_cube_move_script.h"
+#include "game/levels/intract_train_script.h"
+#include "game/levels/level_manager.h"
+#include "game/levels/level_part.h"
+#include "game/levels/level_script.h"
+#include "game/levels/parking_script.h"
+#include "game/services/progress/application_model.h"
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/core/resources.h"
+#include "platform/core/template.h"
+
+namespace skidlane {
+
+namespace fs = std::filesystem;
+
+const char* ShotEndName(ShotEnd end) {
+  switch (end) {
+    case ShotEnd::kParked:
+      return "parked";
+    case ShotEnd::kFailed:
+      return "failed";
+    case ShotEnd::kUnfinished:
+      return "unfinished";
+  }
+  return "?";
+}
+
+float SweepPointerX(int aim, int positions, float width) {
+  const float share =
+      positions > 1 ? static_cast<float>(aim) / static_cast<float>(positions - 1) : 0.5f;
+  return width * (0.2f + 0.6f * share);
+}
+
+int StageSolution::Parked() const {
+  return static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(), [](const ShotOutcome& o) {
+    return o.end == ShotEnd::kParked;
+  }));
+}
+
+bool LevelSolution::Winnable() const {
+  if (broken || !completed || stages.empty()) return false;
+  return std::all_of(stages.begin(), stages.end(),
+                     [](const StageSolution& s) { return s.winnable; });
+}
+
+namespace {
+
+// A folder that puts a level file in place of a catalogue level; removed with the session.
+class Overlay {
+ public:
+  Overlay() = default;
+  Overlay(const Overlay&) = delete;
+  Overlay& operator=(const Overlay&) = delete;
+  ~Overlay() {
+    std::error_code ignored;
+    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+  }
+  std::string Make(const std::string& text, const std::string& as_name) {
+    static std::atomic<unsigned> counter{0};
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    folder_ = fs::temp_directory_path() /
+              ("skidlane-solve-" + std::to_string(ticks) + "-" + std::to_string(counter++) + "-" +
+               std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id())));
+    std::error_code error;
+    fs::create_directories(folder_ / "Level", error);
+    if (error) return "cannot make a temporary folder: " + error.message();
+    std::ofstream out(folder_ / "Level" / (as_name + ".json"));
+    out << text;
+    if (!out) return "cannot write into the temporary folder " + folder_.string();
+    return {};
+  }
+  const fs::path& Folder() const { return folder_; }
+
+ private:
+  fs::path folder_;
+};
+
+bool HasMovingObstacles(const platform::SceneObject& part) {
+  return part.GetComponentInChildren<InteractMoveCar>(true) ||
+         part.GetComponentInChildren<InteractDriftCar>(true) ||
+         part.GetComponentInChildren<IntractCubeMoveScript>(true) ||
+         part.GetComponentInChildren<IntractTrainScript>(true) ||
+         part.GetComponentInChildren<HumanScript>(true);
+}
+
+// One game, driven like a player would: touches at pointer positions, frames of simulated time.
+class Session {
+ public:
+  explicit Session(const LevelSolveRequest& request)
+      : request_(request), options_(request.options) {}
+
+  // Builds the game with the level as the current one; "" or what is wrong.
+  std::string Start() {
+    const fs::path root =
+        request_.content_root.empty() ? platform::FindContentRoot() : request_.content_root;
+    engine_ = std::make_unique<platform::Engine>(platform::EngineDesc{.content_root = root});
+    driver_ = std::make_unique<ShotDriver>(*engine_, options_.frame_seconds, options_.screen.x);
+    const std::vector<std::string>& names = ApplicationModel::LevelNameLst();
+    auto found = std::find(names.begin(), names.end(), request_.level_name);
+    if (request_.level_file.empty() && found == names.end())
+      return "'" + request_.level_name + "' is not a level of the catalogue";
+    const int index = found == names.end() ? 0 : static_cast<int>(found - names.begin());
+    const std::string slot = names[index];
+
+    std::string text, source;
+    if (!request_.level_file.empty()) {
+      std::ifstream in(request_.level_file);
+      std::stringstream read;
+      read << in.rdbuf();
+      if (!in) return "cannot read level file " + request_.level_file.string();
+      text = read.str();
+      source = request_.level_file.string();
+    } else {
+      platform::Result<std::string> read =
+          engine_->GetResources().ReadText("Level/" + slot, ".json");
+      if (!read) return read.error();
+      text = *read;
+      source = "Level/" + slot;
+    }
+    // The level must build as it is written...
+    if (std::string error = CheckBuilds(text, source); !error.empty()) return error;
+    // ...and is played without its looks: meshes and particles take no part in play, and a
+    // copy without them runs about twice as fast. Should the lean copy not build (a field
+    // naming a renderer), the level is played whole.
+    if (!options_.keep_looks) {
+      std::string lean = WithoutLooks(text);
+      if (CheckBuilds(lean, source).empty()) text = std::move(lean);
+    }
+    if (std::string error = overlay_.Make(text, slot); !error.empty()) return error;
+    engine_->GetResources().AddOverlay(overlay_.Folder());
+
+    ApplicationModel::CurrentLevel() = index;
+    engine_->GetInput().SetScreenSize(options_.screen);
+    BuildPersistentObjects(*engine_);
+    platform::Status built = BuildGameScene(*engine_);
+    if (!built) return "the game scene cannot be built: " + built.error();
+    driver_->Frames(2);
+    GameManager* game = GameManager::Instance();
+    if (!game || !game->levelManager)
+      return "the game scene has no GameManager with a LevelManager";
+    if (!game->levelManager->level)
+      return game->levelManager->LoadError().empty() ? "the level did not load"
+                                                     : game->levelManager->LoadError();
+    // The first touch starts the game; a press this short fires nothing.
+    driver_->TapMiddle();
+    if (game->IsBlockTouch) return "the first touch did not start the game";
+    return {};
+  }
+
+  // "" when the level text builds into a scene, else the loader's error.
+  std::string CheckBuilds(const std::string& text, const std::string& source) {
+    platform::Result<platform::TemplateNode> node =
+        platform::Resources::ParseTemplate(text, source);
+    if (!node) return node.error();
+    platform::Result<platform::SceneObject*> made = engine_->Instantiate(*node, nullptr, source);
+    if (!made) return made.error();
+    engine_->Destroy(**made);
+    driver_->Frame();
+    return {};
+  }
+
+  // The level without its meshes and particles; everything else, names and nodes included, stays.
+  static std::string WithoutLooks(const std::string& text) {
+    nlohmann::json level = nlohmann::json::parse(text, nullptr, false);
+    if (level.is_discarded()) return text;
+    std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& node) {
+      if (!node.is_object()) return;
+      if (auto components = node.find("components");
+          components != node.end() && components->is_array()) {
+        nlohmann::json kept = nlohmann::json::array();
+        for (nlohmann::json& c : *components) {
+          const std::string type = c.is_object() ? c.value("type", "") : "";
+          if (type != "MeshRenderer" && type != "ParticleEmitter") kept.push_back(std::move(c));
+        }
+        *components = std::move(kept);
+      }
+      if (auto children = node.find("children"); children != node.end() && children->is_array())
+        for (nlohmann::json& child : *children) strip(child);
+    };
+    strip(level);
+    return level.dump();
+  }
+
+  ShotDriver& Driver() { return *driver_; }
+
+ private:
+  const LevelSolveRequest& request_;
+  const LevelSolveOptions& options_;
+  Overlay overlay_;
+  std::unique_ptr<platform::Engine> engine_;
+  std::unique_ptr<ShotDriver> driver_;
+};
+
+// Collects runs of neighbouring aims that park in one slot, widest first.
+void FindWindows(StageSolution& stage, int margin) {
+  stage.windows.clear();
+  for (int m = 0; m < static_cast<int>(stage.waits.size()); ++m) {
+    int aim = 0;
+    while (aim < stage.positions) {
+      const ShotOutcome& o = stage.At(m, aim);
+      if (o.end != ShotEnd::kParked) {
+        ++aim;
+        continue;
+      }
+      int last = aim;
+      while (last + 1 < stage.positions && stage.At(m, last + 1).end == ShotEnd::kParked &&
+             stage.At(m, last + 1).slot == o.slot)
+        ++last;
+      stage.windows.push_back({m, o.slot, aim, last});
+      aim = last + 1;
+    }
+  }
+  std::stable_sort(stage.windows.begin(), stage.windows.end(),
+                   [](const AimWindow& a, const AimWindow& b) { return a.Width() > b.Width(); });
+  stage.winnable = !stage.windows.empty() && stage.windows.front().Width() >= margin;
+}
+
+AimedShot ShotFor(const StageSolution& stage, int moment, int aim,
+                  const LevelSolveOptions& options) {
+  AimedShot shot;
+  shot.aim = aim;
+  shot.moment = moment;
+  shot.wait = stage.waits[moment];
+  shot.pointer_x = SweepPointerX(aim, stage.positions, options.screen.x);
+  shot.angle = shot.pointer_x * 150 / options.screen.x - 75;
+  return shot;
+}
+
+class Solver {
+ public:
+  Solver(const LevelSolveRequest& request, LevelSolution& out)
+      : options_(request.options), out_(out), session_(request) {}
+
+  void Run() {
+    std::string error = session_.Start();
+    if (!error.empty()) {
+      out_.broken = true;
+      out_.error = error;
+      return;
+    }
+    LevelManager& levels = driver().Levels();
+    for (LevelPart* part : levels.levelParts) {
+      out_.part_slots.push_back(static_cast<int>(part->GetParkingScripts().size()));
+      out_.part_two_cars.push_back(part->IsDoublePlayer());
+      out_.part_z.push_back(part->GetTransform().LocalPosition().z);
+    }
+    const int parts = static_cast<int>(levels.levelParts.size());
+    for (int p = 0; p < parts; ++p) {
+      if (!SolvePart(p)) return;
+      if (!Advance(p, parts)) return;
+    }
+    out_.completed = true;
+  }
+
+  int Shots() { return session_.Driver().Shots(); }
+  double GameSeconds() { return session_.Driver().GetEngine().GetTime().GameTime(); }
+
+ private:
+  struct Lead {
+    AimedShot shot;
+    int slot = -1;
+  };
+
+  // Sweeps shot `car` of part `part`; the `prefix` shots park the cars before it first.
+  StageSolution Sweep(int part, int car, const std::vector<Lead>& prefix) {
+    StageSolution stage;
+    stage.part = part;
+    stage.car = car;
+    stage.positions = options_.positions;
+    LevelPart* live = driver().CurrentPart();
+    stage.timed = live && HasMovingObstacles(live->Object());
+    stage.waits =
+        stage.timed && !options_.timed_waits.empty() ? options_.timed_waits : std::vector<float>{0};
+    for (int m = 0; m < static_cast<int>(stage.waits.size()); ++m) {
+      for (int aim = 0; aim < stage.positions; ++aim) {
+        ShotOutcome outcome;
+        if (!StartAttempt(prefix, stage.note)) {
+          outcome.shot = ShotFor(stage, m, aim, options_);
+          stage.outcomes.push_back(outcome);
+          continue;
+        }
+        outcome = driver().Fire(ShotFor(stage, m, aim, options_), options_.keep_paths);
+        if (outcome.end == ShotEnd::kFailed) driver().AwaitFailScreen();
+        stage.outcomes.push_back(std::move(outcome));
+      }
+    }
+    FindWindows(stage, options_.margin);
+    return stage;
+  }
+
+  ShotDriver& driver() { return session_.Driver(); }
+  bool AwaitNextCar(const PlayerManager* before) { return driver().AwaitNextCar(before); }
+
+  // A fresh attempt at the current part, with the cars before this one parked.
+  bool StartAttempt(const std::vector<Lead>& prefix, std::string& note) {
+    if (!driver().Retry()) {
+      note = "the touch gate did not open after a retry";
+      return false;
+    }
+    for (const Lead& lead : prefix) {
+      PlayerManager* before = driver().Game().currentPlayer;
+      ShotOutcome first = driver().Fire(lead.shot, options_.keep_paths);
+      if (first.end != ShotEnd::kParked || first.slot != lead.slot) {
+        note = "an earlier car's shot did not park again in slot " + std::to_string(lead.slot);
+        if (first.end == ShotEnd::kFailed) driver().AwaitFailScreen();
+        return false;
+      }
+      if (!AwaitNextCar(before)) {
+        note = "the next car did not come in";
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Sweeps the shots of a part one after another: each later car is swept with the earlier ones
+  // parked by their chosen shots. For an earlier car every slot it can reach with a margin is
+  // tried until the cars after it can park too.
+  std::vector<StageSolution> SolveFrom(int p, int car, int cars, const std::vector<Lead>& prefix) {
+    StageSolution stage = Sweep(p, car, prefix);
+    if (car + 1 >= cars) {
+      Choose(stage);
+      return {std::move(stage)};
+    }
+    std::vector<int> tried;
+    std::vector<StageSolution> best;
+    for (const AimWindow& window : stage.windows) {
+      if (window.Width() < options_.margin) break;
+      if (std::find(tried.begin(), tried.end(), window.slot) != tried.end()) continue;
+      tried.push_back(window.slot);
+      Lead lead{ShotFor(stage, window.moment, window.Middle(), options_), window.slot};
+      std::vector<Lead> longer = prefix;
+      longer.push_back(lead);
+      std::vector<StageSolution> rest = SolveFrom(p, car + 1, cars, longer);
+      const bool good =
+          std::all_of(rest.begin(), rest.end(), [](const StageSolution& s) { return s.winnable; });
+      if (best.empty() || good) {
+        stage.chosen = lead.shot;
+        stage.chosen_slot = lead.slot;
+        best = std::move(rest);
+      }
+      if (good) break;
+    }
+    if (!stage.chosen) Choose(stage);
+    if (best.empty()) {
+      for (int later = car + 1; later < cars; ++later) {
+        StageSolution none;
+        none.part = p;
+        none.car = later;
+        none.positions = options_.positions;
+        none.note = "no earlier car parks with a margin, so this one was not tried";
+        best.push_back(std::move(none));
+      }
+    }
+    best.insert(best.begin(), std::move(stage));
+    return best;
+  }
+
+  bool SolvePart(int p) {
+    const int cars =
+        std::max<int>(1, static_cast<int>(driver().CurrentPart()->GetParkingScripts().size()));
+    for (StageSolution& stage : SolveFrom(p, 0, cars, {})) out_.stages.push_back(std::move(stage));
+    return true;
+  }
+
+  void Choose(StageSolution& stage) {
+    if (stage.windows.empty()) return;
+    const AimWindow& best = stage.windows.front();
+    stage.chosen = ShotFor(stage, best.moment, best.Middle(), options_);
+    stage.chosen_slot = best.slot;
+  }
+
+  // Plays part p with its chosen shots and moves on to the next part or the level's end.
+  bool Advance(int p, int parts) {
+    std::vector<StageSolution*> stages;
+    for (StageSolution& s : out_.stages)
+      if (s.part == p) stages.push_back(&s);
+    for (StageSolution* s : stages) {
+      if (!s->winnable || !s->chosen) {
+        out_.note = "part " + std::to_string(p) + " has no winning shot" +
+                    (stages.size() > 1 ? " for car " + std::to_string(s->car + 1) : "");
+        return false;
+      }
+    }
+    if (!driver().Retry()) {
+      out_.note = "the touch gate did not open after a retry";
+      return false;
+    }
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+      PlayerManager* before = driver().Game().currentPlayer;
+      ShotOutcome outcome = driver().Fire(*stages[i]->chosen, options_.keep_paths);
+      if (outcome.end != ShotEnd::kParked) {
+        out_.note = "part " + std::to_string(p) +
+                    ": the chosen shot did not park when played again (" +
+                    ShotEndName(outcome.end) +
+                    (outcome.hit_kind.empty() ? "" : " on " + outcome.hit_kind) + ")";
+        return false;
+      }
+      if (i + 1 < stages.size() && !AwaitNextCar(before)) {
+        out_.note = "part " + std::to_string(p) + ": the next car did not come in";
+        return false;
+      }
+    }
+    LevelManager& levels = driver().Levels();
+    if (p + 1 < parts) {
+      if (!driver().Until(
+              [&] { return levels.partIndex == p + 1 && !driver().Game().IsBlockTouch; },
+              driver().FramesFor(4))) {
+        out_.note = "the level did not move on to part " + std::to_string(p + 1);
+        return false;
+      }
+      return true;
+    }
+    if (!driver().Until([&] { return levels.partIndex >= parts; }, driver().FramesFor(2))) {
+      out_.note = "the level did not complete after its last part";
+      return false;
+    }
+    if (LevelScript* level = levels.level; level && level->bossMove) {
+      driver().Frame();
+      if (level->bossMove->CurrentState() != "WinMove") {
+        out_.note = "the boss truck did not drive off";
+        return false;
+      }
+    }
+    return true;
+  }
+
+  const LevelSolveOptions& options_;
+  LevelSolution& out_;
+  Session session_;
+};
+
+}  // namespace
+
+LevelSolution SolveLevel(const LevelSolveRequest& request) {
+  const auto started = std::chrono::steady_clock::now();
+  LevelSolution out;
+  out.name = request.level_name;
+  {
+    Solver solver(request, out);
+    solver.Run();
+    out.shots = solver.Shots();
+    if (!out.broken) out.game_seconds = solver.GameSeconds();
+  }
+  out.wall_seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return out;
+}
+
+}  // namespace skidlane

@@ -1,0 +1,119 @@
+#pragma once
+
+// Plays a level headless with the real game and finds how it can be won. Every part is swept
+// over the aim range (pointer positions from 20 % to 80 % of the screen width) at one or more
+// firing moments, each shot's end is recorded (the slot it parked in, or what it touched), and
+// the level is then played through with the best shot of each part.
+//
+//   LevelSolveRequest request;
+//   request.level_name = "Level1_3";
+//   LevelSolution solved = SolveLevel(request);   // builds its own engine on this thread
+//   if (solved.broken) ... solved.error            // the level file does not load
+//   for (const StageSolution& stage : solved.stages) ... stage.windows, stage.chosen
+//
+// Each call owns one engine for its whole run, so levels can be solved side by side in threads.
+// Every attempt starts from the game's own retry (a fresh level copy with its obstacles at their
+// start), so a shot's firing moment is counted from the touch gate opening after that retry.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace skidlane {
+
+enum class ShotEnd { kParked, kFailed, kUnfinished };
+
+const char* ShotEndName(ShotEnd end);
+
+// One shot as a player makes it: wait, press at a pointer position, hold, release.
+struct AimedShot {
+  int aim = 0;          // index of the pointer position in the sweep
+  float pointer_x = 0;  // pixels from the left edge
+  float angle = 0;      // degrees, as the game derives it from pointer_x
+  float wait = 0;       // seconds from the touch gate opening to the press
+  int moment = 0;       // index of `wait` among the sweep's waits
+};
+
+struct ShotOutcome {
+  AimedShot shot;
+  ShotEnd end = ShotEnd::kUnfinished;
+  int slot = -1;                        // parked: index among the part's slots
+  std::string hit_kind;                 // failed: "Border", "Obstacle", "LaneCar", ...
+  std::string hit_object;               // failed: scene path of what was touched
+  std::vector<platform::Vector2> path;  // (x, z) per physics step in the part's frame
+  float fire_clock = 0;                 // seconds from the level copy's creation to the press
+  float seconds = 0;                    // from the release to the shot's end
+};
+
+// Neighbouring aims at one firing moment that all park in the same slot.
+struct AimWindow {
+  int moment = 0;
+  int slot = -1;
+  int first = 0;
+  int last = 0;
+  int Width() const { return last - first + 1; }
+  int Middle() const { return (first + last) / 2; }
+};
+
+// The sweep of one car of a part: a part has one car per slot, played in turn (the two cars
+// of a two-car part side by side, else one after another from the start line).
+struct StageSolution {
+  int part = 0;
+  int car = 0;                        // 0: the part's first car (the left one of a pair)
+  bool timed = false;                 // moving obstacles: several firing moments were tried
+  std::vector<float> waits;           // the firing moments tried
+  int positions = 0;                  // pointer positions per moment
+  std::vector<ShotOutcome> outcomes;  // outcomes[moment * positions + aim]
+  std::vector<AimWindow> windows;     // every run of parking aims, widest first
+  std::optional<AimedShot> chosen;    // the shot played to go on (middle of the widest window)
+  int chosen_slot = -1;
+  bool winnable = false;  // some window is at least the margin wide
+  std::string note;       // what went wrong, when something did
+
+  const ShotOutcome& At(int moment, int aim) const { return outcomes[moment * positions + aim]; }
+  int Parked() const;
+};
+
+struct LevelSolution {
+  std::string name;
+  bool broken = false;  // the level does not load; `error` says why
+  std::string error;
+  std::vector<int> part_slots;
+  std::vector<bool> part_two_cars;
+  std::vector<float> part_z;  // each part's position along the road, as authored
+  std::vector<StageSolution> stages;
+  bool completed = false;   // the chosen shots played the level to its end
+  std::string note;         // why the play-through stopped, when it did
+  int shots = 0;            // shots fired, sweeps and play-through together
+  double game_seconds = 0;  // simulated time
+  double wall_seconds = 0;
+
+  bool Winnable() const;
+};
+
+struct LevelSolveOptions {
+  int positions = 121;  // pointer positions from 20 % to 80 % of the width
+  std::vector<float> timed_waits{0, 0.5f, 1.0f, 1.5f};  // firing moments where obstacles move
+  int margin = 3;  // aims a window needs for the part to count as won
+  float frame_seconds = 1.0f / 60;
+  platform::Vector2 screen{1080, 1920};
+  bool keep_paths = true;
+  bool keep_looks = false;  // play the level with its meshes and particles
+};
+
+struct LevelSolveRequest {
+  std::string level_name;              // catalogue name ("Level1_3"), or a label with level_file
+  std::filesystem::path level_file;    // optional: play this file in place of the level
+  std::filesystem::path content_root;  // empty: the content folder found the usual way
+  LevelSolveOptions options;
+};
+
+LevelSolution SolveLevel(const LevelSolveRequest& request);
+
+// The pointer x of sweep position `aim` on a screen `width` pixels wide.
+float SweepPointerX(int aim, int positions, float width);
+
+}  // namespace skidlane

@@ -1,0 +1,112 @@
+// The level solver on fixture levels: a known window, an impossible level, a broken one, a
+// two-car part and a part with moving obstacles.
+#include "game/devtools/level_solver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using skidlane::LevelSolution;
+using skidlane::ShotEnd;
+using skidlane::SolveLevel;
+
+namespace {
+
+LevelSolution Solve(const std::string& fixture) {
+  skidlane::LevelSolveRequest request;
+  request.level_name = fixture;
+  request.level_file =
+      std::filesystem::path(SKIDLANE_TESTS_DIR) / "fixtures" / "Level" / (fixture + ".json");
+  return SolveLevel(request);
+}
+
+TEST(LevelSolver, FindsTheStraightWindowOfASlotAhead) {
+  const LevelSolution solved = Solve("Fixture_One");
+  ASSERT_FALSE(solved.broken) << solved.error;
+  ASSERT_EQ(solved.stages.size(), 1u);
+  const auto& stage = solved.stages[0];
+  EXPECT_FALSE(stage.timed);
+  ASSERT_EQ(stage.outcomes.size(), 121u);
+  ASSERT_FALSE(stage.windows.empty());
+  // The slot 20 ahead parks every aim from about -12 to +12 degrees: aims 44 to 76.
+  const auto& window = stage.windows.front();
+  EXPECT_EQ(window.slot, 0);
+  EXPECT_LE(window.first, 46);
+  EXPECT_GE(window.last, 74);
+  EXPECT_LT(window.Width(), 41);
+  EXPECT_EQ(stage.At(0, 60).end, ShotEnd::kParked);
+  EXPECT_EQ(stage.At(0, 0).end, ShotEnd::kFailed);
+  EXPECT_EQ(stage.At(0, 0).hit_kind, "Border");
+  ASSERT_TRUE(stage.chosen);
+  EXPECT_NEAR(stage.chosen->angle, 0, 1.5f);
+  // The parked shot's path runs from the start line into the slot.
+  const auto& path = stage.At(0, 60).path;
+  ASSERT_GT(path.size(), 10u);
+  EXPECT_NEAR(path.front().y, 0, 0.5f);
+  EXPECT_NEAR(path.back().y, 20, 3.5f);
+  EXPECT_TRUE(solved.completed) << solved.note;
+  EXPECT_TRUE(solved.Winnable());
+  EXPECT_EQ(solved.shots, 122);  // the sweep and the play-through
+}
+
+TEST(LevelSolver, AFencedInSlotIsUnwinnable) {
+  const LevelSolution solved = Solve("Fixture_Fenced");
+  ASSERT_FALSE(solved.broken) << solved.error;
+  ASSERT_EQ(solved.stages.size(), 1u);
+  EXPECT_EQ(solved.stages[0].Parked(), 0);
+  EXPECT_FALSE(solved.stages[0].winnable);
+  EXPECT_FALSE(solved.completed);
+  EXPECT_FALSE(solved.Winnable());
+  const auto& outcomes = solved.stages[0].outcomes;
+  EXPECT_TRUE(std::any_of(outcomes.begin(), outcomes.end(),
+                          [](const auto& o) { return o.hit_kind == "Obstacle"; }));
+}
+
+TEST(LevelSolver, ABrokenLevelIsReportedBrokenNotUnwinnable) {
+  const LevelSolution solved = Solve("Broken_LaneCarWithoutMarker");
+  EXPECT_TRUE(solved.broken);
+  EXPECT_NE(solved.error.find("Part0/LaneCar/Car"), std::string::npos) << solved.error;
+  EXPECT_TRUE(solved.stages.empty());
+  EXPECT_EQ(solved.shots, 0);
+}
+
+TEST(LevelSolver, PlaysATwoCarPartWithTheFirstCarParked) {
+  const LevelSolution solved = Solve("Fixture_121");
+  ASSERT_FALSE(solved.broken) << solved.error;
+  ASSERT_EQ(solved.stages.size(), 4u);
+  EXPECT_EQ(solved.stages[1].part, 1);
+  EXPECT_EQ(solved.stages[1].car, 0);
+  EXPECT_EQ(solved.stages[2].part, 1);
+  EXPECT_EQ(solved.stages[2].car, 1);
+  // The second car parks only in the slot the first left free, and can hit the parked car.
+  const int taken = solved.stages[1].chosen_slot;
+  for (const auto& o : solved.stages[2].outcomes)
+    if (o.end == ShotEnd::kParked) {
+      EXPECT_NE(o.slot, taken);
+    }
+  const auto& second = solved.stages[2].outcomes;
+  EXPECT_TRUE(
+      std::any_of(second.begin(), second.end(), [](const auto& o) { return o.hit_kind == "Car"; }));
+  EXPECT_TRUE(solved.completed) << solved.note;
+  EXPECT_TRUE(solved.Winnable());
+}
+
+TEST(LevelSolver, TriesSeveralFiringMomentsWhereObstaclesMove) {
+  skidlane::LevelSolveRequest request;
+  request.level_name = "Fixture_Obstacles";
+  request.level_file =
+      std::filesystem::path(SKIDLANE_TESTS_DIR) / "fixtures/Level/Fixture_Obstacles.json";
+  request.options.positions = 31;
+  request.options.timed_waits = {0, 0.7f};
+  const LevelSolution solved = SolveLevel(request);
+  ASSERT_FALSE(solved.broken) << solved.error;
+  ASSERT_EQ(solved.stages.size(), 1u);
+  const auto& stage = solved.stages[0];
+  EXPECT_TRUE(stage.timed);
+  ASSERT_EQ(stage.outcomes.size(), 62u);
+  EXPECT_NEAR(stage.At(1, 0).fire_clock - stage.At(0, 0).fire_clock, 0.7f, 0.02f);
+  EXPECT_TRUE(solved.Winnable()) << solved.note;
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+// Text reports of a solved level: a table per stage with an outcome strip per firing moment,
+// and a one-line summary.
+#pragma once
+
+#include <string>
+
+#include "game/devtools/level_solver.h"
+
+namespace levelcheck {
+
+// One character per shot: the slot digit where it parked, else a letter for what it hit.
+char OutcomeMark(const skidlane::ShotOutcome& outcome);
+std::string LevelTable(const skidlane::LevelSolution& level);
+std::string SummaryLine(const skidlane::LevelSolution& level);
+
+}  // namespace levelcheck

@@ -1,0 +1,167 @@
+// levelcheck: proves that levels can be won. Each level is played headless with the real game
+// in its own thread: every part is swept over the aim range at several firing moments, the
+// outcomes are tabled, a top-down map with the winning shots is drawn, and the chosen shots
+// play the level through to its end.
+//
+//   levelcheck Level1_3                 one level of the content folder
+//   levelcheck --all --maps build/maps  every shipped level, maps written as PNGs
+//   levelcheck --file broken.json       a level file played in place of the first level
+//
+// Exit status: 0 every level can be won, 1 some level cannot, 2 some level is broken,
+// 64 the command line is wrong.
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/devtools/level_solver.h"
+#include "level_map.h"
+#include "level_table.h"
+#include "platform/core/engine.h"
+#include "platform/core/resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Job {
+  skidlane::LevelSolveRequest request;
+  skidlane::LevelSolution solution;
+  std::string map_error;
+};
+
+// Shipped levels: every template under the content folder's Level/.
+std::vector<std::string> ShippedLevels(const fs::path& content) {
+  std::vector<std::string> names;
+  platform::Resources resources(content);
+  for (const std::string& name : resources.List("Level", ".json"))
+    names.push_back(name.substr(std::string("Level/").size()));
+  return names;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"levelcheck: plays levels headless and proves they can be won"};
+  std::vector<std::string> names;
+  bool all = false;
+  std::string content_dir, file, maps_dir;
+  int threads = 0;
+  int positions = 121;
+  int moments = 4;
+  float moment_step = 0.5f;
+  bool quiet = false;
+  bool with_looks = false;
+  app.add_option("levels", names, "Level names (Level1_3, BossLevel_1, ...)");
+  app.add_flag("--all", all, "Check every level under the content folder's Level/");
+  app.add_option("--content", content_dir, "Content folder")->check(CLI::ExistingDirectory);
+  app.add_option("--file", file, "Check this level file (played in place of the first level)")
+      ->check(CLI::ExistingFile);
+  app.add_option("--maps", maps_dir, "Write a top-down PNG map of each level into this folder");
+  app.add_option("--threads", threads, "Levels checked at once (default: one thread per level)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--positions", positions, "Pointer positions from 20 % to 80 % of the width")
+      ->check(CLI::Range(3, 1000))
+      ->capture_default_str();
+  app.add_option("--moments", moments, "Firing moments tried where obstacles move")
+      ->check(CLI::Range(1, 20))
+      ->capture_default_str();
+  app.add_option("--moment-step", moment_step, "Seconds between firing moments")
+      ->check(CLI::Range(0.05f, 10.0f))
+      ->capture_default_str();
+  app.add_flag("--quiet", quiet, "Print the summary lines only");
+  app.add_flag("--with-looks", with_looks,
+               "Play the levels with their meshes and particles (slower, same outcomes)");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    const int code = app.exit(error);
+    return code == 0 ? 0 : 64;
+  }
+
+  const fs::path content = platform::FindContentRoot(content_dir, fs::path(argv[0]));
+  if (all) {
+    for (const std::string& name : ShippedLevels(content))
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  if (!file.empty() && names.empty()) names.push_back(fs::path(file).stem().string());
+  if (names.empty()) {
+    std::fputs("levelcheck: name a level, or give --all or --file\n", stderr);
+    return 64;
+  }
+  if (!file.empty() && names.size() > 1) {
+    std::fputs("levelcheck: --file checks one level; give at most one name with it\n", stderr);
+    return 64;
+  }
+
+  std::vector<Job> jobs(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    skidlane::LevelSolveRequest& request = jobs[i].request;
+    request.level_name = names[i];
+    request.level_file = file;
+    request.content_root = content;
+    request.options.positions = positions;
+    request.options.keep_looks = with_looks;
+    request.options.timed_waits.clear();
+    for (int m = 0; m < moments; ++m)
+      request.options.timed_waits.push_back(static_cast<float>(m) * moment_step);
+  }
+
+  const auto started = std::chrono::steady_clock::now();
+  std::mutex print;
+  std::size_t next = 0;
+  const auto work = [&] {
+    for (;;) {
+      std::size_t index;
+      {
+        std::lock_guard lock(print);
+        if (next >= jobs.size()) return;
+        index = next++;
+      }
+      Job& job = jobs[index];
+      job.solution = skidlane::SolveLevel(job.request);
+      if (!maps_dir.empty() && !job.solution.broken) {
+        std::error_code ignored;
+        fs::create_directories(maps_dir, ignored);
+        platform::Status drawn = levelcheck::WriteLevelMap(
+            job.request, job.solution, fs::path(maps_dir) / (job.solution.name + ".png"));
+        if (!drawn) job.map_error = drawn.error();
+      }
+      std::lock_guard lock(print);
+      if (!quiet) std::fputs(levelcheck::LevelTable(job.solution).c_str(), stdout);
+      std::fputs(levelcheck::SummaryLine(job.solution).c_str(), stdout);
+      if (!job.map_error.empty()) std::fprintf(stdout, "  map: %s\n", job.map_error.c_str());
+      std::fflush(stdout);
+    }
+  };
+  const std::size_t workers =
+      threads > 0 ? std::min<std::size_t>(threads, jobs.size()) : jobs.size();
+  std::vector<std::thread> pool;
+  for (std::size_t i = 0; i < workers; ++i) pool.emplace_back(work);
+  for (std::thread& t : pool) t.join();
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+  int shots = 0, broken = 0, lost = 0;
+  double game = 0;
+  for (const Job& job : jobs) {
+    shots += job.solution.shots;
+    game += job.solution.game_seconds;
+    if (job.solution.broken)
+      ++broken;
+    else if (!job.solution.Winnable())
+      ++lost;
+  }
+  std::printf(
+      "levelcheck: %zu level(s), %d winnable, %d not winnable, %d broken; %d shots in %.1f s "
+      "(%.0f shots/s, %.0f s of game time, %zu thread(s))\n",
+      jobs.size(), static_cast<int>(jobs.size()) - lost - broken, lost, broken, shots, wall,
+      wall > 0 ? shots / wall : 0.0, game, workers);
+  if (broken > 0) return 2;
+  return lost > 0 ? 1 : 0;
+}
