@@ -122,9 +122,14 @@ class Player {
       line.result = "stopped: " + game->levelManager->LoadError();
       return line;
     }
-    // The level waits on the home screen for its first touch.
-    if (!game->isLevelFirstTouch) driver_.TapMiddle();
-    if (!driver_.Until([&] { return !game->IsBlockTouch; }, driver_.FramesFor(3))) {
+    // The level waits on the home screen for its first touch. A touch that lands while the
+    // last screen still fades out counts as a button press, so try again a few times.
+    bool started = false;
+    for (int attempt = 0; attempt < 6 && !started; ++attempt) {
+      if (!game->isLevelFirstTouch) driver_.TapMiddle();
+      started = driver_.Until([&] { return !game->IsBlockTouch; }, driver_.FramesFor(0.5f));
+    }
+    if (!started) {
       line.result = "stopped: the level did not start";
       return line;
     }

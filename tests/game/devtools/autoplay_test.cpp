@@ -74,7 +74,10 @@ TEST(Autoplay, PlaysTheSavedLevelsAndTapsOffersBeforeTheWayOn) {
   auto made = game.GetEngine().Instantiate(*node, &ui.Object(), "TestComplete");
   ASSERT_TRUE(made) << made.error();
   auto* screen = (*made)->GetComponent<AutoplayTestScreen>();
-  ui.RegisterUI(skidlane::GameUIManager::UIType::_LEVELCOMPLETE, screen);
+  // The stand-in takes the level-complete screen's place; no surprise offer comes between.
+  for (auto& entry : ui.m_UIInfo)
+    if (entry.type == skidlane::GameUIManager::UIType::_LEVELCOMPLETE) entry.ui = screen;
+  ApplicationModel::JingXiLevel() = 1000;
 
   std::vector<AutoplayLine> reported;
   AutoplayOptions options;
