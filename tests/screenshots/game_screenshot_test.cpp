@@ -141,7 +141,7 @@ TEST_F(GameScreenshot, AnAimHeldToOneSideShowsTheMarksOnThatSide) {
   }
 }
 
-TEST_F(GameScreenshot, AParkedCarStandsInTheSlotAndItsMarkerIsTicked) {
+TEST_F(GameScreenshot, AParkedCarStandsInTheSlotItsMarkerIsTickedAndThePraiseShows) {
   Result<Bitmap> before = Shot("before", 210, kStartTap);
   ASSERT_TRUE(before) << before.error();
   Result<Bitmap> parked = Shot("parked", 210, ShotScript(0.5f));
@@ -165,6 +165,11 @@ TEST_F(GameScreenshot, AParkedCarStandsInTheSlotAndItsMarkerIsTicked) {
   const auto tick = [](const Color& c) { return Near(c, 1.0f, 0.835f, 0.31f, 0.08f); };
   EXPECT_EQ(CountPixels(*before, 0, 0, 1, 0.15f, tick), 0);
   EXPECT_GT(CountPixels(*parked, 0, 0, 1, 0.15f, tick), 60);
+  // The praise stands in big white letters over the road while the car settles.
+  Result<Bitmap> praise = Shot("praise", 145, ShotScript(0.5f));
+  ASSERT_TRUE(praise) << praise.error();
+  EXPECT_GT(CountPixels(*praise, 0.15f, 0.255f, 0.85f, 0.33f, White),
+            CountPixels(*before, 0.15f, 0.255f, 0.85f, 0.33f, White) + 1500);
 }
 
 TEST_F(GameScreenshot, ACrashDimsTheRoadAndShowsTheFailScreen) {
