@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "game/devtools/autoplay.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/player_manager.h"
 #include "game/levels/level_manager.h"
+#include "game/garage/jing_xi_pop_up.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/screens/level_fail.h"
 #include "game/services/progress/application_model.h"
@@ -242,7 +244,9 @@ class Player {
       idle += 0.1f;
       // No screen came up after the win: this build has none yet. Go on as the level-complete
       // screen's next button would.
-      if (idle > 4 && ui &&
+      // A pop-up over the game (the surprise gift revealing its prize) is still on its way.
+      const bool popup = ui && ui->jingXiPopUp && ui->jingXiPopUp->Object().ActiveInHierarchy();
+      if (idle > 4 && ui && !popup &&
           (ui->m_CurrentType == UIType::_INGAME || ui->m_CurrentType == UIType::_NONE) &&
           ApplicationModel::CurrentLevel() == level_before) {
         line.note = "no screen after the win in this build: the next level was set up directly";

@@ -1,6 +1,7 @@
 #include "game/screens/complete_second_step.h"
 
 #include "game/garage/skin_progress.h"
+#include "game/screens/game_ui_manager.h"
 #include "game/screens/level_progress.h"
 #include "game/services/progress/application_model.h"
 #include "platform/core/engine.h"
@@ -50,7 +51,10 @@ void CompleteSecondStep::Show() {
     group->interactable = true;  // the tween dies with the group
     if (LevelProgress* progress = strip.get()) progress->Show();
   });
-  if (ApplicationModel::IsCarCanBuy()) {
+  // The car button leads to the garage; a build without a garage screen offers the way on.
+  GameUIManager* ui = GameUIManager::Instance();
+  const bool garage = ui && ui->HasUI(GameUIManager::UIType::_SKIN);
+  if (ApplicationModel::IsCarCanBuy() && garage) {
     skinBtn->SetActive(true);
     tweens.ShakeRotation(*skinWarning, 2.5f, platform::Vector3(10), 12, 90, true)
         .SetLoops(-1, platform::LoopType::kRestart);

@@ -19,6 +19,7 @@
 #include "game/screens/complete_second_step.h"
 #include "game/screens/game_top_level.h"
 #include "game/screens/game_ui_manager.h"
+#include "game/screens/ui_base.h"
 #include "game/screens/level_progress.h"
 #include "game/screens/parking_complete.h"
 #include "game/services/progress/application_model.h"
@@ -171,7 +172,17 @@ TEST_F(LevelCompleteTest, EachButtonCreditsOnceByTouch) {
 
 // The car button replaces the next button only when the coins before this level's award
 // already buy a car.
+class GarageStandIn : public skidlane::UIBase {
+ public:
+  void DidInitUI() override {}
+  void DidShowUI() override {}
+  void DidHideUI() override {}
+};
+
 TEST_F(LevelCompleteTest, CarButtonOnlyWhenTheCoinsBeforeTheAwardReachThePrice) {
+  // The car button leads to the garage, so it is offered only where there is one.
+  auto& garage = game.GetEngine().CreateObject("Garage").AddComponent<GarageStandIn>();
+  Ui().RegisterUI(UIType::_SKIN, &garage);
   const int price = ApplicationModel::GetCurrentSkinCost();
   for (int before : {price - 1, price}) {
     SCOPED_TRACE(before);
@@ -187,6 +198,16 @@ TEST_F(LevelCompleteTest, CarButtonOnlyWhenTheCoinsBeforeTheAwardReachThePrice) 
     Ui().ShowUI(UIType::_NONE);
     game.Run().Seconds(0.3f);
   }
+}
+
+TEST_F(LevelCompleteTest, WithoutAGarageAnAffordableCarStillLeavesTheWayOn) {
+  ApplicationModel::CurrentLevel() = 1;
+  ApplicationModel::CurrentCoin() = ApplicationModel::GetCurrentSkinCost();
+  Win(0);
+  game.Run().Seconds(3.6f);
+  Tap(Find("FirstStep/Bonus/Claim"));
+  EXPECT_FALSE(Find("SecondStep/Reveal/Garage").ActiveSelf());
+  EXPECT_TRUE(Find("SecondStep/Reveal/Next").ActiveSelf());
 }
 
 // The progress step fades in after the meter (t + 0.8 s) and its buttons act once.
