@@ -23,13 +23,13 @@ using namespace platform;
 constexpr float kStep = 0.02f;
 constexpr int kSubsteps = 4;
 
-struct BoxSpec {
+struct BoxPlan {
   Vector3 position, size;
 };
 
 struct Layout {
   static constexpr std::size_t kFloorTiles = 40;
-  std::vector<BoxSpec> statics, movers, cars, triggers;
+  std::vector<BoxPlan> statics, movers, cars, triggers;
   Layout() {
     for (int x = 0; x < 8; ++x)
       for (int z = 0; z < 5; ++z)
@@ -48,8 +48,8 @@ struct Layout {
       triggers.push_back({{-12.5f + i * 5, 1, i % 2 ? 9.5f : -9.5f}, {3, 2, 4}});
   }
   // Mover i's lane position at step n: back and forth across the arena.
-  static Vector3 MoverAt(const BoxSpec& spec, int i, int step) {
-    return {15 * std::sin(0.01f * step + i), spec.position.y, spec.position.z};
+  static Vector3 MoverAt(const BoxPlan& plan, int i, int step) {
+    return {15 * std::sin(0.01f * step + i), plan.position.y, plan.position.z};
   }
   static Vector3 Pull(const Vector3& position) {
     return Vector3(-position.x, 0, -position.z) * 10.0f;
@@ -67,11 +67,11 @@ struct LayerScene {
   std::vector<ConstantForce*> pulls;
   int step = 0;
 
-  SceneObject& Box(const BoxSpec& spec, const SurfaceMaterial& material) {
+  SceneObject& Box(const BoxPlan& plan, const SurfaceMaterial& material) {
     SceneObject& object = engine.CreateObject("Box");
-    object.GetTransform().SetLocalPosition(spec.position);
+    object.GetTransform().SetLocalPosition(plan.position);
     BoxCollider& collider = object.AddComponent<BoxCollider>();
-    collider.SetSize(spec.size);
+    collider.SetSize(plan.size);
     collider.SetMaterial(material);
     return object;
   }
@@ -81,20 +81,20 @@ struct LayerScene {
     const SurfaceMaterial rubber{.bounciness = 0.5f, .bounce_combine = MaterialCombine::kMaximum};
     for (std::size_t i = 0; i < layout.statics.size(); ++i)
       Box(layout.statics[i], i < Layout::kFloorTiles ? ice : rubber);
-    for (const BoxSpec& spec : layout.movers) {
-      SceneObject& mover = Box(spec, ice);
+    for (const BoxPlan& plan : layout.movers) {
+      SceneObject& mover = Box(plan, ice);
       mover.AddComponent<Rigidbody>().SetKinematic(true);
       movers.push_back(&mover);
     }
-    for (const BoxSpec& spec : layout.cars) {
-      SceneObject& car = Box(spec, ice);
+    for (const BoxPlan& plan : layout.cars) {
+      SceneObject& car = Box(plan, ice);
       car.AddComponent<Rigidbody>().SetMass(5);
       car.GetComponent<Rigidbody>()->SetVelocity({0, 0, 20});
       pulls.push_back(&car.AddComponent<ConstantForce>());
       cars.push_back(&car);
     }
-    for (const BoxSpec& spec : layout.triggers)
-      Box(spec, ice).GetComponent<BoxCollider>()->SetTrigger(true);
+    for (const BoxPlan& plan : layout.triggers)
+      Box(plan, ice).GetComponent<BoxCollider>()->SetTrigger(true);
     for (int i = 0; i < 50; ++i) Step();
   }
   void Step() {
@@ -123,19 +123,19 @@ struct BareScene {
   std::vector<btRigidBody*> movers, cars;
   int step = 0;
 
-  btBoxShape* Shape(const BoxSpec& spec) {
+  btBoxShape* Shape(const BoxPlan& plan) {
     shapes.push_back(
-        std::make_unique<btBoxShape>(btVector3(spec.size.x, spec.size.y, spec.size.z) * 0.5f));
+        std::make_unique<btBoxShape>(btVector3(plan.size.x, plan.size.y, plan.size.z) * 0.5f));
     return shapes.back().get();
   }
   static btTransform At(const Vector3& p) {
     return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
   }
   // Bullet multiplies surfaces: a frictionless floor, walls that bounce half back off a car of 1.
-  void Static(const BoxSpec& spec, bool trigger, bool floor) {
+  void Static(const BoxPlan& plan, bool trigger, bool floor) {
     auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(Shape(spec));
-    object->setWorldTransform(At(spec.position));
+    object->setCollisionShape(Shape(plan));
+    object->setWorldTransform(At(plan.position));
     object->setFriction(floor ? 0 : 0.6f);
     object->setRestitution(floor ? 0 : 0.5f);
     if (trigger)
@@ -145,21 +145,21 @@ struct BareScene {
     object->forceActivationState(ISLAND_SLEEPING);
     objects.push_back(std::move(object));
   }
-  btRigidBody* Body(const BoxSpec& spec, float mass) {
-    btBoxShape* shape = Shape(spec);
+  btRigidBody* Body(const BoxPlan& plan, float mass) {
+    btBoxShape* shape = Shape(plan);
     btVector3 inertia(0, 0, 0);
     if (mass > 0) shape->calculateLocalInertia(mass, inertia);
     bodies.push_back(std::make_unique<btRigidBody>(
         btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia)));
     btRigidBody* body = bodies.back().get();
-    body->setWorldTransform(At(spec.position));
+    body->setWorldTransform(At(plan.position));
     body->setFriction(1);
     body->setRestitution(1);
     if (mass == 0) {
       body->setCollisionFlags((body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                               btCollisionObject::CF_KINEMATIC_OBJECT);
     } else {
-      const float smallest = std::min({spec.size.x, spec.size.y, spec.size.z}) * 0.5f;
+      const float smallest = std::min({plan.size.x, plan.size.y, plan.size.z}) * 0.5f;
       body->setCcdMotionThreshold(smallest);
       body->setCcdSweptSphereRadius(smallest * 0.8f);
     }
@@ -173,12 +173,12 @@ struct BareScene {
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
     for (std::size_t i = 0; i < layout.statics.size(); ++i)
       Static(layout.statics[i], false, i < Layout::kFloorTiles);
-    for (const BoxSpec& spec : layout.movers) movers.push_back(Body(spec, 0));
-    for (const BoxSpec& spec : layout.cars) {
-      cars.push_back(Body(spec, 5));
+    for (const BoxPlan& plan : layout.movers) movers.push_back(Body(plan, 0));
+    for (const BoxPlan& plan : layout.cars) {
+      cars.push_back(Body(plan, 5));
       cars.back()->setLinearVelocity(btVector3(0, 0, 20));
     }
-    for (const BoxSpec& spec : layout.triggers) Static(spec, true, false);
+    for (const BoxPlan& plan : layout.triggers) Static(plan, true, false);
     for (int i = 0; i < 50; ++i) Step();
   }
   void Step() {
