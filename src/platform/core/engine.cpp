@@ -292,27 +292,43 @@ void Engine::DestroyComponentNow(Component& component) {
 }
 
 void Engine::DestroyNow(SceneObject& object) {
-  object.destroying_ = true;
-  for (SceneObject* child : std::vector<SceneObject*>(object.children_))
-    if (object_index_.count(child)) DestroyNow(*child);
-  object.active_in_hierarchy_ = false;
-  for (auto& c : object.components_) {
-    c->destroying_ = true;
-    sequences_.StopOwnedBy(c.get());
-    DeactivateComponent(*c);
-  }
-  for (auto& c : object.components_) {
-    if (c->created_) c->OnDestroy();
-    if (c->live_slot_ >= 0) {
-      live_[c->live_slot_] = nullptr;
-      c->live_slot_ = -1;
-      --live_count_;
+  // Parents before children, so a hook of the parent may still reach its children: every
+  // component of the subtree is deactivated, then destroyed, and only then is memory freed.
+  std::vector<SceneObject*> tree{&object};
+  for (std::size_t i = 0; i < tree.size(); ++i)
+    for (SceneObject* child : tree[i]->children_) tree.push_back(child);
+  for (SceneObject* o : tree) {
+    o->destroying_ = true;
+    o->active_in_hierarchy_ = false;
+    for (auto& c : o->components_) {
+      c->destroying_ = true;
+      sequences_.StopOwnedBy(c.get());
+      DeactivateComponent(*c);
     }
-    c->lifetime_.End();
   }
+  for (SceneObject* o : tree) {
+    for (auto& c : o->components_) {
+      if (c->created_ && !c->lifetime_.Ended()) c->OnDestroy();
+      if (c->live_slot_ >= 0) {
+        live_[c->live_slot_] = nullptr;
+        c->live_slot_ = -1;
+        --live_count_;
+      }
+      c->lifetime_.End();
+    }
+  }
+  FreeTree(object);
+}
+
+void Engine::FreeTree(SceneObject& object) {
   // Children created by the hooks above go with their parent.
   for (SceneObject* child : std::vector<SceneObject*>(object.children_))
-    if (object_index_.count(child)) DestroyNow(*child);
+    if (object_index_.count(child)) {
+      if (child->lifetime_.Ended())
+        FreeTree(*child);
+      else
+        DestroyNow(*child);
+    }
   object.lifetime_.End();
   Unlink(object);
   for (auto& c : object.components_) std::erase(pending_first_frame_, c.get());

@@ -144,6 +144,7 @@ class Engine {
   void RunPendingFirstFrames();
   void FlushDestroyed();
   void DestroyNow(SceneObject& object);
+  void FreeTree(SceneObject& object);  // frees a subtree whose hooks have run
   void DestroyComponentNow(Component& component);
   void Unlink(SceneObject& object);
   void AddRoot(SceneObject& object);

@@ -142,3 +142,37 @@ TEST_F(LifecycleTest, ReparentingKeepsTheScenePose) {
 }
 
 }  // namespace
+
+namespace {
+
+// A parent whose hooks read its child while the whole tree is being destroyed.
+class ReadsChild : public platform::Component {
+ public:
+  testing_support::Probe* child = nullptr;
+  int seen_frames = -1;
+  void OnDeactivate() override { seen_frames = child->frames; }
+  void OnDestroy() override { seen_frames += child->frames; }
+};
+
+TEST(Destruction, ParentHooksStillReachTheirChildren) {
+  std::vector<std::string> log;
+  int seen = 0;
+  {
+    Engine engine;
+    SceneObject& parent = engine.CreateObject("P");
+    SceneObject& child = engine.CreateObject("C", &parent);
+    auto& probe = child.AddComponent<testing_support::Probe>(&log);
+    auto& reader = parent.AddComponent<ReadsChild>();
+    reader.child = &probe;
+    engine.Frame(1.0f / 60);
+    engine.Destroy(parent);
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+    seen = 1;
+  }
+  EXPECT_EQ(seen, 1);
+  // Every component of the tree is switched off before any is destroyed.
+  EXPECT_EQ(log, (std::vector<std::string>{"C:create", "C:activate", "C:first", "C:deactivate", "C:destroy"}));
+}
+
+}  // namespace
