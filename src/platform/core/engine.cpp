@@ -321,14 +321,10 @@ void Engine::DestroyNow(SceneObject& object) {
 }
 
 void Engine::FreeTree(SceneObject& object) {
-  // Children created by the hooks above go with their parent.
+  // Children created by the hooks above go with their parent. DestroyNow is safe on a child
+  // whose hooks already ran: it skips them and frees the child.
   for (SceneObject* child : std::vector<SceneObject*>(object.children_))
-    if (object_index_.count(child)) {
-      if (child->lifetime_.Ended())
-        FreeTree(*child);
-      else
-        DestroyNow(*child);
-    }
+    if (object_index_.count(child)) DestroyNow(*child);
   object.lifetime_.End();
   Unlink(object);
   for (auto& c : object.components_) std::erase(pending_first_frame_, c.get());
