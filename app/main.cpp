@@ -43,7 +43,7 @@ struct Options {
   std::string device;    // a preset name, empty: the window as it is
   std::string script;
   bool stats = false;
-  int autoplay = 0;      // levels to play by itself (headless)
+  int autoplay = 0;  // levels to play by itself (headless)
 };
 
 constexpr int kHeadlessFrames = 600;

@@ -43,7 +43,8 @@ void BM_Instantiate200Nodes(benchmark::State& state) {
   for (int p = 0; p < 20; ++p) {
     nlohmann::json part = {{"name", "Part" + std::to_string(p)}, {"position", {0, 0, p * 30}}};
     nlohmann::json children = nlohmann::json::array();
-    for (int c = 0; c < 9; ++c) children.push_back({{"name", "N" + std::to_string(c)}, {"scale", 2}});
+    for (int c = 0; c < 9; ++c)
+      children.push_back({{"name", "N" + std::to_string(c)}, {"scale", 2}});
     part["children"] = children;
     parts.push_back(part);
   }

@@ -25,7 +25,8 @@ struct FixtureGame {
   platform::HeadlessRunner run{engine};
   FixtureGame() {
     fs::create_directories(overlay / "Level");
-    fs::copy_file(fs::path(SKIDLANE_SOURCE_CONTENT) / ".." / "tests" / "fixtures" / "Level" / "Fixture_121.json",
+    fs::copy_file(fs::path(SKIDLANE_SOURCE_CONTENT) / ".." / "tests" / "fixtures" / "Level" /
+                      "Fixture_121.json",
                   overlay / "Level" / (skidlane::ApplicationModel::GetCurrentLevelName() + ".json"),
                   fs::copy_options::overwrite_existing);
     engine.GetResources().AddOverlay(overlay);
@@ -58,7 +59,9 @@ void BM_FrameWhileDrifting(benchmark::State& state) {
     for (int i = 0; i < 30 && game.Game().currentPlayer->IsDrifting(); ++i) {
       const auto start = std::chrono::steady_clock::now();
       game.run.Frame();
-      micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+      micros.push_back(
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+              .count());
     }
   }
   std::sort(micros.begin(), micros.end());

@@ -53,8 +53,8 @@ struct AimingGame {
 
 void BM_DrawListsWithoutGl(benchmark::State& state) {
   AimingGame game;
-  auto font = platform::Font::Load(fs::path(SKIDLANE_SOURCE_CONTENT) / "fonts" /
-                                   "DejaVuSans-Bold.ttf");
+  auto font =
+      platform::Font::Load(fs::path(SKIDLANE_SOURCE_CONTENT) / "fonts" / "DejaVuSans-Bold.ttf");
   if (!font) {
     state.SkipWithError(font.error().c_str());
     return;

@@ -2,6 +2,8 @@
 
 namespace skidlane {
 
-const char* Version() { return SKIDLANE_VERSION; }
+const char* Version() {
+  return SKIDLANE_VERSION;
+}
 
 }  // namespace skidlane

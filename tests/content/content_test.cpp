@@ -23,7 +23,8 @@ TEST_P(TemplateFolder, EveryTemplateBuilds) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, TemplateFolder, ::testing::Values("Skin", "Prefabs", "Level", "trails", "Scene"));
+INSTANTIATE_TEST_SUITE_P(Content, TemplateFolder,
+                         ::testing::Values("Skin", "Prefabs", "Level", "trails", "Scene"));
 
 TEST(Content, EveryCatalogueCarHasItsOwnModel) {
   const auto cars = TemplatesUnder("Skin");

@@ -1,10 +1,10 @@
 #include "support/game_harness.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
-#include <unistd.h>
 
 #include "game/app/game_app.h"
 #include "game/gameplay/game_manager.h"
@@ -22,16 +22,16 @@ std::atomic<int> g_overlay_counter{0};
 }  // namespace
 
 GameHarness::GameHarness(const std::string& fixture, platform::Vector2 screen, int level) {
-  overlay_ = fs::temp_directory_path() /
-             ("skidlane-harness-" + std::to_string(::getpid()) + "-" + std::to_string(g_overlay_counter++));
+  overlay_ = fs::temp_directory_path() / ("skidlane-harness-" + std::to_string(::getpid()) + "-" +
+                                          std::to_string(g_overlay_counter++));
   fs::create_directories(overlay_ / "Level");
   engine_ = std::make_unique<platform::Engine>();
   skidlane::ApplicationModel::CurrentLevel() = level;
   // The fixture stands in for the level the progress model asks for.
   const std::string current = skidlane::ApplicationModel::GetCurrentLevelName();
   if (!fixture.empty())
-    fs::copy_file(kFixtures / "Level" / (fixture + ".json"), overlay_ / "Level" / (current + ".json"),
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(kFixtures / "Level" / (fixture + ".json"),
+                  overlay_ / "Level" / (current + ".json"), fs::copy_options::overwrite_existing);
   engine_->GetResources().AddOverlay(overlay_);
   runner_ = std::make_unique<platform::HeadlessRunner>(*engine_);
   runner_->SetScreenSize(screen);
@@ -57,9 +57,13 @@ void GameHarness::AddLevel(const std::string& fixture, int level) {
                 fs::copy_options::overwrite_existing);
 }
 
-skidlane::GameManager& GameHarness::Game() { return *skidlane::GameManager::Instance(); }
+skidlane::GameManager& GameHarness::Game() {
+  return *skidlane::GameManager::Instance();
+}
 
-skidlane::PlayerManager* GameHarness::Car() { return Game().currentPlayer; }
+skidlane::PlayerManager* GameHarness::Car() {
+  return Game().currentPlayer;
+}
 
 float GameHarness::XForAngle(float angle) const {
   // angle = x * 150 / W - 75
@@ -99,7 +103,8 @@ ShotResult GameHarness::Shoot(float angle, int max_frames) {
   }
   // Parking: the slot is taken 0.08 s after the car stops drifting.
   const int parked_before = skidlane::ApplicationModel::CurrentParkIndex();
-  runner_->Until([&] { return skidlane::ApplicationModel::CurrentParkIndex() > parked_before; }, 30);
+  runner_->Until([&] { return skidlane::ApplicationModel::CurrentParkIndex() > parked_before; },
+                 30);
   result.outcome = ShotOutcome::kParked;
   if (watched) result.rest = watched->GetTransform().Position();
   return result;

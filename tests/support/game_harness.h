@@ -29,7 +29,8 @@ class GameHarness {
  public:
   // `fixture` names a template under tests/fixtures/Level/; it is played as the current level.
   // An empty name plays whatever content/ holds for the current level.
-  explicit GameHarness(const std::string& fixture, platform::Vector2 screen = {1080, 1920}, int level = 0);
+  explicit GameHarness(const std::string& fixture, platform::Vector2 screen = {1080, 1920},
+                       int level = 0);
   ~GameHarness();
 
   platform::Engine& GetEngine() { return *engine_; }

@@ -11,7 +11,8 @@ namespace testing_support {
 
 class Probe : public platform::Component {
  public:
-  explicit Probe(std::vector<std::string>* log = nullptr, std::string tag = "") : log_(log), tag_(std::move(tag)) {}
+  explicit Probe(std::vector<std::string>* log = nullptr, std::string tag = "")
+      : log_(log), tag_(std::move(tag)) {}
   void OnCreate() override { Note("create"); }
   void OnActivate() override { Note("activate"); }
   void OnFirstFrame() override { Note("first"); }

@@ -248,8 +248,10 @@ Picture CarBody() {
 Picture CarDetails() {
   Picture p(384, 256);
   for (float x : {152.0f, 228.0f})
-    p.Fill([x](vec2 q) { return RoundedBox(q, vec2(x, 92), vec2(36, 24), 10); }, Hex(0xcfe3ff, 0.92f));
-  p.Fill([](vec2 q) { return RoundedBox(q, vec2(192, 160), vec2(168, 5), 3); }, Hex(0x000000, 0.18f));
+    p.Fill([x](vec2 q) { return RoundedBox(q, vec2(x, 92), vec2(36, 24), 10); },
+           Hex(0xcfe3ff, 0.92f));
+  p.Fill([](vec2 q) { return RoundedBox(q, vec2(192, 160), vec2(168, 5), 3); },
+         Hex(0x000000, 0.18f));
   for (float x : {100.0f, 284.0f}) {
     p.Fill([x](vec2 q) { return Circle(q, vec2(x, 200), 42); }, Hex(0x22262e));
     p.Fill([x](vec2 q) { return Circle(q, vec2(x, 200), 18); }, Hex(0xc9ced6));

@@ -1,8 +1,8 @@
-#include <cstdio>
 #include "game/devtools/autoplay.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <future>
 #include <map>
 #include <optional>
@@ -11,8 +11,8 @@
 #include "game/devtools/shot_driver.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/player_manager.h"
-#include "game/levels/level_manager.h"
 #include "game/garage/jing_xi_pop_up.h"
+#include "game/levels/level_manager.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/screens/level_fail.h"
 #include "game/services/progress/application_model.h"

@@ -11,24 +11,34 @@ namespace skidlane {
 
 SKIDLANE_COMPONENT(CameraAnimation);
 
-CameraAnimation* CameraAnimation::Instance() { return platform::SingleInstance<CameraAnimation>::Get(); }
+CameraAnimation* CameraAnimation::Instance() {
+  return platform::SingleInstance<CameraAnimation>::Get();
+}
 
-void CameraAnimation::OnCreate() { platform::SingleInstance<CameraAnimation>::Claim(this); }
-void CameraAnimation::OnDestroy() { platform::SingleInstance<CameraAnimation>::Release(this); }
+void CameraAnimation::OnCreate() {
+  platform::SingleInstance<CameraAnimation>::Claim(this);
+}
+void CameraAnimation::OnDestroy() {
+  platform::SingleInstance<CameraAnimation>::Release(this);
+}
 
-platform::Camera* CameraAnimation::camera() const { return Object().GetComponent<platform::Camera>(); }
+platform::Camera* CameraAnimation::camera() const {
+  return Object().GetComponent<platform::Camera>();
+}
 
 void CameraAnimation::tweenField(float target, float duration, std::function<void()> done) {
   platform::Camera* cam = camera();
   if (!cam) return;
-  platform::TweenHandle tween = platform::TweenFieldOfView(GetEngine().Tweens(), *cam, target, duration);
+  platform::TweenHandle tween =
+      platform::TweenFieldOfView(GetEngine().Tweens(), *cam, target, duration);
   if (done) tween.OnComplete(std::move(done));
 }
 
 void CameraAnimation::FieldMove() {
   platform::Camera* cam = camera();
   if (!cam) return;
-  platform::TweenFieldOfView(GetEngine().Tweens(), *cam, MainCameraAutoFix::AutoFieldOfView() * 1.05f, 0.25f)
+  platform::TweenFieldOfView(GetEngine().Tweens(), *cam,
+                             MainCameraAutoFix::AutoFieldOfView() * 1.05f, 0.25f)
       .SetDelay(0.5f);
 }
 

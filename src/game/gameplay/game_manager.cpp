@@ -25,14 +25,16 @@ using UIType = GameUIManager::UIType;
 SKIDLANE_COMPONENT(GameManager);
 
 namespace {
-constexpr float kSpeedUpTime = 0.1f;     // seconds from rest to the launch velocity
-constexpr float kDotInterval = 0.04f;    // seconds of model trajectory between preview dots
-constexpr float kHoldThreshold = 0.1f;   // a press shorter than this aims and fires nothing
+constexpr float kSpeedUpTime = 0.1f;    // seconds from rest to the launch velocity
+constexpr float kDotInterval = 0.04f;   // seconds of model trajectory between preview dots
+constexpr float kHoldThreshold = 0.1f;  // a press shorter than this aims and fires nothing
 constexpr float kDegToRad = 0.017453292f;
 constexpr float kRadToDeg = 57.29578f;
 }  // namespace
 
-GameManager* GameManager::Instance() { return platform::SingleInstance<GameManager>::Get(); }
+GameManager* GameManager::Instance() {
+  return platform::SingleInstance<GameManager>::Get();
+}
 
 void GameManager::Fields(platform::FieldSet<GameManager>& f) {
   f.Field("path", &GameManager::path)
@@ -87,7 +89,9 @@ void GameManager::initPosAngle() {
   currentAngle = 0;
 }
 
-void GameManager::setAngle(float clamped_x) { currentAngle = clamped_x * 150 / screenWidth - 75; }
+void GameManager::setAngle(float clamped_x) {
+  currentAngle = clamped_x * 150 / screenWidth - 75;
+}
 
 void GameManager::setPosXToAngle() {
   if (currentScreenPosX < 0.2f * screenWidth) currentScreenPosX = 0.2f * screenWidth;
@@ -402,7 +406,8 @@ void GameManager::GameRetry() {
 void GameManager::ResetLevel() {
   if (levelManager) levelManager->ResetLevel();
   EventManager* hub = EventManager::Instance();
-  if (hub && currentPlayer && hub->OnLookAtChange.Count() > 0) hub->OnLookAtChange.Raise(&currentPlayer->Object());
+  if (hub && currentPlayer && hub->OnLookAtChange.Count() > 0)
+    hub->OnLookAtChange.Raise(&currentPlayer->Object());
   if (levelManager && levelManager->IsDoublePlayerPart()) {
     if (!secondPlayer) secondPlayer = createPlayer();
     if (currentPlayer) currentPlayer->Init(1);
@@ -426,7 +431,8 @@ platform::Sequence GameManager::watiForRetryStart() {
   if (hitEff) hitEff->SetActive(false);
   co_await platform::Wait(0.5f);
   EventManager* hub = EventManager::Instance();
-  if (hub && hub->OnWheeTrailParticlesSwitch.Count() > 0) hub->OnWheeTrailParticlesSwitch.Raise(true);
+  if (hub && hub->OnWheeTrailParticlesSwitch.Count() > 0)
+    hub->OnWheeTrailParticlesSwitch.Raise(true);
   IsBlockTouch = false;
   if (EventLogManager* log = EventLogManager::Instance()) log->LogGameStart();
 }

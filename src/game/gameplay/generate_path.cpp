@@ -53,11 +53,13 @@ void GeneratePath::FreshDot(int index, platform::Vector3 pos, float lookAt, std:
 
 void GeneratePath::FreshOthers(int index) {
   Object().SetActive(true);
-  for (int i = index < 0 ? 0 : index; i < static_cast<int>(dotTransLst.size()); ++i) dotTransLst[i]->SetActive(false);
+  for (int i = index < 0 ? 0 : index; i < static_cast<int>(dotTransLst.size()); ++i)
+    dotTransLst[i]->SetActive(false);
 }
 
 void GeneratePath::FreshOthers(int index, std::string_view) {
-  for (int i = index < 0 ? 0 : index; i < static_cast<int>(dotGreyLst.size()); ++i) dotGreyLst[i]->SetActive(false);
+  for (int i = index < 0 ? 0 : index; i < static_cast<int>(dotGreyLst.size()); ++i)
+    dotGreyLst[i]->SetActive(false);
 }
 
 void GeneratePath::Close() {

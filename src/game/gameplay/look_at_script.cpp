@@ -15,9 +15,13 @@ void LookAtScript::OnActivate() {
     subscriptions_.Add(hub->OnLookAtChange, this, &LookAtScript::onLookAtChange);
 }
 
-void LookAtScript::OnDeactivate() { subscriptions_.Clear(); }
+void LookAtScript::OnDeactivate() {
+  subscriptions_.Clear();
+}
 
-void LookAtScript::onLookAtChange(platform::SceneObject* thisTrans) { lookTrans = thisTrans; }
+void LookAtScript::onLookAtChange(platform::SceneObject* thisTrans) {
+  lookTrans = thisTrans;
+}
 
 void LookAtScript::OnPhysicsStep() {
   platform::SceneObject* target = lookTrans.get();

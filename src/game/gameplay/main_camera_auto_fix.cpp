@@ -16,7 +16,9 @@ struct AutoField {
 };
 }  // namespace
 
-float& MainCameraAutoFix::AutoFieldOfView() { return platform::Engine::Current().State<AutoField>().value; }
+float& MainCameraAutoFix::AutoFieldOfView() {
+  return platform::Engine::Current().State<AutoField>().value;
+}
 
 float MainCameraAutoFix::ScaleFor(float width, float height) {
   float h = static_cast<float>(ManualHeight);

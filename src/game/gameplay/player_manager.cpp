@@ -4,7 +4,6 @@
 
 #include "game/gameplay/camera_animation.h"
 #include "game/gameplay/game_manager.h"
-#include "game/services/progress/skin_controller.h"
 #include "game/levels/human_script.h"
 #include "game/levels/interact_drift_car.h"
 #include "game/levels/interact_move_car.h"
@@ -17,6 +16,7 @@
 #include "game/services/audio_manager.h"
 #include "game/services/event_manager.h"
 #include "game/services/progress/application_model.h"
+#include "game/services/progress/skin_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/tween.h"
 
@@ -29,17 +29,19 @@ SKIDLANE_COMPONENT(PlayerManager);
 
 namespace {
 constexpr float kShotMass = 5;
-constexpr float kParkDistance = 3;   // the car's centre must come closer than this to the slot's
-constexpr float kRampPull = 45;      // extra downward pull while flying, per second squared
+constexpr float kParkDistance = 3;  // the car's centre must come closer than this to the slot's
+constexpr float kRampPull = 45;     // extra downward pull while flying, per second squared
 }  // namespace
 
 void PlayerManager::Fields(platform::FieldSet<PlayerManager>& f) {
-  f.Field("skinParent", &PlayerManager::skinParent).Field("roadMaterialLst", &PlayerManager::roadMaterialLst);
+  f.Field("skinParent", &PlayerManager::skinParent)
+      .Field("roadMaterialLst", &PlayerManager::roadMaterialLst);
 }
 
 std::string PlayerManager::CheckFields() const {
   if (!skinParent) return "skinParent must name the holder of the car model";
-  if (roadMaterialLst.size() < 2) return "roadMaterialLst needs two materials: [0] driving, [1] stopped";
+  if (roadMaterialLst.size() < 2)
+    return "roadMaterialLst needs two materials: [0] driving, [1] stopped";
   if (!Object().GetComponent<platform::Rigidbody>()) return "the car needs a Rigidbody";
   if (!Object().GetComponent<platform::ConstantForce>()) return "the car needs a ConstantForce";
   if (!Object().GetComponent<platform::BoxCollider>()) return "the car needs a BoxCollider";
@@ -51,7 +53,9 @@ void PlayerManager::OnActivate() {
     subscriptions_.Add(hub->OnSkinChange, this, &PlayerManager::onSkinChange);
 }
 
-void PlayerManager::OnDeactivate() { subscriptions_.Clear(); }
+void PlayerManager::OnDeactivate() {
+  subscriptions_.Clear();
+}
 
 void PlayerManager::Init(int type) {
   playerType = type;
@@ -85,7 +89,8 @@ void PlayerManager::ResetPlayer() {
   if (playerConstantForce) playerConstantForce->SetRelativeForce({0, 0, 0});
   if (playerBody) playerBody->SetDrag(0);
   setMaterial(0);
-  GetTransform().SetLocalPosition(playerOrignPosLst[playerType >= 0 && playerType < 3 ? playerType : 0]);
+  GetTransform().SetLocalPosition(
+      playerOrignPosLst[playerType >= 0 && playerType < 3 ? playerType : 0]);
   if (playerBody) {
     playerBody->SetUseGravity(true);
     playerBody->SetKinematic(true);
@@ -129,7 +134,8 @@ platform::Sequence PlayerManager::waitForDrift(float angle) {
   const float spin = DriftSpin(angle);
   GetEngine()
       .Tweens()
-      .RotateLocal(Object(), {0, spin, 0}, std::abs(angle) * 0.012f + 0.46f, platform::RotateMode::kAdd)
+      .RotateLocal(Object(), {0, spin, 0}, std::abs(angle) * 0.012f + 0.46f,
+                   platform::RotateMode::kAdd)
       .SetDelay(0.07f);
   playerBody->SetVelocity(game->ShootVel);
   playerConstantForce->SetForce(game->SlowDownAcc * playerBody->Mass());
@@ -156,7 +162,8 @@ void PlayerManager::failContact(const platform::Contact& contact) {
   setMaterial(1);
   playerBody->SetDrag(3);
   playerBody->SetMass(3);
-  const Vector3 point = contact.points.empty() ? GetTransform().Position() : contact.points.front().point;
+  const Vector3 point =
+      contact.points.empty() ? GetTransform().Position() : contact.points.front().point;
   if (GameManager* game = GameManager::Instance()) game->LevelFail(point);
 }
 
@@ -201,7 +208,8 @@ void PlayerManager::OnContactBegin(const platform::Contact& contact) {
 void PlayerManager::OnContactEnd(const platform::Contact& contact) {
   if (!contact.other || !contact.other->GetComponent<RampScript>() || isFlied) return;
   isFlied = true;
-  playerConstantForce->SetForce(playerConstantForce->Force() + Vector3(0, -kRampPull * playerBody->Mass(), 0));
+  playerConstantForce->SetForce(playerConstantForce->Force() +
+                                Vector3(0, -kRampPull * playerBody->Mass(), 0));
   if (EventManager* hub = EventManager::Instance()) hub->OnWheelTrailSwitch.Raise(false);
 }
 
@@ -232,12 +240,15 @@ platform::Sequence PlayerManager::driftEndAnimation(ParkingScript* thisPark) {
   const Vector3 r = GetTransform().LocalEuler();
   const Vector3 rock = r + Vector3(0, 0, currentAngle >= 0 ? -20.0f : 20.0f);
   platform::SceneObject& self = Object();
-  tweens.RotateLocal(self, rock, 0.2f).OnComplete([&self, r] { self.GetEngine().Tweens().RotateLocal(self, r, 0.2f); });
+  tweens.RotateLocal(self, rock, 0.2f).OnComplete([&self, r] {
+    self.GetEngine().Tweens().RotateLocal(self, r, 0.2f);
+  });
   if (!slot) co_return;  // the level was rebuilt under the car
   slot->SetIsParking(true);
   ApplicationModel::CurrentParkIndex() += 1;
   if (EventManager* hub = EventManager::Instance())
-    hub->OnParkChange.Raise(ApplicationModel::CurrentParkIndex(), ApplicationModel::CurrentParkCnt());
+    hub->OnParkChange.Raise(ApplicationModel::CurrentParkIndex(),
+                            ApplicationModel::CurrentParkCnt());
   if (GameUIManager* ui = GameUIManager::Instance()) ui->ShowPopUp(UIType::_PARKINGCOMPLETE);
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioParking();
   co_await platform::Wait(0.5f);

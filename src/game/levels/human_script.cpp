@@ -9,10 +9,14 @@ namespace skidlane {
 SKIDLANE_COMPONENT(HumanScript);
 
 std::string HumanScript::CheckFields() const {
-  return Object().GetComponent<platform::Animator>() ? "" : "a pedestrian needs an Animator on its own object";
+  return Object().GetComponent<platform::Animator>()
+             ? ""
+             : "a pedestrian needs an Animator on its own object";
 }
 
-void HumanScript::OnCreate() { animator = Object().GetComponent<platform::Animator>(); }
+void HumanScript::OnCreate() {
+  animator = Object().GetComponent<platform::Animator>();
+}
 
 void HumanScript::OnActivate() {
   if (animator) animator->SetEnabled(true);

@@ -8,7 +8,8 @@ namespace skidlane {
 SKIDLANE_COMPONENT(InteractDriftCar);
 
 void InteractDriftCar::Fields(platform::FieldSet<InteractDriftCar>& f) {
-  f.Field("driftPoint", &InteractDriftCar::driftPoint).Field("duration", &InteractDriftCar::duration);
+  f.Field("driftPoint", &InteractDriftCar::driftPoint)
+      .Field("duration", &InteractDriftCar::duration);
 }
 
 std::string InteractDriftCar::CheckFields() const {
@@ -30,6 +31,8 @@ void InteractDriftCar::onLevelReset() {
       .SetLoops(-1, platform::LoopType::kRestart);
 }
 
-void InteractDriftCar::StopMove() { GetEngine().Tweens().Kill(driftPoint); }
+void InteractDriftCar::StopMove() {
+  GetEngine().Tweens().Kill(driftPoint);
+}
 
 }  // namespace skidlane

@@ -35,7 +35,8 @@ void IntractCubeMoveScript::onLevelReset() {
       .SetEase(platform::Ease::kLinear)
       .SetLoops(-1, platform::LoopType::kRestart)
       .OnWaypoint([this](int i) {
-        if (i >= 0 && i < static_cast<int>(defaultRotate.size())) GetTransform().SetLocalEuler(defaultRotate[i]);
+        if (i >= 0 && i < static_cast<int>(defaultRotate.size()))
+          GetTransform().SetLocalEuler(defaultRotate[i]);
       });
   if (auto* body = Object().GetComponent<platform::Rigidbody>()) body->SetUseGravity(false);
 }

@@ -34,6 +34,8 @@ void IntractTrainScript::onLevelReset() {
       .SetLoops(-1, platform::LoopType::kRestart);
 }
 
-void IntractTrainScript::StopMove() { GetEngine().Tweens().Kill(&Object()); }
+void IntractTrainScript::StopMove() {
+  GetEngine().Tweens().Kill(&Object());
+}
 
 }  // namespace skidlane

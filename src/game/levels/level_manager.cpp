@@ -20,7 +20,8 @@ void LevelManager::destroyLevel() {
 }
 
 bool LevelManager::generateLevelByName(const std::string& levelName) {
-  platform::Result<platform::SceneObject*> made = GetEngine().Instantiate("Level/" + levelName, &Object());
+  platform::Result<platform::SceneObject*> made =
+      GetEngine().Instantiate("Level/" + levelName, &Object());
   ApplicationModel::CurrentParkCnt() = 0;
   if (!made) {
     load_error_ = "level '" + levelName + "' cannot be loaded: " + made.error();
@@ -50,7 +51,8 @@ void LevelManager::InitLevel() {
   partParkIndex = 0;
   ApplicationModel::CurrentParkIndex() = 0;
   EventManager* hub = EventManager::Instance();
-  if (hub && hub->OnParkChange.Count() > 0) hub->OnParkChange.Raise(0, ApplicationModel::CurrentParkCnt());
+  if (hub && hub->OnParkChange.Count() > 0)
+    hub->OnParkChange.Raise(0, ApplicationModel::CurrentParkCnt());
 }
 
 void LevelManager::ResetLevel() {
@@ -63,7 +65,8 @@ void LevelManager::ResetLevel() {
   ApplicationModel::CurrentParkIndex() = parked_before;
   EventManager* hub = EventManager::Instance();
   if (hub && hub->OnParkChange.Count() > 0)
-    hub->OnParkChange.Raise(ApplicationModel::CurrentParkIndex(), ApplicationModel::CurrentParkCnt());
+    hub->OnParkChange.Raise(ApplicationModel::CurrentParkIndex(),
+                            ApplicationModel::CurrentParkCnt());
 }
 
 bool LevelManager::IsDoublePlayerPart() const {
@@ -100,7 +103,8 @@ void LevelManager::partMove(LevelPart* thisPart, std::function<void()> callback)
       .MoveAxis(Object(), 2, c - g, 0.8f)
       .SetDelay(0.5f)
       .OnComplete([callback = std::move(callback)] {
-        if (EventManager* hub = EventManager::Instance()) hub->OnWheeTrailParticlesSwitch.Raise(true);
+        if (EventManager* hub = EventManager::Instance())
+          hub->OnWheeTrailParticlesSwitch.Raise(true);
         if (callback) callback();
       });
 }

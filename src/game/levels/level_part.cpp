@@ -7,7 +7,8 @@ namespace skidlane {
 SKIDLANE_COMPONENT(LevelPart);
 
 void LevelPart::Fields(platform::FieldSet<LevelPart>& f) {
-  f.Field("isDoublePlayer", &LevelPart::isDoublePlayer).Field("parkingScripts", &LevelPart::parkingScripts);
+  f.Field("isDoublePlayer", &LevelPart::isDoublePlayer)
+      .Field("parkingScripts", &LevelPart::parkingScripts);
 }
 
 std::string LevelPart::CheckFields() const {

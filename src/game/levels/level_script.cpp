@@ -18,7 +18,8 @@ std::string LevelScript::CheckFields() const {
   if (levelParts.empty()) return "a level needs at least one part in levelParts";
   for (const LevelPart* part : levelParts)
     if (!part) return "levelParts has an empty entry";
-  if (bossMove && !bossMove->HasState("WinMove")) return "the boss truck's animator has no \"WinMove\" state";
+  if (bossMove && !bossMove->HasState("WinMove"))
+    return "the boss truck's animator has no \"WinMove\" state";
   return {};
 }
 
@@ -31,8 +32,10 @@ void LevelScript::TryBossTruck() {
   if (!bossMove) return;
   if (playerLst) {
     for (PlayerManager* player : *playerLst) {
-      if (auto* body = player->Object().GetComponent<platform::Rigidbody>()) body->SetKinematic(true);
-      if (auto* collider = player->Object().GetComponent<platform::BoxCollider>()) collider->SetEnabled(false);
+      if (auto* body = player->Object().GetComponent<platform::Rigidbody>())
+        body->SetKinematic(true);
+      if (auto* collider = player->Object().GetComponent<platform::BoxCollider>())
+        collider->SetEnabled(false);
     }
   }
   if (EventManager* hub = EventManager::Instance()) hub->OnWheeTrailParticlesSwitch.Raise(false);

@@ -1,8 +1,8 @@
 #include "game/levels/parking_script.h"
 
 #include "game/gameplay/player_manager.h"
-#include "game/levels/level_script.h"
 #include "game/levels/level_checks.h"
+#include "game/levels/level_script.h"
 #include "platform/core/scene_object.h"
 
 namespace skidlane {
@@ -20,7 +20,8 @@ void ParkingScript::Fields(platform::FieldSet<ParkingScript>& f) {
 std::string ParkingScript::CheckFields() const {
   if (!playerParent) return "playerParent must name the holder that receives the parked car";
   // The car's slot test runs only inside this object's own trigger.
-  if (!HasTriggerCollider(Object())) return "a slot needs a trigger BoxCollider (\"is_trigger\": true) on its object";
+  if (!HasTriggerCollider(Object()))
+    return "a slot needs a trigger BoxCollider (\"is_trigger\": true) on its object";
   return {};
 }
 

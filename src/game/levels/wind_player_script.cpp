@@ -14,7 +14,9 @@ void WindPlayerScript::Fields(platform::FieldSet<WindPlayerScript>& f) {
 
 std::string WindPlayerScript::CheckFields() const {
   if (!thisPlayer) return "thisPlayer must name the car the gust belongs to";
-  return HasTriggerCollider(Object()) ? "" : "the gust needs a trigger BoxCollider (\"is_trigger\": true) on its object";
+  return HasTriggerCollider(Object())
+             ? ""
+             : "the gust needs a trigger BoxCollider (\"is_trigger\": true) on its object";
 }
 
 void WindPlayerScript::OnTriggerEnter(const platform::TriggerContact& contact) {

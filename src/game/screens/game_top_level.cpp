@@ -15,14 +15,17 @@ namespace skidlane {
 SKIDLANE_COMPONENT(GameTopLevel);
 
 void GameTopLevel::Fields(platform::FieldSet<GameTopLevel>& f) {
-  f.Field("levelText", &GameTopLevel::levelText).Field("parkProgressLst", &GameTopLevel::parkProgressLst);
+  f.Field("levelText", &GameTopLevel::levelText)
+      .Field("parkProgressLst", &GameTopLevel::parkProgressLst);
 }
 
 std::string GameTopLevel::CheckFields() const {
   if (!Object().GetComponent<platform::ui::CanvasGroup>()) return "the top bar needs a CanvasGroup";
   for (const platform::SceneObject* marker : parkProgressLst) {
-    if (!marker || marker->ChildCount() < 2) return "each parking marker needs a parked mark and a highlight";
-    if (!marker->Child(1)->GetComponent<platform::ui::Image>()) return "a marker's highlight (child 1) needs an Image";
+    if (!marker || marker->ChildCount() < 2)
+      return "each parking marker needs a parked mark and a highlight";
+    if (!marker->Child(1)->GetComponent<platform::ui::Image>())
+      return "a marker's highlight (child 1) needs an Image";
   }
   return {};
 }
@@ -32,7 +35,9 @@ void GameTopLevel::OnActivate() {
     subscriptions_.Add(hub->OnParkChange, this, &GameTopLevel::onParkChange);
 }
 
-void GameTopLevel::OnDeactivate() { subscriptions_.Clear(); }
+void GameTopLevel::OnDeactivate() {
+  subscriptions_.Clear();
+}
 
 void GameTopLevel::init() {
   thisGroup = Object().GetComponent<platform::ui::CanvasGroup>();
@@ -60,7 +65,9 @@ void GameTopLevel::Hide() {
   if (!thisGroup) thisGroup = Object().GetComponent<platform::ui::CanvasGroup>();
   if (!thisGroup) return;
   platform::SceneObject& self = Object();
-  platform::ui::TweenAlpha(GetEngine().Tweens(), *thisGroup, 0, 0.6f).OnComplete([&self] { self.SetActive(false); });
+  platform::ui::TweenAlpha(GetEngine().Tweens(), *thisGroup, 0, 0.6f).OnComplete([&self] {
+    self.SetActive(false);
+  });
 }
 
 void GameTopLevel::onParkChange(int index, int max) {

@@ -57,7 +57,8 @@ void PreviewContainer::DidShowUI() {
 void PreviewContainer::showLoadError() {
   if (!errorText) return;
   GameManager* game = GameManager::Instance();
-  const std::string& error = game && game->levelManager ? game->levelManager->LoadError() : errorText->text;
+  const std::string& error =
+      game && game->levelManager ? game->levelManager->LoadError() : errorText->text;
   if (error == errorText->text && errorText->Object().ActiveSelf() == !error.empty()) return;
   errorText->SetText(error);
   errorText->Object().SetActive(!error.empty());
@@ -70,7 +71,9 @@ void PreviewContainer::DidHideUI() {
   skinWarning->SetActive(false);
 }
 
-void PreviewContainer::PromoteIdel() { promoteCoro = StartSequence(promoteSequence()); }
+void PreviewContainer::PromoteIdel() {
+  promoteCoro = StartSequence(promoteSequence());
+}
 
 void PreviewContainer::PromoteStop() {
   promoteCoro.Stop();
@@ -82,7 +85,8 @@ void PreviewContainer::placeHint(float x_pixels) {
   // The sweep is measured in screen pixels; the hint sits on a scaled canvas.
   const platform::ui::Canvas* canvas = Object().GetComponentInParent<platform::ui::Canvas>();
   const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-  promote->GetTransform().SetLocalPosition({x_pixels / (scale > 0 ? scale : 1.0f), promotePos.y, promotePos.z});
+  promote->GetTransform().SetLocalPosition(
+      {x_pixels / (scale > 0 ? scale : 1.0f), promotePos.y, promotePos.z});
 }
 
 platform::Sequence PreviewContainer::promoteSequence() {

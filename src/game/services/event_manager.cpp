@@ -7,7 +7,9 @@ namespace skidlane {
 
 SKIDLANE_COMPONENT(EventManager);
 
-EventManager* EventManager::Instance() { return platform::SingleInstance<EventManager>::Get(); }
+EventManager* EventManager::Instance() {
+  return platform::SingleInstance<EventManager>::Get();
+}
 
 void EventManager::OnCreate() {
   platform::SingleInstance<EventManager>::Claim(this);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include <fmt/args.h>
 #include <fmt/format.h>
+
+#include <string>
+#include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
@@ -84,11 +84,17 @@ class PersistentSingleton : public platform::Component {
   virtual void NotifyInstanceRepeated() { Object().RemoveComponent(*this); }
 
   template <class... Args>
-  void PrintLog(std::string_view str, const Args&... args) const { Print(PrintTrace, str, args...); }
+  void PrintLog(std::string_view str, const Args&... args) const {
+    Print(PrintTrace, str, args...);
+  }
   template <class... Args>
-  void PrintWarn(std::string_view str, const Args&... args) const { Print(PrintTrace, str, args...); }
+  void PrintWarn(std::string_view str, const Args&... args) const {
+    Print(PrintTrace, str, args...);
+  }
   template <class... Args>
-  void PrintError(std::string_view str, const Args&... args) const { Print(PrintTrace, str, args...); }
+  void PrintError(std::string_view str, const Args&... args) const {
+    Print(PrintTrace, str, args...);
+  }
 
   template <class... Args>
   static void Print(bool enabled, std::string_view str, const Args&... args) {
@@ -103,8 +109,8 @@ class PersistentSingleton : public platform::Component {
     } catch (const fmt::format_error&) {
       text = std::string(str);  // a log line never takes the game down
     }
-    platform::Log::Info(fmt::format("<b>[{0}][{1}] {2} </b>",
-                                    platform::Engine::Current().GetTime().FrameCount(), type, text));
+    platform::Log::Info(fmt::format(
+        "<b>[{0}][{1}] {2} </b>", platform::Engine::Current().GetTime().FrameCount(), type, text));
   }
 
  private:

@@ -22,11 +22,16 @@ std::string ReadTrack(const json& value, AnimationTrack& track) {
     track.target = value["target"].get<std::string>();
   }
   const std::string property = value.value("property", "");
-  if (property == "position") track.property = AnimationTrack::Property::kPosition;
-  else if (property == "euler") track.property = AnimationTrack::Property::kEuler;
-  else if (property == "scale") track.property = AnimationTrack::Property::kScale;
-  else if (property == "active") track.property = AnimationTrack::Property::kActive;
-  else return "track 'property' must be position, euler, scale or active";
+  if (property == "position")
+    track.property = AnimationTrack::Property::kPosition;
+  else if (property == "euler")
+    track.property = AnimationTrack::Property::kEuler;
+  else if (property == "scale")
+    track.property = AnimationTrack::Property::kScale;
+  else if (property == "active")
+    track.property = AnimationTrack::Property::kActive;
+  else
+    return "track 'property' must be position, euler, scale or active";
   if (value.contains("ease")) {
     std::string error = detail::ReadValue(value["ease"], track.ease, unused);
     if (!error.empty()) return "track 'ease': " + error;
@@ -81,7 +86,8 @@ std::string ReadState(const json& value, AnimationState& state) {
     state.events.push_back(std::move(parsed));
   }
   if (state.length <= 0) {
-    for (const auto& track : state.tracks) state.length = std::max(state.length, track.keys.back().time);
+    for (const auto& track : state.tracks)
+      state.length = std::max(state.length, track.keys.back().time);
     for (const auto& event : state.events) state.length = std::max(state.length, event.time);
   }
   return {};
@@ -104,8 +110,10 @@ void Animator::Fields(FieldSet<Animator>& f) {
   f.Custom("bool_states", [](Animator& a, const json& value) -> std::string {
     if (!value.is_array()) return "expected an array of {parameter, true, false}";
     for (const json& binding : value) {
-      if (!binding.is_object() || !binding.contains("parameter")) return "a binding needs a \"parameter\"";
-      a.bool_states.push_back({binding.value("parameter", ""), binding.value("true", ""), binding.value("false", "")});
+      if (!binding.is_object() || !binding.contains("parameter"))
+        return "a binding needs a \"parameter\"";
+      a.bool_states.push_back(
+          {binding.value("parameter", ""), binding.value("true", ""), binding.value("false", "")});
     }
     return {};
   });
@@ -127,7 +135,9 @@ std::string Animator::CheckFields() const {
   return {};
 }
 
-void Animator::AddState(AnimationState state) { states.push_back(std::move(state)); }
+void Animator::AddState(AnimationState state) {
+  states.push_back(std::move(state));
+}
 
 const AnimationState* Animator::FindState(std::string_view name) const {
   for (const auto& state : states)
@@ -217,10 +227,17 @@ void Animator::Sample(const AnimationState& state, float time) {
     }
     Transform& transform = target->GetTransform();
     switch (track.property) {
-      case AnimationTrack::Property::kPosition: transform.SetLocalPosition(value); break;
-      case AnimationTrack::Property::kEuler: transform.SetLocalEuler(value); break;
-      case AnimationTrack::Property::kScale: transform.SetLocalScale(value); break;
-      case AnimationTrack::Property::kActive: break;
+      case AnimationTrack::Property::kPosition:
+        transform.SetLocalPosition(value);
+        break;
+      case AnimationTrack::Property::kEuler:
+        transform.SetLocalEuler(value);
+        break;
+      case AnimationTrack::Property::kScale:
+        transform.SetLocalScale(value);
+        break;
+      case AnimationTrack::Property::kActive:
+        break;
     }
   }
 }
@@ -232,7 +249,8 @@ void Animator::FireEvents(const AnimationState& state, float from, float to) {
     if (!(event.time > from + 1e-5f && event.time <= to + 1e-5f)) continue;
     for (SceneObject* o = &Object(); o; o = o->Parent()) {
       for (const auto& component : o->Components())
-        if (auto* listener = dynamic_cast<AnimationEventListener*>(component.get())) listener->OnAnimationEvent(event.name);
+        if (auto* listener = dynamic_cast<AnimationEventListener*>(component.get()))
+          listener->OnAnimationEvent(event.name);
     }
     if (current_ != playing || !IsActiveAndEnabled()) return;  // a listener switched states
   }

@@ -47,7 +47,7 @@ struct AnimationTrack {
   enum class Property { kPosition, kEuler, kScale, kActive };
   std::string target;  // path below the animator's object; empty is the object itself
   Property property = Property::kPosition;
-  Ease ease = Ease::kLinear;  // between consecutive keys
+  Ease ease = Ease::kLinear;       // between consecutive keys
   std::vector<AnimationKey> keys;  // sorted by time
 };
 

@@ -7,8 +7,12 @@
 
 namespace platform {
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
-Engine& Component::GetEngine() const { return object_->GetEngine(); }
+Transform& Component::GetTransform() const {
+  return object_->GetTransform();
+}
+Engine& Component::GetEngine() const {
+  return object_->GetEngine();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;

@@ -76,11 +76,11 @@ class Component {
   mutable std::string type_name_;
   Lifetime lifetime_;
   bool enabled_ = true;
-  bool created_ = false;     // OnCreate ran
-  bool activated_ = false;   // OnActivate ran without its OnDeactivate
-  bool started_ = false;     // OnFirstFrame ran
+  bool created_ = false;    // OnCreate ran
+  bool activated_ = false;  // OnActivate ran without its OnDeactivate
+  bool started_ = false;    // OnFirstFrame ran
   bool destroying_ = false;
-  int live_slot_ = -1;       // index in the engine's list of created components
+  int live_slot_ = -1;  // index in the engine's list of created components
 };
 
 }  // namespace platform

@@ -12,13 +12,13 @@ class SceneObject;
 class Component;
 
 struct ContactPoint {
-  Vector3 point;   // scene space
-  Vector3 normal;  // scene space, pointing from the other object towards this one
+  Vector3 point;         // scene space
+  Vector3 normal;        // scene space, pointing from the other object towards this one
   float separation = 0;  // negative while penetrating
 };
 
 struct Contact {
-  SceneObject* other = nullptr;     // the object touched
+  SceneObject* other = nullptr;         // the object touched
   Component* other_collider = nullptr;  // its collider component
   Component* collider = nullptr;        // this object's collider in the touch
   std::vector<ContactPoint> points;     // deepest point first; empty in contact-end reports
@@ -26,9 +26,9 @@ struct Contact {
 };
 
 struct TriggerContact {
-  SceneObject* other = nullptr;         // the object inside (or holding) the trigger
+  SceneObject* other = nullptr;  // the object inside (or holding) the trigger
   Component* other_collider = nullptr;
-  Component* collider = nullptr;        // this object's collider
+  Component* collider = nullptr;  // this object's collider
 };
 
 }  // namespace platform

@@ -44,7 +44,9 @@ Engine& Engine::Current() {
   return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+  return g_current != nullptr;
+}
 
 // >> objects
 
@@ -69,7 +71,9 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   return object;
 }
 
-void Engine::AddRoot(SceneObject& object) { roots_.push_back(&object); }
+void Engine::AddRoot(SceneObject& object) {
+  roots_.push_back(&object);
+}
 
 void Engine::JoinScene(SceneObject& object) {
   std::vector<SceneObject*> pending{&object};
@@ -287,7 +291,8 @@ void Engine::DestroyComponentNow(Component& component) {
   }
   component.lifetime_.End();
   auto& list = component.object_->components_;
-  auto found = std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &component; });
+  auto found =
+      std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &component; });
   if (found != list.end()) list.erase(found);
 }
 
@@ -356,8 +361,8 @@ std::filesystem::path FindContentRoot(const std::filesystem::path& override_dir,
   if (!override_dir.empty()) return override_dir;
   if (const char* env = std::getenv("SKIDLANE_CONTENT"); env && *env) return env;
   if (!program_path.empty()) {
-    const fs::path installed =
-        fs::weakly_canonical(program_path, ignored).parent_path() / ".." / "share" / "skidlane" / "content";
+    const fs::path installed = fs::weakly_canonical(program_path, ignored).parent_path() / ".." /
+                               "share" / "skidlane" / "content";
     if (fs::is_directory(installed, ignored)) return fs::weakly_canonical(installed, ignored);
   }
   return SKIDLANE_SOURCE_CONTENT;

@@ -8,7 +8,9 @@ void Input::FeedPress(Vector2 position) {
   down_ = true;
 }
 
-void Input::FeedMove(Vector2 position) { pending_position_ = position; }
+void Input::FeedMove(Vector2 position) {
+  pending_position_ = position;
+}
 
 void Input::FeedRelease(Vector2 position) {
   pending_position_ = position;

@@ -14,12 +14,20 @@ void Log::Write(LogLevel level, std::string_view line) {
     g_sink(level, line);
     return;
   }
-  const char* tag = level == LogLevel::kError ? "error: " : level == LogLevel::kWarning ? "warning: " : "";
+  const char* tag = level == LogLevel::kError     ? "error: "
+                    : level == LogLevel::kWarning ? "warning: "
+                                                  : "";
   std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(line.size()), line.data());
 }
 
-void Log::SetEnabled(bool enabled) { g_enabled = enabled; }
-bool Log::Enabled() { return g_enabled; }
-void Log::SetSink(Sink sink) { g_sink = std::move(sink); }
+void Log::SetEnabled(bool enabled) {
+  g_enabled = enabled;
+}
+bool Log::Enabled() {
+  return g_enabled;
+}
+void Log::SetSink(Sink sink) {
+  g_sink = std::move(sink);
+}
 
 }  // namespace platform

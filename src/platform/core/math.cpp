@@ -52,8 +52,14 @@ float DeltaAngle(float from, float to) {
   return delta;
 }
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+  return a + (b - a) * t;
+}
+float Clamp01(float v) {
+  return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 }  // namespace platform

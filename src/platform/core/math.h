@@ -21,7 +21,8 @@ using Matrix4 = glm::mat4;
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   constexpr Color() = default;
-  constexpr Color(float red, float green, float blue, float alpha = 1) : r(red), g(green), b(blue), a(alpha) {}
+  constexpr Color(float red, float green, float blue, float alpha = 1)
+      : r(red), g(green), b(blue), a(alpha) {}
   Vector4 ToVector() const { return {r, g, b, a}; }
   static Color FromVector(const Vector4& v) { return {v.x, v.y, v.z, v.w}; }
   bool operator==(const Color&) const = default;

@@ -4,7 +4,9 @@ namespace platform {
 
 Random::Random() : generator_(std::random_device{}()) {}
 
-void Random::Seed(std::uint32_t seed) { generator_.seed(seed); }
+void Random::Seed(std::uint32_t seed) {
+  generator_.seed(seed);
+}
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;

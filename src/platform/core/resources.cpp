@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/core/template.h"
 
@@ -15,7 +14,8 @@ namespace {
 using nlohmann::json;
 
 std::string ReadVector(const json& value, Vector3& out) {
-  if (!value.is_array() || value.size() != 3) return "expected [x, y, z], got " + detail::DescribeJson(value);
+  if (!value.is_array() || value.size() != 3)
+    return "expected [x, y, z], got " + detail::DescribeJson(value);
   for (int i = 0; i < 3; ++i) {
     if (!value[i].is_number()) return "expected [x, y, z] of numbers";
     const float v = value[i].get<float>();
@@ -25,7 +25,8 @@ std::string ReadVector(const json& value, Vector3& out) {
   return {};
 }
 
-Result<TemplateNode> ParseNode(const json& node, const std::string& source, const std::string& path) {
+Result<TemplateNode> ParseNode(const json& node, const std::string& source,
+                               const std::string& path) {
   const auto fail = [&](const std::string& what) {
     return Error{source + ": node '" + path + "': " + what};
   };
@@ -33,15 +34,19 @@ Result<TemplateNode> ParseNode(const json& node, const std::string& source, cons
   TemplateNode out;
   for (const auto& [key, value] : node.items()) {
     if (key == "name") {
-      if (!value.is_string() || value.get<std::string>().empty()) return fail("field 'name': expected a non-empty string");
+      if (!value.is_string() || value.get<std::string>().empty())
+        return fail("field 'name': expected a non-empty string");
       out.name = value.get<std::string>();
-      if (out.name.find('/') != std::string::npos) return fail("field 'name': '/' is not allowed in a name");
+      if (out.name.find('/') != std::string::npos)
+        return fail("field 'name': '/' is not allowed in a name");
     } else if (key == "active") {
-      if (!value.is_boolean()) return fail("field 'active': expected a boolean, got " + detail::DescribeJson(value));
+      if (!value.is_boolean())
+        return fail("field 'active': expected a boolean, got " + detail::DescribeJson(value));
       out.active = value.get<bool>();
     } else if (key == "position" || key == "rotation") {
       Vector3& target = key == "position" ? out.position : out.rotation;
-      if (auto error = ReadVector(value, target); !error.empty()) return fail("field '" + key + "': " + error);
+      if (auto error = ReadVector(value, target); !error.empty())
+        return fail("field '" + key + "': " + error);
     } else if (key == "scale") {
       if (value.is_number()) {
         out.scale = Vector3(value.get<float>());
@@ -54,7 +59,8 @@ Result<TemplateNode> ParseNode(const json& node, const std::string& source, cons
       for (const auto& component : value) {
         if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
           return fail("field 'components': each entry needs a \"type\" string");
-        out.components.push_back({component["type"].get<std::string>(), std::make_shared<const json>(component)});
+        out.components.push_back(
+            {component["type"].get<std::string>(), std::make_shared<const json>(component)});
       }
     } else if (key == "children") {
       if (!value.is_array()) return fail("field 'children': expected an array");
@@ -68,8 +74,11 @@ Result<TemplateNode> ParseNode(const json& node, const std::string& source, cons
   if (node.contains("children")) {
     for (const auto& child : node["children"]) {
       const std::string child_name =
-          child.is_object() && child.contains("name") && child["name"].is_string() ? child["name"].get<std::string>() : "?";
-      Result<TemplateNode> parsed = ParseNode(child, source, path.empty() ? child_name : path + "/" + child_name);
+          child.is_object() && child.contains("name") && child["name"].is_string()
+              ? child["name"].get<std::string>()
+              : "?";
+      Result<TemplateNode> parsed =
+          ParseNode(child, source, path.empty() ? child_name : path + "/" + child_name);
       if (!parsed) return parsed;
       out.children.push_back(std::move(*parsed));
     }
@@ -87,7 +96,8 @@ Status Resources::CheckName(std::string_view name) {
     return Error{"resource name '" + std::string(name) + "' refused: " + why};
   };
   if (name.empty()) return refuse("empty");
-  if (name.front() == '/' || name.find(':') != std::string_view::npos) return refuse("absolute paths are not allowed");
+  if (name.front() == '/' || name.find(':') != std::string_view::npos)
+    return refuse("absolute paths are not allowed");
   if (name.find('\\') != std::string_view::npos) return refuse("backslashes are not allowed");
   for (char c : name)
     if (static_cast<unsigned char>(c) < 0x20) return refuse("control characters are not allowed");
@@ -95,14 +105,16 @@ Status Resources::CheckName(std::string_view name) {
   while (true) {
     const auto slash = rest.find('/');
     const std::string_view part = rest.substr(0, slash);
-    if (part.empty() || part == "." || part == "..") return refuse("empty, '.' and '..' segments are not allowed");
+    if (part.empty() || part == "." || part == "..")
+      return refuse("empty, '.' and '..' segments are not allowed");
     if (slash == std::string_view::npos) break;
     rest.remove_prefix(slash + 1);
   }
   return Status::Ok();
 }
 
-Result<std::filesystem::path> Resources::PathOf(std::string_view name, std::string_view extension) const {
+Result<std::filesystem::path> Resources::PathOf(std::string_view name,
+                                                std::string_view extension) const {
   if (Status checked = CheckName(name); !checked) return Error{checked.error()};
   const std::string file = std::string(name) + std::string(extension);
   std::error_code ignored;
@@ -145,7 +157,8 @@ Result<const TemplateNode*> Resources::LoadTemplate(std::string_view name) {
   return node;
 }
 
-std::vector<std::string> Resources::List(std::string_view folder, std::string_view extension) const {
+std::vector<std::string> Resources::List(std::string_view folder,
+                                         std::string_view extension) const {
   std::vector<std::string> names;
   if (!CheckName(folder)) return names;
   std::vector<std::filesystem::path> roots = overlays_;

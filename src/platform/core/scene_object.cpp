@@ -105,6 +105,8 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   return added;
 }
 
-void SceneObject::RemoveComponent(Component& component) { engine_.Destroy(component); }
+void SceneObject::RemoveComponent(Component& component) {
+  engine_.Destroy(component);
+}
 
 }  // namespace platform

@@ -75,7 +75,8 @@ class SceneObject {
   std::vector<T*> GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_)
-      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroyed()) found.push_back(typed);
+      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsDestroyed())
+        found.push_back(typed);
     return found;
   }
   // This object first, then its descendants depth-first; inactive ones only when asked.

@@ -42,7 +42,9 @@ void SequenceHandle::Stop() {
   if (scheduler_) scheduler_->Stop(id_);
 }
 
-bool SequenceHandle::Running() const { return scheduler_ && scheduler_->Running(id_); }
+bool SequenceHandle::Running() const {
+  return scheduler_ && scheduler_->Running(id_);
+}
 
 // >> scheduler
 
@@ -109,7 +111,9 @@ void SequenceScheduler::StopOwnedBy(const Component* owner) {
   }
 }
 
-bool SequenceScheduler::Running(std::uint64_t id) const { return FindEntry(id) != nullptr; }
+bool SequenceScheduler::Running(std::uint64_t id) const {
+  return FindEntry(id) != nullptr;
+}
 
 void SequenceScheduler::ResumeDue() {
   const std::size_t count = entries_.size();

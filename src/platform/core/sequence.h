@@ -108,10 +108,18 @@ struct WaitCondition {
   void await_resume() const noexcept {}
 };
 
-inline WaitSeconds Wait(float seconds) { return {seconds, false}; }
-inline WaitSeconds WaitRealtime(float seconds) { return {seconds, true}; }
-inline WaitNextFrame NextFrame() { return {}; }
-inline WaitCondition WaitUntil(std::function<bool()> done) { return {std::move(done)}; }
+inline WaitSeconds Wait(float seconds) {
+  return {seconds, false};
+}
+inline WaitSeconds WaitRealtime(float seconds) {
+  return {seconds, true};
+}
+inline WaitNextFrame NextFrame() {
+  return {};
+}
+inline WaitCondition WaitUntil(std::function<bool()> done) {
+  return {std::move(done)};
+}
 
 // Refers to a started sequence; stale handles are harmless.
 class SequenceHandle {

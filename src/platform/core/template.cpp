@@ -14,12 +14,18 @@ using nlohmann::json;
 
 std::string DescribeJson(const json& value) {
   switch (value.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "a number";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "a boolean";
+    case json::value_t::string:
+      return "a string";
+    case json::value_t::array:
+      return "an array";
+    case json::value_t::object:
+      return "an object";
+    default:
+      return "a number";
   }
 }
 
@@ -61,7 +67,8 @@ std::string ReadFloats(const json& value, float* out, int count) {
 std::string ReadColor(const json& value, Color& out) {
   if (value.is_string()) {
     const std::string text = value.get<std::string>();
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return "expected a colour \"#rrggbb\" or \"#rrggbbaa\"";
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#')
+      return "expected a colour \"#rrggbb\" or \"#rrggbbaa\"";
     float channels[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
       char* end = nullptr;
@@ -98,7 +105,8 @@ std::string ReadEnum(const json& value, int& out, const std::vector<std::string_
   }
   std::string error = ReadInteger(value, out);
   if (!error.empty()) return error;
-  if (!names.empty() && (out < 0 || out >= static_cast<int>(names.size()))) return "enum index out of range";
+  if (!names.empty() && (out < 0 || out >= static_cast<int>(names.size())))
+    return "enum index out of range";
   return {};
 }
 
@@ -119,7 +127,9 @@ void ComponentRegistry::Register(ComponentType type) {
   const std::string name = type.name;
   // Two types under one name would make templates build whichever registered last.
   if (!types_.emplace(name, std::move(type)).second)
-    std::fprintf(stderr, "skidlane: component type name '%s' is registered twice; the first stays\n", name.c_str());
+    std::fprintf(stderr,
+                 "skidlane: component type name '%s' is registered twice; the first stays\n",
+                 name.c_str());
 }
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) const {
@@ -139,8 +149,8 @@ std::string TemplateBuilder::Where(const std::string& path) const {
   return source_ + ": node '" + (path.empty() ? "(root)" : path) + "'";
 }
 
-std::string TemplateBuilder::BuildNode(const TemplateNode& node, SceneObject* parent, const std::string& path,
-                                       SceneObject*& made) {
+std::string TemplateBuilder::BuildNode(const TemplateNode& node, SceneObject* parent,
+                                       const std::string& path, SceneObject*& made) {
   SceneObject& object = engine_.NewObject(node.name);
   made = &object;
   if (parent) {
@@ -160,17 +170,21 @@ std::string TemplateBuilder::BuildNode(const TemplateNode& node, SceneObject* pa
     for (const auto& [key, value] : declared.fields->items()) {
       if (key == "type") continue;
       const FieldEntry* field = type->FindField(key);
-      if (!field) return Where(path) + ": component " + declared.type + ": unknown field '" + key + "'";
+      if (!field)
+        return Where(path) + ": component " + declared.type + ": unknown field '" + key + "'";
       const std::size_t before = resolver_.Pending().size();
       std::string error = field->read(component, value, resolver_);
-      if (!error.empty()) return Where(path) + ": component " + declared.type + ": field '" + key + "': " + error;
+      if (!error.empty())
+        return Where(path) + ": component " + declared.type + ": field '" + key + "': " + error;
       // Name the field in reference errors found later.
       auto& pending = resolver_.Pending();
       for (std::size_t i = before; i < pending.size(); ++i) {
         pending[i] = [inner = std::move(pending[i]), where = Where(path), type_name = declared.type,
                       key](SceneObject& root) -> std::string {
           std::string error = inner(root);
-          return error.empty() ? error : where + ": component " + type_name + ": field '" + key + "': " + error;
+          return error.empty()
+                     ? error
+                     : where + ": component " + type_name + ": field '" + key + "': " + error;
         };
       }
     }
@@ -178,7 +192,8 @@ std::string TemplateBuilder::BuildNode(const TemplateNode& node, SceneObject* pa
   }
   for (const TemplateNode& child : node.children) {
     SceneObject* child_made = nullptr;
-    std::string error = BuildNode(child, &object, path.empty() ? child.name : path + "/" + child.name, child_made);
+    std::string error =
+        BuildNode(child, &object, path.empty() ? child.name : path + "/" + child.name, child_made);
     if (!error.empty()) return error;
   }
   return {};

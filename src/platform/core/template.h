@@ -19,12 +19,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -48,7 +47,8 @@ struct EnumNames {
 template <>
 struct EnumNames<Ease> {
   static std::vector<std::string_view> Get() {
-    return {"OutQuad", "Linear", "OutBack", "OutBounce", "OutSine", "OutCirc", "InOutQuad", "InQuad"};
+    return {"OutQuad", "Linear",  "OutBack",   "OutBounce",
+            "OutSine", "OutCirc", "InOutQuad", "InQuad"};
   }
 };
 
@@ -84,7 +84,8 @@ std::string ReadNumber(const nlohmann::json& value, double& out);
 std::string ReadInteger(const nlohmann::json& value, int& out);
 std::string ReadFloats(const nlohmann::json& value, float* out, int count);
 std::string ReadColor(const nlohmann::json& value, Color& out);
-std::string ReadEnum(const nlohmann::json& value, int& out, const std::vector<std::string_view>& names);
+std::string ReadEnum(const nlohmann::json& value, int& out,
+                     const std::vector<std::string_view>& names);
 
 template <class V>
 std::string ReadValue(const nlohmann::json& value, V& out, ReferenceResolver& resolver) {
@@ -141,7 +142,8 @@ std::string ReadValue(const nlohmann::json& value, V& out, ReferenceResolver& re
         *slot = found;
       } else {
         *slot = found->GetComponent<Pointee>();
-        if (!*slot) return "reference '" + path + "' has no " + TypeNameOf<Pointee>() + " component";
+        if (!*slot)
+          return "reference '" + path + "' has no " + TypeNameOf<Pointee>() + " component";
       }
       return {};
     });
@@ -165,8 +167,7 @@ class FieldSet {
 
   // `member` may belong to a base class of T (a widget's colour on its Graphic base).
   template <class V, class Owner>
-    requires std::is_base_of_v<Owner, T>
-  FieldSet& Field(std::string name, V Owner::*member) {
+  requires std::is_base_of_v<Owner, T> FieldSet& Field(std::string name, V Owner::*member) {
     entries_.push_back({std::move(name), [member](Component& c, const nlohmann::json& value,
                                                   ReferenceResolver& resolver) {
                           return detail::ReadValue(value, static_cast<T&>(c).*member, resolver);
@@ -175,10 +176,11 @@ class FieldSet {
   }
   // A field read by the component's own code; returns an error text or "".
   FieldSet& Custom(std::string name, std::function<std::string(T&, const nlohmann::json&)> read) {
-    entries_.push_back({std::move(name), [read = std::move(read)](Component& c, const nlohmann::json& value,
-                                                                 ReferenceResolver&) {
-                          return read(static_cast<T&>(c), value);
-                        }});
+    entries_.push_back(
+        {std::move(name),
+         [read = std::move(read)](Component& c, const nlohmann::json& value, ReferenceResolver&) {
+           return read(static_cast<T&>(c), value);
+         }});
     return *this;
   }
 
@@ -211,7 +213,7 @@ struct ComponentRegistrar {
     ComponentType type;
     type.name = name;
     type.make = [] { return std::make_unique<T>(); };
-    if constexpr (requires(FieldSet<T>& f) { T::Fields(f); }) {
+    if constexpr (requires(FieldSet<T> & f) { T::Fields(f); }) {
       FieldSet<T> fields(type.fields);
       T::Fields(fields);
     }

@@ -10,11 +10,11 @@ class Time {
  public:
   static constexpr float kFixedStep = 0.02f;  // seconds per physics step
 
-  float DeltaTime() const { return delta_time_; }            // this frame, scaled
+  float DeltaTime() const { return delta_time_; }              // this frame, scaled
   float UnscaledDeltaTime() const { return unscaled_delta_; }  // this frame, real
   float FixedDeltaTime() const { return kFixedStep; }
-  double GameTime() const { return game_time_; }              // scaled seconds since start
-  double Realtime() const { return realtime_; }               // seconds since start
+  double GameTime() const { return game_time_; }  // scaled seconds since start
+  double Realtime() const { return realtime_; }   // seconds since start
   std::uint64_t FrameCount() const { return frame_count_; }
   float TimeScale() const { return time_scale_; }
   void SetTimeScale(float scale) { time_scale_ = scale < 0 ? 0 : scale; }

@@ -47,7 +47,9 @@ Matrix4 Transform::LocalToWorld() const {
   return parent ? parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
 }
 
-Matrix4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Matrix4 Transform::WorldToLocal() const {
+  return glm::inverse(LocalToWorld());
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
   return Vector3(LocalToWorld() * Vector4(p, 1));
@@ -57,7 +59,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
   return Vector3(WorldToLocal() * Vector4(p, 1));
 }
 
-Vector3 Transform::TransformDirection(const Vector3& d) const { return Rotation() * d; }
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+  return Rotation() * d;
+}
 
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
   return glm::inverse(Rotation()) * d;

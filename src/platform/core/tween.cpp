@@ -326,8 +326,8 @@ class JumpChannel final : public TweenChannel {
 
 class ShakeChannel final : public TweenChannel {
  public:
-  ShakeChannel(SceneObject& object, float duration, Vector3 strength, int vibrato,
-               float randomness, bool fade_out)
+  ShakeChannel(SceneObject& object, float duration, Vector3 strength, int vibrato, float randomness,
+               bool fade_out)
       : object_(object),
         duration_(duration),
         strength_(strength),
@@ -348,7 +348,8 @@ class ShakeChannel final : public TweenChannel {
       Vector3 next = back * (1 - blend) + fresh * blend;
       if (glm::length(next) < 1e-4f) next = fresh;
       direction = glm::normalize(next);
-      const float fade = fade_out_ ? 1.0f - static_cast<float>(i) / static_cast<float>(shakes) : 1.0f;
+      const float fade =
+          fade_out_ ? 1.0f - static_cast<float>(i) / static_cast<float>(shakes) : 1.0f;
       offsets_.push_back(direction * strength_ * fade);
     }
     offsets_.push_back(Vector3(0));
@@ -356,7 +357,8 @@ class ShakeChannel final : public TweenChannel {
   void Apply(TweenState&, float t) override {
     const float position = t * static_cast<float>(offsets_.size() - 1);
     const std::size_t index = std::min(static_cast<std::size_t>(position), offsets_.size() - 2);
-    const Vector3 offset = Lerp(offsets_[index], offsets_[index + 1], position - static_cast<float>(index));
+    const Vector3 offset =
+        Lerp(offsets_[index], offsets_[index + 1], position - static_cast<float>(index));
     object_.GetTransform().SetLocalRotation(start_ * EulerToQuaternion(offset));
   }
   bool UsesEase() const override { return false; }
@@ -364,7 +366,8 @@ class ShakeChannel final : public TweenChannel {
  private:
   static Vector3 RandomDirection(Random& random) {
     for (;;) {
-      const Vector3 v(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f));
+      const Vector3 v(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f),
+                      random.Range(-1.0f, 1.0f));
       const float length = glm::length(v);
       if (length > 1e-3f && length <= 1) return v / length;
     }
@@ -438,9 +441,15 @@ void TweenHandle::Kill(bool complete) {
 void TweenHandle::Complete(bool with_callbacks) {
   if (state_) state_->Complete(with_callbacks);
 }
-bool TweenHandle::Active() const { return state_ && !state_->killed && state_->target.Alive(); }
-int TweenHandle::CompletedLoops() const { return state_ ? state_->completed_loops : 0; }
-float TweenHandle::Duration() const { return state_ && state_->started ? state_->duration : 0; }
+bool TweenHandle::Active() const {
+  return state_ && !state_->killed && state_->target.Alive();
+}
+int TweenHandle::CompletedLoops() const {
+  return state_ ? state_->completed_loops : 0;
+}
+float TweenHandle::Duration() const {
+  return state_ && state_->started ? state_->duration : 0;
+}
 
 // >> engine
 
@@ -461,25 +470,30 @@ TweenHandle TweenEngine::Add(TweenTarget target, std::unique_ptr<detail::TweenCh
 TweenHandle TweenEngine::To(TweenTarget target, std::function<float()> get,
                             std::function<void(float)> set, float end, float duration) {
   return Add(std::move(target),
-             std::make_unique<detail::ValueChannel<float>>(std::move(get), std::move(set), end), duration);
+             std::make_unique<detail::ValueChannel<float>>(std::move(get), std::move(set), end),
+             duration);
 }
 TweenHandle TweenEngine::To(TweenTarget target, std::function<Vector2()> get,
                             std::function<void(Vector2)> set, Vector2 end, float duration) {
   return Add(std::move(target),
-             std::make_unique<detail::ValueChannel<Vector2>>(std::move(get), std::move(set), end), duration);
+             std::make_unique<detail::ValueChannel<Vector2>>(std::move(get), std::move(set), end),
+             duration);
 }
 TweenHandle TweenEngine::To(TweenTarget target, std::function<Vector3()> get,
                             std::function<void(Vector3)> set, Vector3 end, float duration) {
   return Add(std::move(target),
-             std::make_unique<detail::ValueChannel<Vector3>>(std::move(get), std::move(set), end), duration);
+             std::make_unique<detail::ValueChannel<Vector3>>(std::move(get), std::move(set), end),
+             duration);
 }
 TweenHandle TweenEngine::To(TweenTarget target, std::function<Vector4()> get,
                             std::function<void(Vector4)> set, Vector4 end, float duration) {
   return Add(std::move(target),
-             std::make_unique<detail::ValueChannel<Vector4>>(std::move(get), std::move(set), end), duration);
+             std::make_unique<detail::ValueChannel<Vector4>>(std::move(get), std::move(set), end),
+             duration);
 }
 
-TweenHandle TweenEngine::DelayedCall(TweenTarget target, float seconds, std::function<void()> callback) {
+TweenHandle TweenEngine::DelayedCall(TweenTarget target, float seconds,
+                                     std::function<void()> callback) {
   TweenHandle handle = Add(std::move(target), std::make_unique<detail::NullChannel>(), seconds);
   handle.OnComplete(std::move(callback));
   return handle;
@@ -487,13 +501,15 @@ TweenHandle TweenEngine::DelayedCall(TweenTarget target, float seconds, std::fun
 
 TweenHandle TweenEngine::MoveLocal(SceneObject& object, Vector3 end, float duration) {
   Transform& t = object.GetTransform();
-  return To(&object, [&t] { return t.LocalPosition(); }, [&t](Vector3 v) { t.SetLocalPosition(v); },
-            end, duration);
+  return To(
+      &object, [&t] { return t.LocalPosition(); }, [&t](Vector3 v) { t.SetLocalPosition(v); }, end,
+      duration);
 }
 
 TweenHandle TweenEngine::Move(SceneObject& object, Vector3 end, float duration) {
   Transform& t = object.GetTransform();
-  return To(&object, [&t] { return t.Position(); }, [&t](Vector3 v) { t.SetPosition(v); }, end, duration);
+  return To(
+      &object, [&t] { return t.Position(); }, [&t](Vector3 v) { t.SetPosition(v); }, end, duration);
 }
 
 TweenHandle TweenEngine::MoveLocalAxis(SceneObject& object, int axis, float end, float duration) {
@@ -520,32 +536,41 @@ TweenHandle TweenEngine::MoveAxis(SceneObject& object, int axis, float end, floa
       end, duration);
 }
 
-TweenHandle TweenEngine::RotateLocal(SceneObject& object, Vector3 euler, float duration, RotateMode mode) {
-  return Add(&object, std::make_unique<detail::RotationChannel>(object, euler, mode, false), duration);
+TweenHandle TweenEngine::RotateLocal(SceneObject& object, Vector3 euler, float duration,
+                                     RotateMode mode) {
+  return Add(&object, std::make_unique<detail::RotationChannel>(object, euler, mode, false),
+             duration);
 }
 
-TweenHandle TweenEngine::Rotate(SceneObject& object, Vector3 euler, float duration, RotateMode mode) {
-  return Add(&object, std::make_unique<detail::RotationChannel>(object, euler, mode, true), duration);
+TweenHandle TweenEngine::Rotate(SceneObject& object, Vector3 euler, float duration,
+                                RotateMode mode) {
+  return Add(&object, std::make_unique<detail::RotationChannel>(object, euler, mode, true),
+             duration);
 }
 
 TweenHandle TweenEngine::ScaleTo(SceneObject& object, Vector3 end, float duration) {
   Transform& t = object.GetTransform();
-  return To(&object, [&t] { return t.LocalScale(); }, [&t](Vector3 v) { t.SetLocalScale(v); }, end,
-            duration);
+  return To(
+      &object, [&t] { return t.LocalScale(); }, [&t](Vector3 v) { t.SetLocalScale(v); }, end,
+      duration);
 }
 
-TweenHandle TweenEngine::LocalPath(SceneObject& object, std::vector<Vector3> points, float duration_or_speed) {
-  return Add(&object, std::make_unique<detail::PathChannel>(object, std::move(points)), duration_or_speed);
+TweenHandle TweenEngine::LocalPath(SceneObject& object, std::vector<Vector3> points,
+                                   float duration_or_speed) {
+  return Add(&object, std::make_unique<detail::PathChannel>(object, std::move(points)),
+             duration_or_speed);
 }
 
-TweenHandle TweenEngine::LocalJump(SceneObject& object, Vector3 end, float height, int jumps, float duration) {
+TweenHandle TweenEngine::LocalJump(SceneObject& object, Vector3 end, float height, int jumps,
+                                   float duration) {
   return Add(&object, std::make_unique<detail::JumpChannel>(object, end, height, jumps), duration);
 }
 
-TweenHandle TweenEngine::ShakeRotation(SceneObject& object, float duration, Vector3 strength, int vibrato,
-                                       float randomness, bool fade_out) {
+TweenHandle TweenEngine::ShakeRotation(SceneObject& object, float duration, Vector3 strength,
+                                       int vibrato, float randomness, bool fade_out) {
   return Add(&object,
-             std::make_unique<detail::ShakeChannel>(object, duration, strength, vibrato, randomness, fade_out),
+             std::make_unique<detail::ShakeChannel>(object, duration, strength, vibrato, randomness,
+                                                    fade_out),
              duration);
 }
 

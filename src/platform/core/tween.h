@@ -27,7 +27,16 @@ class Engine;
 class SceneObject;
 class Component;
 
-enum class Ease { kOutQuad, kLinear, kOutBack, kOutBounce, kOutSine, kOutCirc, kInOutQuad, kInQuad };
+enum class Ease {
+  kOutQuad,
+  kLinear,
+  kOutBack,
+  kOutBounce,
+  kOutSine,
+  kOutCirc,
+  kInOutQuad,
+  kInQuad
+};
 enum class LoopType { kRestart, kYoyo, kIncremental };
 enum class RotateMode {
   kShortest,   // the shortest way to the target orientation
@@ -143,7 +152,8 @@ class TweenEngine {
   std::size_t ActiveCount() const;
 
  private:
-  TweenHandle Add(TweenTarget target, std::unique_ptr<detail::TweenChannel> channel, float duration);
+  TweenHandle Add(TweenTarget target, std::unique_ptr<detail::TweenChannel> channel,
+                  float duration);
 
   Engine& engine_;
   std::vector<std::shared_ptr<detail::TweenState>> tweens_;

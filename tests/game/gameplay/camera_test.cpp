@@ -1,10 +1,11 @@
+#include "platform/render/camera.h"
+
 #include <gtest/gtest.h>
 
 #include "game/gameplay/camera_animation.h"
 #include "game/gameplay/main_camera_auto_fix.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/core/engine.h"
-#include "platform/render/camera.h"
 
 using skidlane::CameraAnimation;
 using skidlane::MainCameraAutoFix;
@@ -16,7 +17,8 @@ TEST(MainCameraAutoFix, WidensOnlyScreensTallerThanSixteenByNine) {
     platform::Vector2 screen;
     float scale;
   };
-  const Case cases[] = {{{720, 1280}, 1}, {{1080, 1920}, 1}, {{1080, 2340}, 1560.0f / 1280}, {{1200, 1600}, 1}};
+  const Case cases[] = {
+      {{720, 1280}, 1}, {{1080, 1920}, 1}, {{1080, 2340}, 1560.0f / 1280}, {{1200, 1600}, 1}};
   for (const Case& c : cases) {
     platform::Engine engine;
     engine.GetInput().SetScreenSize(c.screen);

@@ -124,7 +124,8 @@ TEST(Contacts, RampBoostsOnceAndOnlyGroundLands) {
   EXPECT_EQ(trail_switches, (std::vector<bool>{false, true}));  // took off once, landed on "Ground"
   skidlane::EventManager::Instance()->OnWheelTrailSwitch.Remove(&log, &Log::On);
 
-  // By hand: a second ramp in the air gives nothing; a landing on anything but "Ground" stays airborne.
+  // By hand: a second ramp in the air gives nothing; a landing on anything but "Ground" stays
+  // airborne.
   PlayerManager& car = *game.Car();
   platform::SceneObject& ramp = *game.Game().levelManager->level->Object().Find("Part0/Ramp");
   platform::SceneObject& wall = *game.Game().levelManager->level->Object().Find("Part0/BorderLeft");

@@ -31,13 +31,15 @@ struct ParkLog {
 std::optional<platform::Vector2> ControlCentre(platform::Engine& engine, std::string_view name) {
   for (const platform::ui::UiDrawItem& item : platform::ui::DrawList(engine))
     if (item.object->Name() == name)
-      return platform::Vector2((item.bounds.min.x + item.bounds.max.x) / 2, (item.bounds.min.y + item.bounds.max.y) / 2);
+      return platform::Vector2((item.bounds.min.x + item.bounds.max.x) / 2,
+                               (item.bounds.min.y + item.bounds.max.y) / 2);
   return std::nullopt;
 }
 
 std::vector<std::string> EventNames(platform::Engine& engine) {
   std::vector<std::string> names;
-  for (const auto& event : platform::Services::Of(engine).AnalyticsRecorder()->events()) names.push_back(event.name);
+  for (const auto& event : platform::Services::Of(engine).AnalyticsRecorder()->events())
+    names.push_back(event.name);
   return names;
 }
 

@@ -55,11 +55,12 @@ TEST_F(ShotModel, TrajectoryPhasesAndHeadings) {
   Aim(20);
   EXPECT_EQ(game->GetShootPosByTime(0), platform::Vector3(0));
   const platform::Vector3 end_of_speed_up = game->GetShootPosByTime(0.1f);
-  EXPECT_NEAR(end_of_speed_up.z, 2, 1e-4);  // 40 * 0.05
+  EXPECT_NEAR(end_of_speed_up.z, 2, 1e-4);                   // 40 * 0.05
   EXPECT_NEAR(game->getShootLookAtByTime(0.05f), 20, 1e-3);  // the launch heading, not the speed
   // Continuous at the phase joins.
   for (float t : {0.1f, 2.1f}) {
-    const platform::Vector3 before = game->GetShootPosByTime(t - 1e-4f), after = game->GetShootPosByTime(t + 1e-4f);
+    const platform::Vector3 before = game->GetShootPosByTime(t - 1e-4f),
+                            after = game->GetShootPosByTime(t + 1e-4f);
     EXPECT_LT(glm::length(after - before), 0.02f);
   }
   Aim(0);
@@ -72,8 +73,9 @@ TEST_F(ShotModel, ScreenXClampsToTheAimRangeAndDotCounts) {
     float x, angle;
     int dots;
   };
-  const Case cases[] = {{0, -45, 30}, {200, -45, 30}, {500, 0, 20}, {800, 45, 30}, {1000, 45, 30},
-                        {600, 15, 20}, {700, 30, 22}, {650, 22.5f, 20}, {260, -36, 25}};
+  const Case cases[] = {{0, -45, 30},  {200, -45, 30},   {500, 0, 20},
+                        {800, 45, 30}, {1000, 45, 30},   {600, 15, 20},
+                        {700, 30, 22}, {650, 22.5f, 20}, {260, -36, 25}};
   for (const Case& c : cases) {
     game->currentScreenPosX = c.x;
     game->setPosXToAngle();
@@ -90,12 +92,24 @@ TEST(DriftSpin, TableBoundariesAndMirror) {
     float angle, spin;
   };
   const Case cases[] = {
-      {45, -90 - 45 * 45 / 40.0f * 2.5f}, {40.01f, -90 - 40.01f * 40.01f / 40 * 2.5f}, {40, -90 - 1600 / 36.0f * 2.1f},
-      {36, -154.8f}, {33.5f, -90 - 1.8f * 33.5f}, {33, -90 - 1.2f * 33}, {20, -114}, {0, 90},
-      {-20, 114}, {-33, 90 + 1.2f * 33}, {-36, 154.8f}, {-40, 90 + 1600 / 36.0f * 2.1f}, {-45, 90 + 45 * 45 / 40.0f * 2.5f},
+      {45, -90 - 45 * 45 / 40.0f * 2.5f},
+      {40.01f, -90 - 40.01f * 40.01f / 40 * 2.5f},
+      {40, -90 - 1600 / 36.0f * 2.1f},
+      {36, -154.8f},
+      {33.5f, -90 - 1.8f * 33.5f},
+      {33, -90 - 1.2f * 33},
+      {20, -114},
+      {0, 90},
+      {-20, 114},
+      {-33, 90 + 1.2f * 33},
+      {-36, 154.8f},
+      {-40, 90 + 1600 / 36.0f * 2.1f},
+      {-45, 90 + 45 * 45 / 40.0f * 2.5f},
   };
-  for (const Case& c : cases) EXPECT_NEAR(PlayerManager::DriftSpin(c.angle), c.spin, 1e-3) << c.angle;
-  for (float a = 0.5f; a <= 45; a += 0.5f) EXPECT_FLOAT_EQ(PlayerManager::DriftSpin(-a), -PlayerManager::DriftSpin(a)) << a;
+  for (const Case& c : cases)
+    EXPECT_NEAR(PlayerManager::DriftSpin(c.angle), c.spin, 1e-3) << c.angle;
+  for (float a = 0.5f; a <= 45; a += 0.5f)
+    EXPECT_FLOAT_EQ(PlayerManager::DriftSpin(-a), -PlayerManager::DriftSpin(a)) << a;
 }
 
 class StepCounter : public platform::Component {
@@ -125,7 +139,8 @@ TEST(ShotPhysics, CarFollowsTheClosedFormTrajectory) {
       const float elapsed = static_cast<float>(counter.steps) * platform::Time::kFixedStep;
       const platform::Vector3 model = game.Game().GetShootPosByTime(elapsed);
       const platform::Vector3 real = car->GetTransform().Position() - start;
-      worst = std::max(worst, glm::length(platform::Vector2(real.x, real.z) - platform::Vector2(model.x, model.z)));
+      worst = std::max(worst, glm::length(platform::Vector2(real.x, real.z) -
+                                          platform::Vector2(model.x, model.z)));
     }
     EXPECT_LT(worst, 0.35f) << "angle " << angle;
   }

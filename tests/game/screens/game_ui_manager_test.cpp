@@ -298,8 +298,10 @@ TEST(ScreenLayouts, OverlayLayoutsFillTheirReferencesAfterTheScreens) {
   const auto write = [&](const char* name, const std::string& json) {
     test_support::WriteFile(content.path() / (std::string(name) + ".json"), json);
   };
-  write("ui/Menu", R"({"name": "Menu", "components": [{"type": "CanvasGroup"}, {"type": "ProbeScreen"}]})");
-  write("ui/Bar", R"({"name": "Bar", "components": [{"type": "CanvasGroup"}, {"type": "GameTopLevel"}]})");
+  write("ui/Menu",
+        R"({"name": "Menu", "components": [{"type": "CanvasGroup"}, {"type": "ProbeScreen"}]})");
+  write("ui/Bar",
+        R"({"name": "Bar", "components": [{"type": "CanvasGroup"}, {"type": "GameTopLevel"}]})");
   write("ui/Game", R"({"name": "Game", "components": [{"type": "Canvas"},
     {"type": "GameUIManager", "screen_layouts": [{"type": "_MENU", "layout": "ui/Menu"}],
      "overlay_layouts": ["ui/NoSuchPage", "ui/Bar"]}]})");
@@ -316,7 +318,8 @@ TEST(ScreenLayouts, OverlayLayoutsFillTheirReferencesAfterTheScreens) {
     GameUIManager* manager = GameUIManager::Instance();
     ASSERT_NE(manager->gameTopLevel, nullptr);
     EXPECT_EQ(manager->gameTopLevel->Object().Name(), "Bar");
-    EXPECT_GT(manager->gameTopLevel->Object().SiblingIndex(), manager->m_UIInfo[0].ui->Object().SiblingIndex());
+    EXPECT_GT(manager->gameTopLevel->Object().SiblingIndex(),
+              manager->m_UIInfo[0].ui->Object().SiblingIndex());
     EXPECT_EQ(manager->newSkinPage, nullptr);
     manager->NewSkinPageShow(0);  // nothing to forward to
     manager->NewSkinPageHide();

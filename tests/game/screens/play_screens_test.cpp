@@ -35,7 +35,7 @@ TEST(HomeScreen, HintSweepsTheGreyPathAndStopsOnHide) {
   const float first = game.Game().currentScreenPosX;
   game.Run().Seconds(0.2f);
   EXPECT_LT(game.Game().currentScreenPosX, first);  // it sweeps left first
-  game.Touch(game.XForAngle(0), 2);                  // play starts: the home screen hides
+  game.Touch(game.XForAngle(0), 2);                 // play starts: the home screen hides
   EXPECT_EQ(Visible(grey), 0);
 }
 
@@ -98,7 +98,8 @@ TEST(FailScreen, RetryPressedTwiceRestartsOnce) {
   game.Run().Seconds(1.3f);
   auto* fail = game.GetEngine().FindComponent<skidlane::LevelFail>();
   ASSERT_NE(fail, nullptr);
-  EXPECT_EQ(fail->retryBtn->GetTransform().LocalScale(), platform::Vector3(0));  // pops in after 0.2 s
+  EXPECT_EQ(fail->retryBtn->GetTransform().LocalScale(),
+            platform::Vector3(0));  // pops in after 0.2 s
   game.Run().Seconds(0.7f);
   EXPECT_NEAR(fail->retryBtn->GetTransform().LocalScale().x, 1, 1e-4);
   int retries = 0;

@@ -1,6 +1,7 @@
+#include "game/services/event_manager.h"
+
 #include <gtest/gtest.h>
 
-#include "game/services/event_manager.h"
 #include "game/services/persistent_singleton.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

@@ -1,6 +1,7 @@
+#include "platform/anim/animator.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 
@@ -94,11 +95,12 @@ TEST_F(AnimatorTest, BoolParametersSelectStatesAndUnknownStatesAreRefused) {
 
 TEST(AnimatorContent, BadStatesAreLoadErrors) {
   Engine engine;
-  for (const char* json : {
-           R"({"name": "A", "components": [{"type": "Animator", "default_state": "Nope"}]})",
-           R"({"name": "A", "components": [{"type": "Animator", "states": [{"name": "S", "tracks": [{"target": "X", "property": "position", "keys": [[0, [0,0,0]]]}]}]}]})",
-           R"({"name": "A", "components": [{"type": "Animator", "states": [{"name": "S", "tracks": [{"property": "colour", "keys": [[0, 1]]}]}]}]})",
-       }) {
+  for (
+      const char* json : {
+          R"({"name": "A", "components": [{"type": "Animator", "default_state": "Nope"}]})",
+          R"({"name": "A", "components": [{"type": "Animator", "states": [{"name": "S", "tracks": [{"target": "X", "property": "position", "keys": [[0, [0,0,0]]]}]}]}]})",
+          R"({"name": "A", "components": [{"type": "Animator", "states": [{"name": "S", "tracks": [{"property": "colour", "keys": [[0, 1]]}]}]}]})",
+      }) {
     Result<TemplateNode> node = Resources::ParseTemplate(json, "Test/A");
     ASSERT_TRUE(node);
     EXPECT_FALSE(engine.Instantiate(*node, nullptr, "Test/A")) << json;

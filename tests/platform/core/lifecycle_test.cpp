@@ -75,7 +75,8 @@ TEST_F(LifecycleTest, DestructionWaitsForFrameEndAndTakesChildren) {
   Frame();
   EXPECT_FALSE(child_ref);
   EXPECT_EQ(engine.ObjectCount(), 0u);
-  EXPECT_EQ(log, (std::vector<std::string>{"C:create", "C:activate", "C:first", "C:deactivate", "C:destroy"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"C:create", "C:activate", "C:first", "C:deactivate",
+                                           "C:destroy"}));
   (void)probe;
 }
 
@@ -88,7 +89,8 @@ TEST_F(LifecycleTest, DisabledComponentSkipsFramesButKeepsItsObject) {
   probe.SetEnabled(true);
   Frame();
   EXPECT_EQ(probe.frames, 2);
-  EXPECT_EQ(log, (std::vector<std::string>{"A:create", "A:activate", "A:first", "A:deactivate", "A:activate"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"A:create", "A:activate", "A:first", "A:deactivate",
+                                           "A:activate"}));
 }
 
 TEST_F(LifecycleTest, PhysicsStepsFollowTheFixedStep) {
@@ -172,7 +174,8 @@ TEST(Destruction, ParentHooksStillReachTheirChildren) {
   }
   EXPECT_EQ(seen, 1);
   // Every component of the tree is switched off before any is destroyed.
-  EXPECT_EQ(log, (std::vector<std::string>{"C:create", "C:activate", "C:first", "C:deactivate", "C:destroy"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"C:create", "C:activate", "C:first", "C:deactivate",
+                                           "C:destroy"}));
 }
 
 }  // namespace

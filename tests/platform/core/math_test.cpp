@@ -1,6 +1,7 @@
+#include "platform/core/math.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/core/math.h"
 #include "platform/core/random.h"
 
 using namespace platform;
@@ -15,7 +16,8 @@ TEST(Euler, PositiveYawTurnsForwardTowardsRight) {
 
 TEST(Euler, ComposesYawThenPitchThenRoll) {
   const Quaternion q = EulerToQuaternion({30, 60, 10});
-  const Quaternion expected = AngleAxis(60, {0, 1, 0}) * AngleAxis(30, {1, 0, 0}) * AngleAxis(10, {0, 0, 1});
+  const Quaternion expected =
+      AngleAxis(60, {0, 1, 0}) * AngleAxis(30, {1, 0, 0}) * AngleAxis(10, {0, 0, 1});
   EXPECT_NEAR(std::abs(glm::dot(q, expected)), 1.0f, 1e-6);
 }
 
@@ -24,12 +26,13 @@ TEST(Euler, RoundTripsIntoZeroTo360) {
     Vector3 in, out;
   };
   const Case cases[] = {
-      {{0, 0, 0}, {0, 0, 0}},       {{0, -20, 0}, {0, 340, 0}}, {{10, 200, -30}, {10, 200, 330}},
-      {{0, 360, 0}, {0, 0, 0}},     {{-45, 90, 5}, {315, 90, 5}},
+      {{0, 0, 0}, {0, 0, 0}},   {{0, -20, 0}, {0, 340, 0}},   {{10, 200, -30}, {10, 200, 330}},
+      {{0, 360, 0}, {0, 0, 0}}, {{-45, 90, 5}, {315, 90, 5}},
   };
   for (const Case& c : cases) {
     const Vector3 e = QuaternionToEuler(EulerToQuaternion(c.in));
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(e[i], c.out[i], 1e-3) << "axis " << i << " of case " << c.in.y;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(e[i], c.out[i], 1e-3) << "axis " << i << " of case " << c.in.y;
   }
 }
 

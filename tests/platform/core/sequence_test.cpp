@@ -49,7 +49,10 @@ TEST_F(SequenceTest, ResumesAtSimulatedTimes) {
   ASSERT_EQ(owner.marks.size(), 1u);  // runs to its first wait at once
   Frames(60);
   // 0.1 s = frame 6; the next frame is 7; 0.5 s later is frame 37.
-  EXPECT_EQ(owner.marks, (Marks{{"start", 0}, {"after 0.1", 6}, {"next frame", 7}, {"inner", 37}, {"after inner", 37}}));
+  EXPECT_EQ(
+      owner.marks,
+      (Marks{
+          {"start", 0}, {"after 0.1", 6}, {"next frame", 7}, {"inner", 37}, {"after inner", 37}}));
 }
 
 TEST_F(SequenceTest, RealtimeWaitIgnoresTimeScale) {

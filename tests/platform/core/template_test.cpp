@@ -1,8 +1,9 @@
+#include "platform/core/template.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
-#include "platform/core/template.h"
 
 using namespace platform;
 
@@ -83,7 +84,8 @@ TEST(Template, BadContentNamesFileNodeAndFieldAndBuildsNothing) {
        "component Marker: field 'target': reference 'Part9/Slot' does not resolve"},
       {R"({"name": "L", "children": [{"name": "A"}], "components": [{"type": "Marker", "partner": "A"}]})",
        "reference 'A' has no Marker component"},
-      {R"({"name": "L", "components": [{"type": "Marker", "speed": -1}]})", "speed must not be negative"},
+      {R"({"name": "L", "components": [{"type": "Marker", "speed": -1}]})",
+       "speed must not be negative"},
       {R"({"name": "L", "position": [0, 1]})", "field 'position': expected [x, y, z]"},
       {R"({"name": "L", "colour": 1})", "unknown field 'colour'"},
       {R"({"name": "L", "children": [{"active": true}]})", "missing field 'name'"},
@@ -99,7 +101,8 @@ TEST(Template, BadContentNamesFileNodeAndFieldAndBuildsNothing) {
 }
 
 TEST(Resources, RefusesUnsafeNamesBeforeTouchingFiles) {
-  for (const char* name : {"../secret", "Level/../../etc/passwd", "/etc/passwd", "Level\\x", "", "Level//x", "./x"}) {
+  for (const char* name :
+       {"../secret", "Level/../../etc/passwd", "/etc/passwd", "Level\\x", "", "Level//x", "./x"}) {
     EXPECT_FALSE(Resources::CheckName(name)) << name;
   }
   EXPECT_TRUE(Resources::CheckName("Level/Level1_1"));

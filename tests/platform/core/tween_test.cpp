@@ -1,9 +1,10 @@
+#include "platform/core/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/core/engine.h"
-#include "platform/core/tween.h"
 
 using namespace platform;
 
@@ -39,9 +40,10 @@ TEST(Easing, MatchesStandardFormulas) {
       {Ease::kOutBounce, 0.2f, 7.5625f * 0.04f},
       {Ease::kOutBounce, 0.5f, 7.5625f * (0.5f - 1.5f / 2.75f) * (0.5f - 1.5f / 2.75f) + 0.75f},
   };
-  for (const Case& c : cases) EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5) << static_cast<int>(c.ease);
-  for (Ease e : {Ease::kLinear, Ease::kOutQuad, Ease::kOutBack, Ease::kOutBounce, Ease::kOutSine, Ease::kOutCirc,
-                 Ease::kInOutQuad}) {
+  for (const Case& c : cases)
+    EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5) << static_cast<int>(c.ease);
+  for (Ease e : {Ease::kLinear, Ease::kOutQuad, Ease::kOutBack, Ease::kOutBounce, Ease::kOutSine,
+                 Ease::kOutCirc, Ease::kInOutQuad}) {
     EXPECT_NEAR(Evaluate(e, 0), 0, 1e-6);
     EXPECT_NEAR(Evaluate(e, 1), 1, 1e-6);
   }
@@ -49,7 +51,10 @@ TEST(Easing, MatchesStandardFormulas) {
 
 TEST_F(TweenTest, DelayThenEasedMoveThenCompletion) {
   int completed = 0, started = 0;
-  tweens.MoveLocal(object, {10, 0, 0}, 1).SetDelay(0.5f).OnStart([&] { ++started; }).OnComplete([&] { ++completed; });
+  tweens.MoveLocal(object, {10, 0, 0}, 1)
+      .SetDelay(0.5f)
+      .OnStart([&] { ++started; })
+      .OnComplete([&] { ++completed; });
   Run(0.5f);
   EXPECT_EQ(X(), 0);
   Run(0.5f);
@@ -85,7 +90,10 @@ TEST_F(TweenTest, LoopModes) {
 
 TEST_F(TweenTest, CompleteJumpsToTheEndAndKillStopsWhereItIs) {
   int completed = 0;
-  TweenHandle a = tweens.MoveLocalAxis(object, 0, 10, 1).SetLoops(3, LoopType::kIncremental).OnComplete([&] { ++completed; });
+  TweenHandle a =
+      tweens.MoveLocalAxis(object, 0, 10, 1).SetLoops(3, LoopType::kIncremental).OnComplete([&] {
+        ++completed;
+      });
   Run(0.2f);
   a.Complete();
   EXPECT_NEAR(X(), 30, 1e-3);
@@ -105,7 +113,9 @@ TEST_F(TweenTest, CompleteJumpsToTheEndAndKillStopsWhereItIs) {
 }
 
 TEST_F(TweenTest, EndlessTweensIgnoreCompleteButDieWithTheirTarget) {
-  tweens.RotateLocal(object, {0, 360, 0}, 1, RotateMode::kBeyond360).SetEase(Ease::kLinear).SetLoops(-1);
+  tweens.RotateLocal(object, {0, 360, 0}, 1, RotateMode::kBeyond360)
+      .SetEase(Ease::kLinear)
+      .SetLoops(-1);
   EXPECT_EQ(tweens.Complete(&object), 0);
   Run(0.25f);
   EXPECT_NEAR(object.GetTransform().LocalEuler().y, 90, 1e-2);
@@ -124,7 +134,9 @@ TEST_F(TweenTest, RotationModes) {
   Run(0.5f);
   // Add: +720 around y, incremental loops keep adding.
   object.GetTransform().SetLocalEuler({0, 10, 0});
-  tweens.RotateLocal(object, {0, -30, 0}, 0.5f, RotateMode::kAdd).SetEase(Ease::kLinear).SetLoops(2, LoopType::kIncremental);
+  tweens.RotateLocal(object, {0, -30, 0}, 0.5f, RotateMode::kAdd)
+      .SetEase(Ease::kLinear)
+      .SetLoops(2, LoopType::kIncremental);
   Run(1.0f);
   EXPECT_NEAR(object.GetTransform().LocalEuler().y, 310, 1e-2);
 }
@@ -147,7 +159,10 @@ TEST_F(TweenTest, SpeedBasedPathReportsEachWaypoint) {
 
 TEST_F(TweenTest, PathRestartsFromItsStartEachLoop) {
   std::vector<int> reached;
-  tweens.LocalPath(object, {{2, 0, 0}}, 1).SetEase(Ease::kLinear).SetLoops(-1).OnWaypoint([&](int i) { reached.push_back(i); });
+  tweens.LocalPath(object, {{2, 0, 0}}, 1)
+      .SetEase(Ease::kLinear)
+      .SetLoops(-1)
+      .OnWaypoint([&](int i) { reached.push_back(i); });
   Run(1.5f);
   EXPECT_NEAR(X(), 1, 1e-3);
   EXPECT_EQ(reached.size(), 1u);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
 #include "game/services/progress/application_model.h"
+#include "platform/core/engine.h"
 #include "platform/core/instance.h"
 #include "platform/core/log.h"
 
@@ -23,8 +23,8 @@ void SkinController::OnCreate() {
   GetEngine().KeepAcrossScenes(Object());
 }
 
-platform::SceneObject* SkinController::placeModel(platform::SceneObject* parent,
-                                                 const platform::Result<const platform::TemplateNode*>& model) {
+platform::SceneObject* SkinController::placeModel(
+    platform::SceneObject* parent, const platform::Result<const platform::TemplateNode*>& model) {
   if (!parent) return nullptr;
   platform::Engine& engine = GetEngine();
   for (platform::SceneObject* child : std::vector<platform::SceneObject*>(parent->Children())) {
@@ -37,7 +37,8 @@ platform::SceneObject* SkinController::placeModel(platform::SceneObject* parent,
     platform::Log::Error(model.error());
     return nullptr;
   }
-  platform::Result<platform::SceneObject*> made = engine.Instantiate(**model, parent, (*model)->name);
+  platform::Result<platform::SceneObject*> made =
+      engine.Instantiate(**model, parent, (*model)->name);
   if (!made) {
     platform::Log::Error(made.error());
     return nullptr;
