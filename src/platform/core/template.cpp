@@ -180,11 +180,11 @@ std::string TemplateBuilder::BuildNode(const TemplateNode& node, SceneObject* pa
       auto& pending = resolver_.Pending();
       for (std::size_t i = before; i < pending.size(); ++i) {
         pending[i] = [inner = std::move(pending[i]), where = Where(path), type_name = declared.type,
-                      key](SceneObject& root) -> std::string {
+                      field_name = key](SceneObject& root) -> std::string {
           std::string error = inner(root);
-          return error.empty()
-                     ? error
-                     : where + ": component " + type_name + ": field '" + key + "': " + error;
+          return error.empty() ? error
+                               : where + ": component " + type_name + ": field '" + field_name +
+                                     "': " + error;
         };
       }
     }
