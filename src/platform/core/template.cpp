@@ -181,10 +181,10 @@ std::string TemplateBuilder::BuildNode(const TemplateNode& node, SceneObject* pa
       for (std::size_t i = before; i < pending.size(); ++i) {
         pending[i] = [inner = std::move(pending[i]), where = Where(path), type_name = declared.type,
                       field_name = key](SceneObject& root) -> std::string {
-          std::string error = inner(root);
-          return error.empty() ? error
-                               : where + ": component " + type_name + ": field '" + field_name +
-                                     "': " + error;
+          std::string inner_error = inner(root);
+          return inner_error.empty() ? inner_error
+                                     : where + ": component " + type_name + ": field '" +
+                                           field_name + "': " + inner_error;
         };
       }
     }
