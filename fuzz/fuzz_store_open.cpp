@@ -26,7 +26,10 @@ struct Place {
   std::string sound_save;  // bytes of a small save, and of its good copy
   Place() {
     platform::Log::SetSink([](platform::LogLevel, std::string_view) {});
-    dir = fs::temp_directory_path() / ("skidlane-fuzz-store-" + std::to_string(getpid()));
+    // Memory-backed when the machine has it: every open syncs, and a disk makes that slow.
+    const fs::path base =
+        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    dir = base / ("skidlane-fuzz-store-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed corpora of the fuzzers under fuzz/corpus/: small, valid inputs of each kind
-(a template, touch scripts, a locale file, list texts, a save, a font) for libFuzzer to mutate.
+(a template, touch scripts, a locale file, list texts, a save, a font) for libFuzzer to mutate,
+and the old-format save the store's migration test opens (tests/fixtures/store/).
 Rerunning it reproduces the files byte for byte.
 
     python3 tools/fuzzseeds/make_fuzz_seeds.py
@@ -102,6 +103,23 @@ def store():
     write("store_open", "log.bin", b"\x01\x37\x7f\x06\x82\x00\x2d\xe2\x18")
 
 
+def old_save():
+    """A save as the game wrote it before values carried checksums, for the migration test."""
+    folder = os.path.join(ROOT, "tests", "fixtures", "store")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "before-checksums.db")
+    if os.path.exists(path):
+        os.remove(path)
+    db = sqlite3.connect(path)
+    db.execute("PRAGMA page_size=1024")
+    db.execute("CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID")
+    for key, value in [("CurrentCoin", 1600), ("CurrentLevel", 12), ("SkinCostGotLst", "[0,3,5]")]:
+        db.execute("INSERT INTO entries VALUES(?, ?)", (key, value))
+    db.execute("PRAGMA user_version=1")
+    db.commit()
+    db.close()
+
+
 def font():
     """A TrueType font of three glyphs: .notdef, '?' (a square) and 'A' (a triangle)."""
     units = 1000
@@ -178,4 +196,5 @@ if __name__ == "__main__":
     translations()
     list_texts()
     store()
+    old_save()
     font()

@@ -75,20 +75,14 @@ SaveNotice& SaveNotice::AddTo(platform::SceneObject& canvas) {
   return notice;
 }
 
-void SaveNotice::OnFirstFrame() {
-  platform::Services& services = platform::Services::Of(GetEngine());
-  const std::string key = services.TakeStoreNotice();
-  if (!key.empty()) {
-    once_ = Translate(GetEngine(), key == kSaveLost.key ? kSaveLost : kSaveRestored);
-    once_until_ = GetEngine().GetTime().Realtime() + kShowSeconds;
-  }
-  OnFrame();
-}
-
 void SaveNotice::OnFrame() {
   platform::Services& services = platform::Services::Of(GetEngine());
-  platform::SettingsStore& store = services.GetStore();
   const double now = GetEngine().GetTime().Realtime();
+  if (const std::string key = services.TakeStoreNotice(); !key.empty()) {
+    once_ = Translate(GetEngine(), key == kSaveLost.key ? kSaveLost : kSaveRestored);
+    once_until_ = now + kShowSeconds;
+  }
+  platform::SettingsStore& store = services.GetStore();
   if (store.SavingFails() && now >= next_retry_) {
     next_retry_ = now + kRetrySeconds;
     store.RetryPending();

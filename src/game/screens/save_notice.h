@@ -26,7 +26,7 @@ class SaveNotice : public platform::Component {
   // Builds the strip as the last (topmost) child of `canvas`.
   static SaveNotice& AddTo(platform::SceneObject& canvas);
 
-  void OnFirstFrame() override;
+  void OnActivate() override { OnFrame(); }
   void OnFrame() override;
   std::string CheckFields() const override;
 

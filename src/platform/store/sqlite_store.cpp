@@ -199,6 +199,8 @@ SqliteStore::Opening SqliteStore::OpenAt(const std::string& location, bool persi
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, 2000);
   sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  // A file found damaged is kept as it was: closing it must not fold its log into it.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   if (persistent && !read_only && sqlite3_db_readonly(db, "main") == 1) {
     result.failure = Failure::kUnwritable;
     result.error = "the file is read-only";
@@ -224,6 +226,17 @@ SqliteStore::Opening SqliteStore::OpenAt(const std::string& location, bool persi
     return result;
   }
 
+  // Checked before the schema step writes anything, so a damaged file is never changed.
+  if (store->HasChecksums()) {
+    if (const int bad = store->CountBadChecksums(); bad != 0) {
+      result.failure = Failure::kDamaged;
+      result.error = bad < 0 ? "the checksums cannot be read"
+                             : std::to_string(bad) + (bad == 1 ? " value fails" : " values fail") +
+                                   " its checksum";
+      return result;
+    }
+  }
+
   // A sound database whose tables are not ours is as unusable as a damaged one.
   for (const auto step : {&SqliteStore::CreateSchema, &SqliteStore::Prepare}) {
     if (read_only && step == &SqliteStore::CreateSchema) continue;
@@ -232,13 +245,6 @@ SqliteStore::Opening SqliteStore::OpenAt(const std::string& location, bool persi
       const bool damaged = IsDamage(code) || (code & 0xff) == SQLITE_ERROR;
       return fail(code, damaged ? Failure::kDamaged : Failure::kUnwritable);
     }
-  }
-  if (const int bad = store->CountBadChecksums(); bad != 0) {
-    result.failure = Failure::kDamaged;
-    result.error = bad < 0 ? "the checksums cannot be read"
-                           : std::to_string(bad) + (bad == 1 ? " value fails" : " values fail") +
-                                 " its checksum";
-    return result;
   }
   store->generation_ = store->ReadGeneration();
   if (store->generation_ < 0) {
@@ -254,8 +260,19 @@ SqliteStore::Opening SqliteStore::OpenAt(const std::string& location, bool persi
       return fail(code, IsDamage(code) ? Failure::kDamaged : Failure::kUnwritable);
   }
 
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   result.store = std::move(store);
   return result;
+}
+
+bool SqliteStore::HasChecksums() const {
+  sqlite3_stmt* columns = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT 1 FROM pragma_table_info('entries') WHERE name = 'sum'", -1,
+                         &columns, nullptr) != SQLITE_OK)
+    return false;
+  const bool found = sqlite3_step(columns) == SQLITE_ROW;
+  sqlite3_finalize(columns);
+  return found;
 }
 
 SqliteStore::~SqliteStore() {

@@ -83,6 +83,8 @@ class SqliteStore final : public SettingsStore {
   std::vector<std::string> Keys() const;
   // Entries whose stored checksum does not match their key and value.
   int CountBadChecksums() const;
+  // False for a save written before values carried checksums.
+  bool HasChecksums() const;
 
  private:
   // A value waiting to be written: an integer, a text, or a deletion (monostate).

@@ -158,15 +158,19 @@ StoreOpening OpenSettingsStoreFile(const fs::path& file) {
   fs::remove(good.string() + ".tmp", ignored);  // a copy a crash left half written
 
   const bool existed = Exists(file);
-  SqliteStore::Opening opened = SqliteStore::Open(file, good);
-  if (opened.store && good_copy.sound && opened.store->Generation() < good_copy.generation) {
-    // A damaged log drops its commits silently; the generation tells.
+  // A damaged log drops its commits silently; the generation tells. Looked at read-only, so the
+  // file is kept exactly as it was found.
+  SqliteStore::Opening opened;
+  const SqliteStore::Inspection found =
+      good_copy.sound && existed ? SqliteStore::Inspect(file) : SqliteStore::Inspection{};
+  if (good_copy.sound && (!existed || (found.sound && found.generation < good_copy.generation))) {
     opened.failure = SqliteStore::Failure::kDamaged;
     opened.error = existed ? "older than its last good copy (generation " +
-                                 std::to_string(opened.store->Generation()) + " < " +
+                                 std::to_string(found.generation) + " < " +
                                  std::to_string(good_copy.generation) + ")"
                            : "missing, with a last good copy beside it";
-    opened.store.reset();
+  } else {
+    opened = SqliteStore::Open(file, good);
   }
   if (opened.store) {
     if (!good_copy.sound) opened.store->WriteCopy(good);
