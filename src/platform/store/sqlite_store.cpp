@@ -89,9 +89,9 @@ std::optional<std::int64_t> SumOfRow(sqlite3_stmt* row, int key_column, int valu
   }
 }
 
-// Syncs a file or directory to the device; false when it could not be opened or synced.
-bool SyncPath(const std::filesystem::path& path, bool directory) {
-  const int fd = ::open(path.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+// Syncs a file to the device; false when it could not be opened or synced.
+bool SyncFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool synced = ::fsync(fd) == 0;
   ::close(fd);
@@ -631,6 +631,9 @@ bool SqliteStore::WriteCopy(const std::filesystem::path& target) {
   int code =
       sqlite3_open_v2(temporary.c_str(), &copy,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  // The copy is synced once, whole, below; SQLite's own syncs on it would only add waits.
+  if (code == SQLITE_OK)
+    code = sqlite3_exec(copy, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
   if (code == SQLITE_OK) {
     sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, "main");
     if (backup == nullptr) {
@@ -646,11 +649,13 @@ bool SqliteStore::WriteCopy(const std::filesystem::path& target) {
   const std::string reason = code == SQLITE_OK ? "" : Describe(copy, code);
   sqlite3_close_v2(copy);
   std::filesystem::remove(temporary.string() + "-journal", ignored);
-  bool written = code == SQLITE_OK && SyncPath(temporary, false);
+  bool written = code == SQLITE_OK && SyncFile(temporary);
   if (written) {
     std::error_code renamed;
     std::filesystem::rename(temporary, target, renamed);
-    written = !renamed && SyncPath(target.parent_path(), true);
+    // The directory is not synced: a rename lost to a power cut leaves the previous copy, which
+    // is older than the save and so still a sound last good copy.
+    written = !renamed;
   }
   if (!written) {
     Log::Error("settings store: cannot write the copy " + target.string() +
