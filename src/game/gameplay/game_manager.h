@@ -53,6 +53,10 @@ class GameManager : public platform::Component {
   bool isLevelFirstTouch = false;
   bool IsBlockTouch = false;
   bool InSkinPage = false;
+  // Keyboard and controller aim: shown with the preview, stepped by the keys, set by the stick.
+  bool isKeyAim = false;
+  float keyAngle = 0;
+  float lastAimAxis = 0;
 
   // >> game flow
   PlayerManager* currentPlayer = nullptr;
@@ -71,6 +75,7 @@ class GameManager : public platform::Component {
   int getLookCnt() const;
   bool ifPointOnSomeBtn() const;
   void checkInput();
+  void checkKeys();
   void freshPlayerLookAt();
   void playerShoot();
 
