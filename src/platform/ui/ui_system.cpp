@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/scene_object.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
@@ -229,7 +230,16 @@ std::vector<UiSystem::FocusTarget> UiSystem::FocusTargets() const {
 void UiSystem::HandleKeys() {
   Input& input = engine_.GetInput();
   if (input.Pointer().pressed_this_frame) focused_ = nullptr;  // the pointer takes over
-  if (input.KeyPressed(Key::kBack)) focused_ = nullptr;
+  if (input.KeyPressed(Key::kBack)) {
+    focused_ = nullptr;
+    // The screen's way back, when it shows one.
+    for (const FocusTarget& target : FocusTargets())
+      if (auto* button = dynamic_cast<Button*>(target.control); button && button->cancel) {
+        input.ConsumeKey(Key::kBack);
+        button->Click();
+        return;
+      }
+  }
   const bool next = input.KeyPressed(Key::kNext), previous = input.KeyPressed(Key::kPrevious);
   const Key arrows[] = {Key::kLeft, Key::kRight, Key::kUp, Key::kDown};
   Key arrow = Key::kBack;

@@ -125,4 +125,30 @@ TEST_F(Focus, TheChosenControlIsRingedJustBehindItsImage) {
   EXPECT_EQ(DrawList(engine).size(), items.size() - 1);
 }
 
+// Escape presses the screen's cancel button, but not one a pop-up covers.
+TEST_F(UiTest, BackPressesTheUncoveredCancelButton) {
+  SceneObject& screen = Build(R"({"name": "Screen", "components": [{"type": "UiProbe"}],
+    "children": [
+      {"name": "Hidden", "position": [0, -300, 0],
+       "components": [{"type": "RectTransform", "size": [200, 100]}, {"type": "Image"},
+                      {"type": "Button", "cancel": true, "on_click": [{"component": "UiProbe", "method": "Named", "argument": "hidden"}]}]},
+      {"name": "Cover", "position": [0, -300, 0], "components": [{"type": "RectTransform", "size": [400, 200]}, {"type": "Image"}]},
+      {"name": "Play", "components": [{"type": "RectTransform", "size": [200, 100]}, {"type": "Image"},
+                                      {"type": "Button", "on_click": [{"component": "UiProbe", "method": "Named", "argument": "play"}]}]},
+      {"name": "Close", "position": [0, 300, 0],
+       "components": [{"type": "RectTransform", "size": [200, 100]}, {"type": "Image"},
+                      {"type": "Button", "cancel": true, "on_click": [{"component": "UiProbe", "method": "Named", "argument": "close"}]}]}
+    ]})");
+  run.Frame();
+  engine.GetInput().FeedKey(Key::kBack, true);
+  engine.GetInput().FeedKey(Key::kBack, false);
+  run.Frame();
+  EXPECT_EQ(screen.GetComponent<UiProbe>()->calls, Calls{"named:close"});
+  screen.Find("Close")->SetActive(false);
+  engine.GetInput().FeedKey(Key::kBack, true);
+  engine.GetInput().FeedKey(Key::kBack, false);
+  run.Frame();
+  EXPECT_EQ(screen.GetComponent<UiProbe>()->calls, Calls{"named:close"});
+}
+
 }  // namespace
