@@ -15,6 +15,7 @@
 #include "platform/analytics/jsonl_analytics.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/touch_script.h"
 #include "platform/device/device_presets.h"
 #include "platform/render/render.h"
@@ -202,7 +203,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
 
 int main(int argc, char** argv) {
   CLI::App app{"Skidlane: aim, drift, park."};
-  app.set_version_flag("--version", std::string("skidlane ") + skidlane::Version());
+  app.set_version_flag("--version", skidlane::VersionLine());
   Options options;
   app.add_flag("--headless", options.headless, "Run without a window, on simulated time");
   app.add_option("--frames", options.frames,
@@ -258,7 +259,9 @@ int main(int argc, char** argv) {
     script = std::move(*loaded);
   }
   const std::filesystem::path content =
-      platform::FindContentRoot(options.content_dir, std::filesystem::path(argv[0]));
+      platform::FindContentRoot(options.content_dir, platform::ProgramPath(argv[0]));
+  // A bug report starting from the log names the build and the content it ran with.
+  platform::Log::Info(skidlane::VersionLine() + ", content " + content.string());
   if (options.headless) {
     if (!options.screenshot.empty() || options.fullscreen || options.stats) {
       std::fputs(
