@@ -16,8 +16,9 @@ namespace skidlane {
 SKIDLANE_COMPONENT(WheelScript);
 
 namespace {
-// The track lies this far above the floor of the car, clear of the road surface.
-constexpr float kTrackLift = 0.03f;
+// The track lies this far above the floor of the car: clear of the road even while the
+// driving car settles a few hundredths into it.
+constexpr float kTrackLift = 0.08f;
 }  // namespace
 
 void WheelScript::Fields(platform::FieldSet<WheelScript>& f) {

@@ -332,7 +332,7 @@ TEST_F(WheelTrailTest, TheDrawnTrackFollowsTheSwitchesOfFlightAndOfTheWholeEffec
   WheelScript& wheel = *wheels[0];
   const std::size_t drawn = Trail(wheel).Points().size();
   EXPECT_GT(drawn, 5u);
-  EXPECT_NEAR(Trail(wheel).Points().back().position.y, 0.03f, 0.02f) << "on the road";
+  EXPECT_NEAR(Trail(wheel).Points().back().position.y, 0.08f, 0.02f) << "on the road";
   EXPECT_GT(wheel.particles->GetComponent<platform::ParticleEmitter>()->AliveCount(), 0u);
 
   // A ramp flight: no new points until the car lands again, the old ones stay.
