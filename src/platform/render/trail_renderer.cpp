@@ -29,6 +29,10 @@ double TrailRenderer::Now() const {
   return GetEngine().GetTime().GameTime();
 }
 
+Vector3 TrailRenderer::HeadPosition() const {
+  return GetTransform().Position() + offset;
+}
+
 void TrailRenderer::Clear() {
   points_.clear();
   break_next_ = true;
@@ -59,7 +63,7 @@ void TrailRenderer::OnFrame() {
     break_next_ = true;
     return;
   }
-  const Vector3 position = GetTransform().Position() + offset;
+  const Vector3 position = HeadPosition();
   if (points_.empty() || break_next_ ||
       glm::distance(points_.back().position, position) >= min_vertex_distance) {
     points_.push_back({position, now, break_next_ || points_.empty()});

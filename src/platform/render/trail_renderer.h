@@ -64,6 +64,8 @@ class TrailRenderer : public Component {
   const std::deque<TrailPoint>& Points() const { return points_; }
   void Clear();
 
+  // Where the ribbon's head is now: the object's scene position plus `offset`.
+  Vector3 HeadPosition() const;
   // 0 for a point sampled now, 1 for one at the end of its life.
   float AgeOf(const TrailPoint& point) const;
   float WidthAt(float age) const { return Lerp(width, end_width, Clamp01(age)); }
