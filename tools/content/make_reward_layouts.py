@@ -249,9 +249,9 @@ def gift_pop_up():
             node("CarEff", [rect((900, 700))], [
                 node("Glow", [rect((1000, 1000)), image("rays", "#ffe082cc"),
                               {"type": "SunRotateUtils", "playOnAwake": True, "oneRevolutionSpend": 6}]),
-                node("Car", [rect((640, 427)), image("icon_car", preserve_aspect=True),
-                             {"type": "SkinColorImage", "holder": "Showcase/Turntable"}],
-                     comment="The won car's picture, painted like its model on the turntable."),
+                node("Car", [rect((640, 427)), image("cars/Skin_1", preserve_aspect=True),
+                             {"type": "SkinIconImage", "holder": "Showcase/Turntable"}],
+                     comment="The won car's own picture, drawn from its model on the turntable."),
             ], active=False),
             node("Head", [rect((900, 140)), text("NEW CAR!", 110, "#ffffff")], position=(0, 360), active=False),
             node("CoinIcon", [rect((220, 220)), image("coin", preserve_aspect=True)], position=(-170, 0), active=False),

@@ -236,30 +236,6 @@ Picture MeterFill() {
   return p;
 }
 
-// A car picture in two layers of the same size: the body, tinted with the car's colour, and
-// the windows and wheels drawn over it untinted, so every colour still reads as a car.
-Picture CarBody() {
-  Picture p(384, 256);
-  p.Fill([](vec2 q) { return RoundedBox(q, vec2(192, 148), vec2(172, 48), 32); }, Hex(0xffffff));
-  p.Fill([](vec2 q) { return RoundedBox(q, vec2(184, 92), vec2(96, 44), 36); }, Hex(0xffffff));
-  return p;
-}
-
-Picture CarDetails() {
-  Picture p(384, 256);
-  for (float x : {152.0f, 228.0f})
-    p.Fill([x](vec2 q) { return RoundedBox(q, vec2(x, 92), vec2(36, 24), 10); },
-           Hex(0xcfe3ff, 0.92f));
-  p.Fill([](vec2 q) { return RoundedBox(q, vec2(192, 160), vec2(168, 5), 3); },
-         Hex(0x000000, 0.18f));
-  for (float x : {100.0f, 284.0f}) {
-    p.Fill([x](vec2 q) { return Circle(q, vec2(x, 200), 42); }, Hex(0x22262e));
-    p.Fill([x](vec2 q) { return Circle(q, vec2(x, 200), 18); }, Hex(0xc9ced6));
-  }
-  p.Fill([](vec2 q) { return RoundedBox(q, vec2(356, 136), vec2(8, 10), 4); }, Hex(0xfff3b0));
-  return p;
-}
-
 // The coin counter's backing.
 Picture Pill() {
   Picture p(330, 110);
@@ -330,8 +306,6 @@ std::vector<std::pair<std::string, Picture>> Sprites(const std::string& font_pat
   out.emplace_back("meter_panel", MeterPanel());
   out.emplace_back("meter_fill", MeterFill());
   out.emplace_back("pill", Pill());
-  out.emplace_back("car_body", CarBody());
-  out.emplace_back("car_details", CarDetails());
   out.emplace_back("page_background", PageBackground());
   out.emplace_back("sparkle", Sparkle());
   const Lettering font(font_path);
