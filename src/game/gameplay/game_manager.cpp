@@ -206,8 +206,8 @@ void GameManager::checkKeys() {
   lastAimAxis = axis;
   // A closed gate (a car on its way, a screen between levels) or a finger ends a key aim.
   if (IsBlockTouch || input.Pointer().pressed_this_frame) isKeyAim = false;
-  GameUIManager* ui = GameUIManager::Instance();
-  const UIType screen = ui ? ui->m_CurrentType : UIType::_INGAME;
+  const ScreenSwitch* screens = ScreenSwitch::Instance();
+  const UIType screen = screens ? screens->CurrentType() : UIType::_INGAME;
   // Only the home and in-game screens aim; elsewhere the keys choose buttons.
   if (screen != UIType::_MENU && screen != UIType::_INGAME) return;
   if (platform::ui::FocusedControl(GetEngine())) return;
