@@ -11,6 +11,7 @@
 
 #include "game/app/game_app.h"
 #include "game/devtools/autoplay.h"
+#include "game/services/progress/application_model.h"
 #include "game/version.h"
 #include "platform/analytics/jsonl_analytics.h"
 #include "platform/backends/headless/headless.h"
@@ -45,7 +46,8 @@ struct Options {
   std::string device;        // a preset name, empty: the window as it is
   std::string script;
   bool stats = false;
-  int autoplay = 0;  // levels to play by itself (headless)
+  int autoplay = 0;   // levels to play by itself (headless)
+  std::string plans;  // levelcheck's plans for the autoplay
 };
 
 constexpr int kHeadlessFrames = 600;
@@ -179,12 +181,16 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
     runner.Frames(2);  // the home screen of the current level
     skidlane::AutoplayOptions autoplay;
     autoplay.levels = options.autoplay;
+    autoplay.plans = options.plans;
     const auto lines = skidlane::Autoplay(engine, autoplay, [](const skidlane::AutoplayLine& line) {
       std::printf("%s\n", skidlane::FormatAutoplayLine(line).c_str());
       std::fflush(stdout);
     });
     const bool all_won =
         static_cast<int>(lines.size()) == options.autoplay && !lines.empty() && lines.back().won;
+    std::printf("skidlane: next level %s (CurrentLevel %d)\n",
+                skidlane::ApplicationModel::GetCurrentLevelName().c_str(),
+                skidlane::ApplicationModel::CurrentLevel());
     return all_won ? 0 : 1;
   }
   runner.Frames(frames);
@@ -234,6 +240,9 @@ int main(int argc, char** argv) {
   app.add_option("--autoplay", options.autoplay,
                  "Play this many levels by itself, then exit (headless)")
       ->check(CLI::PositiveNumber);
+  app.add_option("--plans", options.plans,
+                 "With --autoplay: play levels by the plans levelcheck --records wrote here")
+      ->check(CLI::ExistingDirectory);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {

@@ -183,8 +183,10 @@ def scene_entry(i):
         node("Number", [rect((180, 180)), image("dot", "#ffffff26")],
              [node("Label", [rect((0, 0), "stretch"), text(str(i + 1), 96)], position=(0, 4))],
              position=(-575, 0)),
-        node("Name", [rect((980, 200)), text(f"scene_{i + 1}", 112, "#ffffff59"),
-                      {"type": "LocalizationController"}], position=(20, 0)),
+        node("Picture", [rect((170, 170)), image(f"scene_{i}", preserve_aspect=True)], position=(-385, 0),
+             comment="The scene's own look: its badge, also shown on the level strip."),
+        node("Name", [rect((860, 200)), text(f"scene_{i + 1}", 112, "#ffffff59"),
+                      {"type": "LocalizationController"}], position=(85, 0)),
         node("Star", [rect((170, 170)), image("star", preserve_aspect=True)], position=(575, 0), active=False),
     ], position=(-240, SINGLE_DIS * i))
 
