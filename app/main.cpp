@@ -11,6 +11,8 @@
 
 #include "game/app/game_app.h"
 #include "game/devtools/autoplay.h"
+#include "game/devtools/level_jump.h"
+#include "game/services/game_scene_manager.h"
 #include "game/version.h"
 #include "platform/analytics/jsonl_analytics.h"
 #include "platform/backends/headless/headless.h"
@@ -44,6 +46,7 @@ struct Options {
   std::string script;
   bool stats = false;
   int autoplay = 0;  // levels to play by itself (headless)
+  int level = 0;     // developer's jump: 1-based level number, 0 none
 };
 
 constexpr int kHeadlessFrames = 600;
@@ -96,10 +99,16 @@ platform::SceneObject* PreviewParent(platform::Engine& engine, const std::string
 // Builds the scene the program shows; false after reporting a content error.
 bool BuildScene(platform::Engine& engine, const Options& options) {
   skidlane::BuildPersistentObjects(engine);
+  if (options.level > 0 && options.preview.empty()) {
+    platform::SceneObject& jump = engine.CreateObject("LevelJump");
+    engine.KeepAcrossScenes(jump);
+    jump.AddComponent<skidlane::LevelJump>().level = options.level - 1;
+  }
   if (options.preview.empty()) {
-    platform::Status built = skidlane::BuildGameScene(engine);
+    platform::Status built = skidlane::BuildLoadingScene(engine);
     if (!built)
-      std::fprintf(stderr, "skidlane: the game scene cannot be built: %s\n", built.error().c_str());
+      std::fprintf(stderr, "skidlane: the loading scene cannot be built: %s\n",
+                   built.error().c_str());
     return built.ok();
   }
   platform::Result<platform::SceneObject*> made =
@@ -139,6 +148,9 @@ void InstallDesktopDevices(platform::Engine& engine, const Options& options) {
   platform::Services& services = platform::Services::Of(engine);
   if (!options.screenshot.empty()) services.SetAudio(std::make_unique<platform::SilentAudio>());
   services.SetHaptics(std::make_unique<platform::ControllerRumble>());
+  // The rating request is our own dialog; mail and links go to xdg-open.
+  services.GetReview().SetPresenter(platform::ShowRatingDialog);
+  services.GetReview().SetUrlOpener(std::make_unique<platform::SpawnUrlOpener>());
 }
 
 std::unique_ptr<platform::AudioDevice> OpenSound(const std::filesystem::path& content) {
@@ -148,6 +160,23 @@ std::unique_ptr<platform::AudioDevice> OpenSound(const std::filesystem::path& co
   return platform::OpenDesktopAudio(audio);
 }
 #endif
+
+// The loading scene hands over to the game scene within a few frames; false after saying why
+// it did not.
+bool WaitForGameScene(platform::HeadlessRunner& runner) {
+  skidlane::GameSceneManager* scenes = skidlane::GameSceneManager::Instance();
+  const auto shown = [&] {
+    return scenes && scenes->IsSceneLoadDone(skidlane::SceneEnum::GameScene);
+  };
+  if (runner.Until(shown, 600)) return true;
+  std::string why = "it did not finish";
+  if (scenes)
+    if (auto found = scenes->asyncGameSceneDic.find(skidlane::SceneEnum::GameScene);
+        found != scenes->asyncGameSceneDic.end() && !found->second->error().empty())
+      why = found->second->error();
+  std::fprintf(stderr, "skidlane: the game scene cannot be loaded: %s\n", why.c_str());
+  return false;
+}
 
 int RunHeadless(const Options& options, const std::filesystem::path& content,
                 const std::optional<platform::DeviceInfo>& device,
@@ -160,6 +189,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
   if (script) runner.PlayScript(std::move(*script));
   const int frames = options.frames > 0 ? options.frames : kHeadlessFrames;
   if (options.autoplay > 0) {
+    if (!WaitForGameScene(runner)) return 1;
     runner.Frames(2);  // the home screen of the current level
     skidlane::AutoplayOptions autoplay;
     autoplay.levels = options.autoplay;
@@ -212,6 +242,9 @@ int main(int argc, char** argv) {
       ->option_text("FILE");
   app.add_flag("--stats", options.stats,
                "On exit, print when the first frame was presented and the CPU time per frame");
+  app.add_option("--level", options.level,
+                 "Developer: start at level N (1 is the first) through the game's level jump")
+      ->check(CLI::PositiveNumber);
   app.add_option("--autoplay", options.autoplay,
                  "Play this many levels by itself, then exit (headless)")
       ->check(CLI::PositiveNumber);

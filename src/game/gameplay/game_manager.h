@@ -89,6 +89,8 @@ class GameManager : public platform::Component {
   void GameRetry();
   void GameSelect(int level);
   void ResetLevel();
+  // Opens the touch gate `seconds` from now (the in-game settings' continue).
+  void ReleaseTouchGateAfter(float seconds);
 
   void OnCreate() override;
   void OnFirstFrame() override;
@@ -105,6 +107,7 @@ class GameManager : public platform::Component {
   platform::Sequence watiForComplete();
   platform::Sequence watiForLose();
   platform::Sequence watiForRetryStart();
+  platform::Sequence releaseTouchGate(float seconds);
 
   bool log_was_enabled_ = true;
 };

@@ -83,6 +83,7 @@ class GameUIManager : public platform::Component {
   void NewSkinPageShow(int type);
   void NewSkinPageHide();
   void SettingPopUpHomeShow();
+  void SettingPopUpInGameShow();
   void JingXiPopUpTry(std::function<void()> callBack);
 
   // >> building the table from code

@@ -9,6 +9,7 @@
 #include "game/screens/game_ui_manager.h"
 #include "game/services/event_manager.h"
 #include "game/services/progress/application_model.h"
+#include "game/services/setting_pop_up_controller.h"
 #include "platform/analytics/recording_analytics.h"
 #include "platform/services/services.h"
 #include "platform/ui/ui.h"
@@ -70,6 +71,11 @@ TEST(GameFlow, PlaysTheOneTwoOneLevelWithAFailureAndARetry) {
   ASSERT_TRUE(settings);
   game.Run().Tap(*settings);
   EXPECT_FALSE(game.Game().isLevelFirstTouch);
+  // It opens the settings pop-up instead, which closes again before play.
+  ASSERT_NE(ui.setting, nullptr);
+  EXPECT_TRUE(ui.setting->Object().ActiveInHierarchy());
+  ui.setting->OnCloseButtonClick();
+  game.Run().Seconds(0.3f);
 
   game.Touch(game.XForAngle(0), 2);
   EXPECT_EQ(ui.m_CurrentType, UIType::_INGAME);
