@@ -2,7 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
-#include "platform/services/services.h"
+#include "platform/review/review.h"
 #include "platform/ui/ui_action.h"
 
 namespace platform {
@@ -31,7 +31,8 @@ void RatingDialog::answer(int action) {
   if (answered_) return;
   answered_ = true;
   GetEngine().Destroy(Object());
-  Services::Of(GetEngine()).GetReview().Answer(static_cast<RatingAction>(action));
+  if (StoreReview* review = StoreReview::Of(GetEngine()))
+    review->Answer(static_cast<RatingAction>(action));
 }
 
 }  // namespace platform

@@ -12,7 +12,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/services/services.h"
+#include "platform/store/store.h"
 
 extern char** environ;
 
@@ -104,9 +104,25 @@ Result<std::string> MailToUrl(std::string_view address, std::string_view subject
   return url;
 }
 
-StoreReview::StoreReview(Engine& engine, std::string version)
-    : engine_(engine), version_(std::move(version)) {
+namespace {
+struct ReviewSlot {
+  StoreReview* review = nullptr;
+};
+}  // namespace
+
+StoreReview::StoreReview(Engine& engine, std::string version, std::function<SettingsStore&()> store)
+    : engine_(engine), version_(std::move(version)), store_(std::move(store)) {
   SetUrlOpener(std::make_unique<RecordingUrlOpener>());
+  engine_.State<ReviewSlot>().review = this;
+}
+
+StoreReview::~StoreReview() {
+  ReviewSlot& slot = engine_.State<ReviewSlot>();
+  if (slot.review == this) slot.review = nullptr;
+}
+
+StoreReview* StoreReview::Of(Engine& engine) {
+  return engine.State<ReviewSlot>().review;
 }
 
 void StoreReview::SetUrlOpener(std::unique_ptr<UrlOpener> opener) {
@@ -122,7 +138,7 @@ bool ShowRatingDialog(Engine& engine) {
 }
 
 SettingsStore& StoreReview::store() const {
-  return Services::Of(engine_).GetStore();
+  return store_();
 }
 
 bool StoreReview::RatingDisabled() const {

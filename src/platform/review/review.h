@@ -84,7 +84,11 @@ class StoreReview {
  public:
   using Callback = std::function<void(RatingAction)>;
 
-  StoreReview(Engine& engine, std::string version);
+  // `store` keeps the rule's state; the review registers itself as the engine's (Of).
+  StoreReview(Engine& engine, std::string version, std::function<SettingsStore&()> store);
+  ~StoreReview();
+  // The engine's review facility; null before the services made one.
+  static StoreReview* Of(Engine& engine);
 
   const StoreConfig& Config() const { return config_; }
   void SetConfig(StoreConfig config) { config_ = std::move(config); }
@@ -121,6 +125,7 @@ class StoreReview {
 
   Engine& engine_;
   std::string version_;
+  std::function<SettingsStore&()> store_;
   StoreConfig config_;
   StorePlatform platform_ = StorePlatform::kDesktop;
   std::unique_ptr<UrlOpener> opener_;

@@ -80,7 +80,8 @@ TranslationTable& Services::GetTranslations() {
 
 StoreReview& Services::GetReview() {
   if (!review_) {
-    review_ = std::make_unique<StoreReview>(engine_, SKIDLANE_VERSION);
+    review_ = std::make_unique<StoreReview>(engine_, SKIDLANE_VERSION,
+                                            [this]() -> SettingsStore& { return *store_; });
     const std::string path = (engine_.GetResources().Root() / "config" / "store.json").string();
     Result<StoreConfig> config = LoadStoreConfig(path);
     if (config)

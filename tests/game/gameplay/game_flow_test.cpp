@@ -9,7 +9,7 @@
 #include "game/screens/game_ui_manager.h"
 #include "game/services/event_manager.h"
 #include "game/services/progress/application_model.h"
-#include "game/services/setting_pop_up_controller.h"
+#include "game/screens/setting_pop_up_controller.h"
 #include "platform/analytics/recording_analytics.h"
 #include "platform/services/services.h"
 #include "platform/ui/ui.h"

@@ -19,7 +19,7 @@
 #include "game/services/rate_us.h"
 #include "game/services/safe_area.h"
 #include "game/services/setting.h"
-#include "game/services/setting_pop_up_controller.h"
+#include "game/screens/setting_pop_up_controller.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/core/engine.h"
 #include "platform/core/tween.h"
@@ -171,11 +171,12 @@ TEST(RatingRequest, PostponeKeepsRequestsAndTheOtherAnswersEndThem) {
     review.Answer(c.answer);
     EXPECT_EQ(review.RatingDisabled(), c.disabled) << static_cast<int>(c.answer);
     const std::vector<std::string> opened = *review.OpenedUrls();
-    if (c.answer == RatingAction::kFeedback)
+    if (c.answer == RatingAction::kFeedback) {
       EXPECT_EQ(opened, std::vector<std::string>{"mailto:" + review.Config().support_address +
                                                  "?subject=Skidlane%20feedback"});
-    else
+    } else {
       EXPECT_TRUE(opened.empty()) << "the desktop opens no store page";
+    }
     // One request per version: a postponed request waits for the next version.
     EXPECT_FALSE(review.CanRequestRating());
     Services::Of(game.GetEngine()).GetStore().DeleteKey(platform::StoreReview::kAskedVersionKey);
@@ -299,7 +300,9 @@ TEST(ScreenAdaptation, EveryTopRowStaysInsideTheSafeAreaOnEveryPreset) {
                                                         {"iphone-x", {0, 0, 1125, 2346}},
                                                         {"pixel-5", {120, 0, 960, 2220}},
                                                         {"tablet", {0, 0, 1536, 2048}}};
-    if (expected.count(preset.name)) EXPECT_EQ(safe, expected.at(preset.name)) << preset.name;
+    if (expected.count(preset.name)) {
+      EXPECT_EQ(safe, expected.at(preset.name)) << preset.name;
+    }
     const platform::ScreenRect notch = preset.info.notch;
     const auto check = [&](const char* what) {
       int seen = 0;

@@ -1,4 +1,4 @@
-#include "game/services/setting_pop_up_controller.h"
+#include "game/screens/setting_pop_up_controller.h"
 
 #include "game/gameplay/game_manager.h"
 #include "game/services/audio_manager.h"
