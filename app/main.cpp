@@ -12,6 +12,7 @@
 #include "game/app/game_app.h"
 #include "game/devtools/autoplay.h"
 #include "game/devtools/level_jump.h"
+#include "game/devtools/test_for_game.h"
 #include "game/services/game_scene_manager.h"
 #include "game/version.h"
 #include "platform/analytics/jsonl_analytics.h"
@@ -45,8 +46,9 @@ struct Options {
   std::string device;    // a preset name, empty: the window as it is
   std::string script;
   bool stats = false;
-  int autoplay = 0;  // levels to play by itself (headless)
-  int level = 0;     // developer's jump: 1-based level number, 0 none
+  int autoplay = 0;       // levels to play by itself (headless)
+  int level = 0;          // developer's jump: 1-based level number, 0 none
+  bool debug_ui = false;  // developer's debug button (Dear ImGui), in the window
 };
 
 constexpr int kHeadlessFrames = 600;
@@ -103,6 +105,15 @@ bool BuildScene(platform::Engine& engine, const Options& options) {
     platform::SceneObject& jump = engine.CreateObject("LevelJump");
     engine.KeepAcrossScenes(jump);
     jump.AddComponent<skidlane::LevelJump>().level = options.level - 1;
+  }
+  if (options.debug_ui && options.preview.empty()) {
+    // The test bench: its child is what the "next part" button sends across.
+    platform::SceneObject& bench = engine.CreateObject("TestForGame");
+    engine.KeepAcrossScenes(bench);
+    platform::SceneObject& marker = engine.CreateObject("Marker", &bench);
+    marker.SetActive(false);
+    marker.AddComponent<platform::MeshRenderer>().material.color = {1, 0.4f, 0.1f};
+    bench.AddComponent<skidlane::TestForGame>();
   }
   if (options.preview.empty()) {
     platform::Status built = skidlane::BuildLoadingScene(engine);
@@ -245,6 +256,9 @@ int main(int argc, char** argv) {
   app.add_option("--level", options.level,
                  "Developer: start at level N (1 is the first) through the game's level jump")
       ->check(CLI::PositiveNumber);
+  app.add_flag(
+      "--debug-ui", options.debug_ui,
+      "Developer: the test bench's debug button (Dear ImGui) over the game, in the window");
   app.add_option("--autoplay", options.autoplay,
                  "Play this many levels by itself, then exit (headless)")
       ->check(CLI::PositiveNumber);
@@ -275,9 +289,9 @@ int main(int argc, char** argv) {
   const std::filesystem::path content =
       platform::FindContentRoot(options.content_dir, std::filesystem::path(argv[0]));
   if (options.headless) {
-    if (!options.screenshot.empty() || options.fullscreen || options.stats) {
+    if (!options.screenshot.empty() || options.fullscreen || options.stats || options.debug_ui) {
       std::fputs(
-          "skidlane: --screenshot, --fullscreen and --stats need the window; drop "
+          "skidlane: --screenshot, --fullscreen, --stats and --debug-ui need the window; drop "
           "--headless\n",
           stderr);
       return 2;
@@ -310,6 +324,7 @@ int main(int argc, char** argv) {
   desktop.device = device;
   desktop.script = std::move(script);
   desktop.report_timings = options.stats;
+  desktop.debug_gui = options.debug_ui;
   return platform::RunDesktop(engine, desktop);
 #else
   std::fputs("skidlane: this build has no desktop front-end; run with --headless\n", stderr);

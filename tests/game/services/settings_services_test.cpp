@@ -11,7 +11,10 @@
 #include <thread>
 
 #include "game/app/game_app.h"
+#include "game/devtools/level_jump.h"
+#include "game/devtools/test_for_game.h"
 #include "game/gameplay/game_manager.h"
+#include "game/garage/suprise_gift.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/screens/setting_pop_up_controller.h"
 #include "game/services/canvas_screen_auto_fix.h"
@@ -23,6 +26,7 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/core/engine.h"
 #include "platform/core/tween.h"
+#include "platform/debug/debug_gui.h"
 #include "platform/device/device_presets.h"
 #include "platform/device/fixed_device.h"
 #include "platform/services/services.h"
@@ -388,6 +392,70 @@ TEST(LoadingScene, ProgressSequenceAndRequests) {
   run.Frame();
   EXPECT_TRUE(scenes.IsSceneLoadDone(skidlane::SceneEnum::GameScene));
   EXPECT_EQ(engine.FindObject("Game (loading)"), nullptr);
+}
+
+}  // namespace
+
+// >> developer tools
+namespace {
+
+class PressingPainter final : public platform::DebugGuiPainter {
+ public:
+  bool Button(std::string_view label, platform::GuiRect rect) override {
+    seen.push_back(std::string(label));
+    last = rect;
+    return press;
+  }
+  bool press = false;
+  std::vector<std::string> seen;
+  platform::GuiRect last;
+};
+
+TEST(DevTools, TheDebugButtonSendsTheBenchAcrossAndATapShowsTheGiftBox) {
+  GameHarness game("Fixture_One");
+  platform::Engine& engine = game.GetEngine();
+  platform::SceneObject& bench = engine.CreateObject("TestForGame");
+  platform::SceneObject& marker = engine.CreateObject("Marker", &bench);
+  marker.SetActive(false);
+  bench.AddComponent<skidlane::TestForGame>();
+  PressingPainter painter;
+  platform::DebugGui::Of(engine).Draw(painter);
+  EXPECT_EQ(painter.seen, std::vector<std::string>{"next part"});
+  EXPECT_FLOAT_EQ(painter.last.width, 330);
+  painter.press = true;
+  platform::DebugGui::Of(engine).Draw(painter);
+  EXPECT_TRUE(marker.ActiveSelf());
+  EXPECT_FLOAT_EQ(bench.GetTransform().LocalPosition().z, -1000);
+  game.Run().Seconds(5.2f);
+  EXPECT_NEAR(bench.GetTransform().LocalPosition().x, 200, 1e-3f);
+  EXPECT_FALSE(marker.ActiveSelf());
+
+  skidlane::SupriseGift* gift = engine.FindComponent<skidlane::SupriseGift>(true);
+  ASSERT_NE(gift, nullptr);
+  gift->Object().SetActive(false);
+  game.Run().Tap({540, 960});
+  EXPECT_TRUE(gift->Object().ActiveSelf());
+  // Gone with its object: no drawer is left behind.
+  engine.Destroy(bench);
+  game.Run().Frame();
+  EXPECT_EQ(platform::DebugGui::Of(engine).DrawerCount(), 0u);
+}
+
+TEST(DevTools, TheLevelSelectorRemovesItselfAndTheLevelJumpGoesThroughGameSelect) {
+  GameHarness game("Fixture_One");
+  game.AddLevel("Fixture_One", 6);
+  platform::Result<platform::SceneObject*> selector =
+      game.GetEngine().Instantiate("ui/TestLevelSelector", &GameUIManager::Instance()->Object());
+  ASSERT_TRUE(selector) << selector.error();
+  game.Run().Frame();
+  EXPECT_EQ(game.GetEngine().FindObject("TestLevelSelector"), nullptr);
+
+  platform::SceneObject& jump = game.GetEngine().CreateObject("LevelJump");
+  jump.AddComponent<skidlane::LevelJump>().level = 6;
+  game.Run().Frames(3);
+  EXPECT_EQ(ApplicationModel::CurrentLevel(), 6);
+  EXPECT_EQ(game.GetEngine().FindObject("LevelJump"), nullptr);
+  EXPECT_EQ(GameUIManager::Instance()->m_CurrentType, GameUIManager::UIType::_MENU);
 }
 
 }  // namespace
