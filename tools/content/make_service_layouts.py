@@ -48,7 +48,7 @@ def switch(name, y, icon_sprite, key, method):
     """A row: the switch's icon and name, then the sliding switch (track, fading fill, knob)."""
     return node(name, [rect((720, 150))], [
         node("Icon", [rect((110, 110)), image(icon_sprite, INK, preserve_aspect=True)], position=(-290, 0)),
-        node("Name", [rect((300, 100))] + label(key, 54, INK, "MiddleLeft"), position=(-70, 0)),
+        node("Name", [rect((280, 100))] + label(key, 54, INK, "MiddleLeft"), position=(-80, 0)),
         node("Switch", [rect((262, 124)), image("switch_track", hits=True),
                         {"type": "Button", "on_click": [action(method, "SettingPopUpController")]}], [
             node("Fill", [rect((262, 124)), image("switch_fill", "#ffffff")]),
@@ -72,17 +72,17 @@ def setting_pop_up():
     }
     return node("SettingPopUp", [rect((0, 0), "stretch"), {"type": "CanvasGroup"}, controller,
                                  image("white", DIM, hits=True)], [
-        node("Panel", [rect((860, 1020)), image("panel", hits=True)], [
-            node("Title", [rect((620, 120))] + label("SETTINGS", 80, INK), position=(0, 400)),
+        node("Panel", [rect((860, 840)), image("panel", hits=True)], [
+            node("Title", [rect((520, 120))] + label("SETTINGS", 80, INK), position=(-20, 310)),
             node("Close", [rect((120, 120)), image("button_blue", hits=True),
                            {"type": "Button", "on_click": [action("OnCloseButtonClick", c)]}],
-                 [node("Icon", [rect((64, 64)), image("icon_close")])], position=(350, 430)),
-            switch("Sound", 200, "icon_sound_on", "SOUND", "OnSoundButtonClick"),
-            switch("Vibrate", 20, "icon_vibrate_on", "VIBRATION", "OnVibrateButtonClick"),
-            text_button("ContinueBtn", (0, -190), (600, 150), "button_green", "CONTINUE",
-                        action("OnContinueButtonClick", c), icon="icon_play"),
-            text_button("HomeBtn", (0, -370), (600, 150), "button_orange", "HOME",
-                        action("OnHomeButtonClick", c), icon="icon_home"),
+                 [node("Icon", [rect((64, 64)), image("icon_close")])], position=(350, 340)),
+            switch("Sound", 130, "icon_sound_on", "SOUND", "OnSoundButtonClick"),
+            switch("Vibrate", -40, "icon_vibrate_on", "VIBRATION", "OnVibrateButtonClick"),
+            text_button("ContinueBtn", (-190, -250), (360, 140), "button_green", "CONTINUE",
+                        action("OnContinueButtonClick", c), label_size=48, icon="icon_play"),
+            text_button("HomeBtn", (190, -250), (360, 140), "button_orange", "HOME",
+                        action("OnHomeButtonClick", c), label_size=48, icon="icon_home"),
         ]),
     ], active=False, comment="The settings pop-up: the home variant shows the switches, the in-game variant adds continue and home.")
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/gameplay/game_manager.h"
+#include "game/screens/game_ui_manager.h"
 #include "platform/core/engine.h"
 #include "platform/ui/text.h"
 
@@ -23,6 +24,8 @@ void LevelJump::OnFrame() {
   // The controller's start-up (its first GameInit) has to have run.
   if (!game || !game->IsStarted()) return;
   game->GameSelect(level);
+  // From the home screen the screen does not change, so its top bar is not shown again by it.
+  if (GameUIManager* ui = GameUIManager::Instance()) ui->GameTopLevelShow();
   GetEngine().Destroy(Object());
 }
 

@@ -23,14 +23,6 @@ void GameSceneManager::OnDestroy() {
   platform::SingleInstance<GameSceneManager>::Release(this);
 }
 
-void GameSceneManager::OnActivate() {
-  platform::Log::Info("OnEnable called");
-}
-
-void GameSceneManager::OnDeactivate() {
-  platform::Log::Info("OnDisable");
-}
-
 void GameSceneManager::AsyncLoadScene(SceneEnum scene, bool allowActive) {
   std::shared_ptr<platform::SceneLoadOperation> op =
       platform::SceneLoader::Of(GetEngine()).LoadSceneAsync(static_cast<int>(scene));
@@ -84,7 +76,6 @@ platform::Sequence PreLoading::loading() {
   scenes->AsyncLoadScene(SceneEnum::GameScene, false);
   while (!scenes->IsSceneLoadDone(SceneEnum::GameScene)) {
     co_await platform::NextFrame();
-    platform::Log::Info("loading");
     const float p = scenes->GetSceneLoadProgress(SceneEnum::GameScene);
     if (p < platform::SceneLoader::kReady) {
       progressImage->fill_amount = p;

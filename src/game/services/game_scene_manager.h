@@ -31,8 +31,6 @@ class GameSceneManager : public platform::Component {
   void ShowScene(SceneEnum scene);
 
   void OnCreate() override;
-  void OnActivate() override;
-  void OnDeactivate() override;
   void OnDestroy() override;
 };
 
