@@ -312,7 +312,9 @@ TEST(ScreenAdaptation, EveryTopRowStaysInsideTheSafeAreaOnEveryPreset) {
       int seen = 0;
       for (const platform::ui::UiDrawItem& item : platform::ui::DrawList(engine)) {
         const std::string& name = item.object->Name();
-        if (name != "Level" && name != "Setting" && name != "Button" && name != "Pause") continue;
+        if (name != "Level" && name != "Setting" && name != "Button" && name != "Pause" &&
+            name != "CoinGroup" && name != "CoinPos")
+          continue;
         ++seen;
         const platform::ui::Rect& b = item.bounds;
         EXPECT_GE(b.min.x, safe.x - 0.5f) << preset.name << " " << what << " " << name;
@@ -330,6 +332,12 @@ TEST(ScreenAdaptation, EveryTopRowStaysInsideTheSafeAreaOnEveryPreset) {
     skidlane::GameManager::Instance()->GameStart();
     run.Frames(20);
     check("in game");
+    for (const auto& [type, what] : {std::pair{GameUIManager::UIType::_LEVELCOMPLETE, "complete"},
+                                     std::pair{GameUIManager::UIType::_CHEST, "chest room"}}) {
+      GameUIManager::Instance()->ShowUI(type);
+      run.Frames(40);
+      check(what);
+    }
   }
 }
 
