@@ -65,6 +65,14 @@ std::string PreLoading::CheckFields() const {
   return progressImage ? "" : "progressImage must be set";
 }
 
+void PreLoading::OnCreate() {
+  platform::Log::Mute();
+}
+
+void PreLoading::OnDestroy() {
+  platform::Log::Unmute();
+}
+
 void PreLoading::OnFirstFrame() {
   StartSequence(loading());
 }

@@ -41,6 +41,9 @@ class PreLoading : public platform::Component {
 
   platform::ui::Image* progressImage = nullptr;
 
+  // The loading scene writes no diagnostic output, like the game after it.
+  void OnCreate() override;
+  void OnDestroy() override;
   void OnFirstFrame() override;
   std::string CheckFields() const override;
 
