@@ -2,11 +2,15 @@
 // without one. `--preview TEMPLATE` shows one template (a car, a trail) instead of the game.
 // `--device iphone-x` emulates a phone's screen, `--script FILE` replays timed touches.
 // `skidlane --headless --autoplay N` plays N levels from the saved progress by itself.
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "game/app/game_app.h"
@@ -15,6 +19,7 @@
 #include "platform/analytics/jsonl_analytics.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/touch_script.h"
 #include "platform/device/device_presets.h"
 #include "platform/render/render.h"
@@ -43,8 +48,23 @@ struct Options {
   std::string device;    // a preset name, empty: the window as it is
   std::string script;
   bool stats = false;
-  int autoplay = 0;  // levels to play by itself (headless)
+  int autoplay = 0;                   // levels to play by itself (headless)
+  std::optional<std::uint32_t> seed;  // of the random source; empty: drawn and reported
 };
+
+// The engine of this run, its random source seeded from --seed or from a drawn seed that the
+// log names, so any run can be replayed.
+platform::EngineDesc EngineFor(const Options& options, const std::filesystem::path& content) {
+  platform::EngineDesc desc{.content_root = content};
+  if (options.seed) {
+    desc.seed = *options.seed;
+    return desc;
+  }
+  desc.seed = std::random_device{}();
+  platform::Log::Info(
+      fmt::format("skidlane: random seed {0} (--seed {0} replays this run)", *desc.seed));
+  return desc;
+}
 
 constexpr int kHeadlessFrames = 600;
 
@@ -152,7 +172,7 @@ std::unique_ptr<platform::AudioDevice> OpenSound(const std::filesystem::path& co
 int RunHeadless(const Options& options, const std::filesystem::path& content,
                 const std::optional<platform::DeviceInfo>& device,
                 std::optional<platform::TouchScript> script) {
-  platform::Engine engine({.content_root = content});
+  platform::Engine engine(EngineFor(options, content));
   platform::HeadlessRunner runner(engine);
   if (device) runner.SetDevice(*device);
   InstallDataServices(engine, options);
@@ -215,6 +235,9 @@ int main(int argc, char** argv) {
   app.add_option("--autoplay", options.autoplay,
                  "Play this many levels by itself, then exit (headless)")
       ->check(CLI::PositiveNumber);
+  app.add_option("--seed", options.seed,
+                 "Seed the random source (0..4294967295); without it a seed is drawn and logged")
+      ->option_text("N");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -260,7 +283,7 @@ int main(int argc, char** argv) {
   }
   // An emulated phone takes its own shape unless a window size is asked for as well.
   if (device && app.count("--window") == 0) *size = {0, 0};
-  platform::Engine engine({.content_root = content});
+  platform::Engine engine(EngineFor(options, content));
   InstallDataServices(engine, options);
   platform::DesktopOptions desktop;
   desktop.setup = [&](platform::Engine& opened) {
@@ -277,7 +300,10 @@ int main(int argc, char** argv) {
   desktop.device = device;
   desktop.script = std::move(script);
   desktop.report_timings = options.stats;
-  return platform::RunDesktop(engine, desktop);
+  const int code = platform::RunDesktop(engine, desktop);
+  if (options.stats)
+    std::fprintf(stderr, "skidlane: random seed %u\n", engine.GetRandom().CurrentSeed());
+  return code;
 #else
   std::fputs("skidlane: this build has no desktop front-end; run with --headless\n", stderr);
   return 2;

@@ -121,7 +121,7 @@ void LevelComplete::OnSkinBtnClick() {
   isNextClick = true;
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioButtonClick();
   GameUIManager* ui = GameUIManager::Instance();
-  // Without a garage screen the car button leads home, like next: never a dead end.
+  // A screen table without the garage: the car button leads home, like next, never to a dead end.
   const bool garage = ui && ui->HasUI(GameUIManager::UIType::_SKIN);
   if (GameManager* game = GameManager::Instance()) game->GameInit(!garage);
   if (garage) ui->ShowUI(GameUIManager::UIType::_SKIN);
