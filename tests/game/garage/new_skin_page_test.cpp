@@ -1,12 +1,13 @@
 // The skin-progress meter and the new-car page in the real game: three wins give the first
 // progress car, and the page grants it or not, then leads home.
+#include "game/garage/new_skin_page.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "game/garage/new_skin_page.h"
 #include "game/garage/skin_progress.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/screens/level_complete.h"
