@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/backends/sdl/gl_renderer.h"
+#include "platform/backends/sdl/key_feed.h"
 #include "platform/backends/sdl/imgui_layer.h"
 #include "platform/backends/sdl/pointer_mapping.h"
 #include "platform/debug/debug_gui.h"
@@ -290,6 +291,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   if (options.setup && !options.setup(engine)) return 1;
 
   PointerFeed pointer(window.get(), engine.GetInput());
+  KeyFeed keys(engine.GetInput());
   std::optional<TouchScript> script = options.script;
   double script_time = 0;
   FrameTimings timings;
@@ -331,6 +333,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
             unfocused = !taking_screenshot;
             pointer.Cancel();
+            keys.Cancel();
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             unfocused = false;
@@ -341,6 +344,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       }
       if (gui && gui->Handle(event)) continue;  // the debug interface took the mouse
       pointer.Handle(event);
+      keys.Handle(event);
     }
     if (quit) return finish(0);
     if (minimised || unfocused) {
