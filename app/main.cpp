@@ -11,6 +11,10 @@
 
 #include "game/app/game_app.h"
 #include "game/devtools/autoplay.h"
+#include "game/devtools/level_jump.h"
+#include "game/devtools/test_for_game.h"
+#include "game/services/game_scene_manager.h"
+#include "game/services/progress/application_model.h"
 #include "game/version.h"
 #include "platform/analytics/jsonl_analytics.h"
 #include "platform/backends/headless/headless.h"
@@ -40,11 +44,15 @@ struct Options {
   std::string screenshot;
   int screenshot_frames = 30;
   std::string preview;
-  std::string data_dir;  // empty: the user data directory (desktop), memory only (headless)
-  std::string device;    // a preset name, empty: the window as it is
+  std::string data_dir;      // empty: the user data directory (desktop), memory only (headless)
+  bool memory_save = false;  // play on without saving when another game holds the save
+  std::string device;        // a preset name, empty: the window as it is
   std::string script;
   bool stats = false;
-  int autoplay = 0;  // levels to play by itself (headless)
+  int autoplay = 0;       // levels to play by itself (headless)
+  std::string plans;      // levelcheck's plans for the autoplay
+  int level = 0;          // developer's jump: 1-based level number, 0 none
+  bool debug_ui = false;  // developer's debug button (Dear ImGui), in the window
 };
 
 constexpr int kHeadlessFrames = 600;
@@ -97,10 +105,25 @@ platform::SceneObject* PreviewParent(platform::Engine& engine, const std::string
 // Builds the scene the program shows; false after reporting a content error.
 bool BuildScene(platform::Engine& engine, const Options& options) {
   skidlane::BuildPersistentObjects(engine);
+  if (options.level > 0 && options.preview.empty()) {
+    platform::SceneObject& jump = engine.CreateObject("LevelJump");
+    engine.KeepAcrossScenes(jump);
+    jump.AddComponent<skidlane::LevelJump>().level = options.level - 1;
+  }
+  if (options.debug_ui && options.preview.empty()) {
+    // The test bench: its child is what the "next part" button sends across.
+    platform::SceneObject& bench = engine.CreateObject("TestForGame");
+    engine.KeepAcrossScenes(bench);
+    platform::SceneObject& marker = engine.CreateObject("Marker", &bench);
+    marker.SetActive(false);
+    marker.AddComponent<platform::MeshRenderer>().material.color = {1, 0.4f, 0.1f};
+    bench.AddComponent<skidlane::TestForGame>();
+  }
   if (options.preview.empty()) {
-    platform::Status built = skidlane::BuildGameScene(engine);
+    platform::Status built = skidlane::BuildLoadingScene(engine);
     if (!built)
-      std::fprintf(stderr, "skidlane: the game scene cannot be built: %s\n", built.error().c_str());
+      std::fprintf(stderr, "skidlane: the loading scene cannot be built: %s\n",
+                   built.error().c_str());
     return built.ok();
   }
   platform::Result<platform::SceneObject*> made =
@@ -113,24 +136,38 @@ bool BuildScene(platform::Engine& engine, const Options& options) {
   return true;
 }
 
+// Exit status when another running game holds the save (and --memory-save was not given).
+constexpr int kSaveInUse = 3;
+
 // The save file and analytics.jsonl in the data directory, and the system locale. Headless
-// runs keep the in-memory store and the recorders unless --data-dir is given.
-void InstallDataServices(platform::Engine& engine, const Options& options) {
+// runs keep the in-memory store and the recorders unless --data-dir is given. False when the
+// save is in use by another game and the player did not ask to play without saving.
+bool InstallDataServices(platform::Engine& engine, const Options& options) {
   platform::Services& services = platform::Services::Of(engine);
   services.SetSystemLocale(platform::SystemLocaleFromEnvironment());
-  if (options.headless && options.data_dir.empty()) return;
+  if (options.headless && options.data_dir.empty()) return true;
   std::optional<std::filesystem::path> override_dir;
   if (!options.data_dir.empty()) override_dir = options.data_dir;
   const platform::DataDirectory dir = platform::ResolveDataDirectory(override_dir);
   platform::StoreOpening opened = platform::OpenSettingsStore(dir);
+  if (opened.in_use && !options.memory_save) {
+    std::fprintf(stderr,
+                 "skidlane: the save in %s is in use by another running game. Close that game "
+                 "first, or pass --memory-save to play without saving.\n",
+                 dir.path.c_str());
+    return false;
+  }
   if (!opened.notice.empty()) std::fprintf(stderr, "skidlane: %s\n", opened.notice.c_str());
+  if (!opened.player_notice.empty())
+    services.SetStoreNotice(opened.restored ? "save_restored" : "save_lost");
   const bool saves_to_disk = opened.store->persistent();
   services.SetStore(std::move(opened.store));
-  if (!saves_to_disk) return;  // the notice above already said why
+  if (!saves_to_disk) return true;  // the notice above already said why
   auto analytics =
       std::make_unique<platform::JsonlAnalytics>(dir.path / platform::JsonlAnalytics::kFileName);
   if (!analytics->is_open()) std::fprintf(stderr, "skidlane: %s\n", analytics->error().c_str());
   services.SetAnalytics(std::move(analytics));
+  return true;
 }
 
 #ifdef SKIDLANE_HAS_DESKTOP
@@ -140,6 +177,9 @@ void InstallDesktopDevices(platform::Engine& engine, const Options& options) {
   platform::Services& services = platform::Services::Of(engine);
   if (!options.screenshot.empty()) services.SetAudio(std::make_unique<platform::SilentAudio>());
   services.SetHaptics(std::make_unique<platform::ControllerRumble>());
+  // The rating request is our own dialog; mail and links go to xdg-open.
+  services.GetReview().SetPresenter(platform::ShowRatingDialog);
+  services.GetReview().SetUrlOpener(std::make_unique<platform::SpawnUrlOpener>());
 }
 
 std::unique_ptr<platform::AudioDevice> OpenSound(const std::filesystem::path& content) {
@@ -150,26 +190,48 @@ std::unique_ptr<platform::AudioDevice> OpenSound(const std::filesystem::path& co
 }
 #endif
 
+// The loading scene hands over to the game scene within a few frames; false after saying why
+// it did not.
+bool WaitForGameScene(platform::HeadlessRunner& runner) {
+  skidlane::GameSceneManager* scenes = skidlane::GameSceneManager::Instance();
+  const auto shown = [&] {
+    return scenes && scenes->IsSceneLoadDone(skidlane::SceneEnum::GameScene);
+  };
+  if (runner.Until(shown, 600)) return true;
+  std::string why = "it did not finish";
+  if (scenes)
+    if (auto found = scenes->asyncGameSceneDic.find(skidlane::SceneEnum::GameScene);
+        found != scenes->asyncGameSceneDic.end() && !found->second->error().empty())
+      why = found->second->error();
+  std::fprintf(stderr, "skidlane: the game scene cannot be loaded: %s\n", why.c_str());
+  return false;
+}
+
 int RunHeadless(const Options& options, const std::filesystem::path& content,
                 const std::optional<platform::DeviceInfo>& device,
                 std::optional<platform::TouchScript> script) {
   platform::Engine engine({.content_root = content});
   platform::HeadlessRunner runner(engine);
   if (device) runner.SetDevice(*device);
-  InstallDataServices(engine, options);
+  if (!InstallDataServices(engine, options)) return kSaveInUse;
   if (!BuildScene(engine, options)) return 1;
   if (script) runner.PlayScript(std::move(*script));
   const int frames = options.frames > 0 ? options.frames : kHeadlessFrames;
   if (options.autoplay > 0) {
+    if (!WaitForGameScene(runner)) return 1;
     runner.Frames(2);  // the home screen of the current level
     skidlane::AutoplayOptions autoplay;
     autoplay.levels = options.autoplay;
+    autoplay.plans = options.plans;
     const auto lines = skidlane::Autoplay(engine, autoplay, [](const skidlane::AutoplayLine& line) {
       std::printf("%s\n", skidlane::FormatAutoplayLine(line).c_str());
       std::fflush(stdout);
     });
     const bool all_won =
         static_cast<int>(lines.size()) == options.autoplay && !lines.empty() && lines.back().won;
+    std::printf("skidlane: next level %s (CurrentLevel %d)\n",
+                skidlane::ApplicationModel::GetCurrentLevelName().c_str(),
+                skidlane::ApplicationModel::CurrentLevel());
     return all_won ? 0 : 1;
   }
   runner.Frames(frames);
@@ -206,6 +268,9 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
   app.add_option("--data-dir", options.data_dir, "Folder for the save and analytics.jsonl");
+  app.add_flag("--memory-save", options.memory_save,
+               "When another running game holds the save, play on without saving instead of "
+               "exiting (status 3)");
   app.add_option("--device", options.device, DeviceHelp())->option_text("NAME");
   app.add_option("--script", options.script,
                  "Replay timed touches from FILE: lines of 'SECONDS press|move|release X Y', X and "
@@ -213,9 +278,18 @@ int main(int argc, char** argv) {
       ->option_text("FILE");
   app.add_flag("--stats", options.stats,
                "On exit, print when the first frame was presented and the CPU time per frame");
+  app.add_option("--level", options.level,
+                 "Developer: start at level N (1 is the first) through the game's level jump")
+      ->check(CLI::PositiveNumber);
+  app.add_flag(
+      "--debug-ui", options.debug_ui,
+      "Developer: the test bench's debug button (Dear ImGui) over the game, in the window");
   app.add_option("--autoplay", options.autoplay,
                  "Play this many levels by itself, then exit (headless)")
       ->check(CLI::PositiveNumber);
+  app.add_option("--plans", options.plans,
+                 "With --autoplay: play levels by the plans levelcheck --records wrote here")
+      ->check(CLI::ExistingDirectory);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -245,9 +319,9 @@ int main(int argc, char** argv) {
   // A bug report starting from the log names the build and the content it ran with.
   platform::Log::Info(skidlane::VersionLine() + ", content " + content.string());
   if (options.headless) {
-    if (!options.screenshot.empty() || options.fullscreen || options.stats) {
+    if (!options.screenshot.empty() || options.fullscreen || options.stats || options.debug_ui) {
       std::fputs(
-          "skidlane: --screenshot, --fullscreen and --stats need the window; drop "
+          "skidlane: --screenshot, --fullscreen, --stats and --debug-ui need the window; drop "
           "--headless\n",
           stderr);
       return 2;
@@ -264,7 +338,7 @@ int main(int argc, char** argv) {
   // An emulated phone takes its own shape unless a window size is asked for as well.
   if (device && app.count("--window") == 0) *size = {0, 0};
   platform::Engine engine({.content_root = content});
-  InstallDataServices(engine, options);
+  if (!InstallDataServices(engine, options)) return kSaveInUse;
   platform::DesktopOptions desktop;
   desktop.setup = [&](platform::Engine& opened) {
     InstallDesktopDevices(opened, options);
@@ -280,6 +354,7 @@ int main(int argc, char** argv) {
   desktop.device = device;
   desktop.script = std::move(script);
   desktop.report_timings = options.stats;
+  desktop.debug_gui = options.debug_ui;
   return platform::RunDesktop(engine, desktop);
 #else
   std::fputs("skidlane: this build has no desktop front-end; run with --headless\n", stderr);

@@ -228,10 +228,12 @@ Picture Check() {
   return p;
 }
 
+#include "garage_sprites.h"
 #include "level_end_sprites.h"
 #include "reward_sprites.h"
 // After the reward sprites: the icon borrows their polygon.
 #include "app_icon.h"
+#include "settings_sprites.h"
 
 }  // namespace
 
@@ -291,7 +293,23 @@ int main(int argc, char** argv) {
     }
     std::printf("%s (%d x %d)\n", path.c_str(), sprite.picture.Width(), sprite.picture.Height());
   }
+  for (const auto& [name, picture] : settings::Sprites()) {
+    const std::string path = folder + "/" + name + ".png";
+    if (!picture.Save(path)) {
+      std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("%s (%d x %d)\n", path.c_str(), picture.Width(), picture.Height());
+  }
   for (const auto& [name, picture] : rewards::Sprites()) {
+    const std::string path = folder + "/" + name + ".png";
+    if (!picture.Save(path)) {
+      std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("%s (%d x %d)\n", path.c_str(), picture.Width(), picture.Height());
+  }
+  for (const auto& [name, picture] : garage::Sprites()) {
     const std::string path = folder + "/" + name + ".png";
     if (!picture.Save(path)) {
       std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());

@@ -27,9 +27,9 @@ class ScreenSwitch : public platform::Component {
 
   static ScreenSwitch* Instance() { return platform::SingleInstance<ScreenSwitch>::Get(); }
 
-  virtual void ShowUI(UIType type) = 0;
-  // The screen shown now (the keys aim only on the home and in-game screens).
+  // The screen shown last (pop-ups aside).
   virtual UIType CurrentType() const = 0;
+  virtual void ShowUI(UIType type) = 0;
   virtual void ShowPopUp(UIType type) = 0;
   // Offers the surprise car when one is due, then runs `callBack` (at once when none is).
   virtual void JingXiPopUpTry(std::function<void()> callBack) = 0;

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/core/file_read.h"
+
 namespace platform {
 namespace {
 
@@ -150,11 +152,9 @@ Result<TouchScript> TouchScript::Parse(std::string_view text, std::string_view s
 }
 
 Result<TouchScript> TouchScript::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{"cannot read the touch script '" + file.string() + "'"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  Result<std::string> text = ReadFileCapped(file, kScriptFileLimit);
+  if (!text) return Error{"cannot read the touch script: " + text.error()};
+  return Parse(*text, file.string());
 }
 
 Vector2 TouchScript::ToPixels(Vector2 fraction, Vector2 screen_size) {

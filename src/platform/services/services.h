@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/recording_analytics.h"
@@ -36,6 +37,7 @@
 #include "platform/haptics/recording_haptics.h"
 #include "platform/i18n/system_language.h"
 #include "platform/i18n/translation_table.h"
+#include "platform/review/review.h"
 #include "platform/store/store.h"
 
 namespace platform {
@@ -52,6 +54,10 @@ class Services final : public EngineSystem {
   // >> settings store
   SettingsStore& GetStore() { return *store_; }
   void SetStore(std::unique_ptr<SettingsStore> store);
+  // What the store has to tell the player once: "save_restored" (a damaged save replaced by its
+  // last good copy) or "save_lost" (started over); the game takes it, so it is shown once.
+  void SetStoreNotice(std::string text) { store_notice_ = std::move(text); }
+  std::string TakeStoreNotice() { return std::exchange(store_notice_, {}); }
 
   // >> sound and haptics
   AudioDevice& GetAudio() { return *audio_; }
@@ -78,6 +84,11 @@ class Services final : public EngineSystem {
   void SetSystemLocale(std::string locale) { system_locale_ = std::move(locale); }
   SystemLanguage GetSystemLanguage() const { return SystemLanguageOfLocale(system_locale_); }
 
+  // >> store review, store pages, support mail
+  // Set up on first use with content/config/store.json; a broken file is logged and leaves
+  // the ids empty (feedback then has nowhere to go and says so).
+  StoreReview& GetReview();
+
   using LocaleChooser = std::function<std::string()>;
   void SetLocaleChooser(LocaleChooser chooser);
   TranslationTable& GetTranslations();
@@ -85,6 +96,7 @@ class Services final : public EngineSystem {
  private:
   Engine& engine_;
   std::unique_ptr<SettingsStore> store_;
+  std::string store_notice_;
   std::unique_ptr<AudioDevice> audio_;
   RecordingAudio* audio_recorder_ = nullptr;
   std::unique_ptr<Haptics> haptics_;
@@ -95,6 +107,7 @@ class Services final : public EngineSystem {
   std::string system_locale_;
   LocaleChooser locale_chooser_;
   TranslationTable translations_;
+  std::unique_ptr<StoreReview> review_;
   bool translations_ready_ = false;
 };
 
