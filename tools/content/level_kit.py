@@ -251,7 +251,7 @@ def ramp(name, position, width=8, length=5, pitch=10, color="#ff9800"):
 # >> moving obstacles
 
 def car_model(style="sedan", paint="#2f7fd8", trim="#222222"):
-    return getattr(make_cars, style)(paint, trim)
+    return make_cars.other_car(getattr(make_cars, style)(paint, trim))
 
 
 def lane_car(name, path, start, end, speed=0, start_time=0, style="sedan", paint="#2f7fd8", trim="#222222"):

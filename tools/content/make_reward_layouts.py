@@ -5,12 +5,19 @@ Run from the repository root: python3 tools/content/make_reward_layouts.py
 """
 import json
 import os
+import re
 
 OUT = os.path.join("content", "ui")
 GOLD = "#ffd54f"
 
 
 # >> building blocks
+def is_label(value):
+    """Words (two letters in a row) make a label; numbers and "X5" are written by the code."""
+    return re.search(r"[^\W\d_]{2}", value) is not None
+
+
+
 def rect(size, anchor=None, pivot=None):
     c = {"type": "RectTransform", "size": list(size)}
     if anchor:
@@ -51,6 +58,12 @@ def node(name, components=(), children=(), position=None, active=True, scale=Non
         n["scale"] = scale
     if components:
         n["components"] = list(components)
+        # A label the player reads is a translation key, translated when it starts.
+        labels = [c for c in components if c.get("type") == "Text" and is_label(c.get("text", ""))]
+        for c in labels:
+            c.setdefault("fit", "Shrink")  # translations run longer than the English
+        if labels:
+            n["components"].append({"type": "LocalizationController"})
     if children:
         n["children"] = list(children)
     return n
@@ -160,7 +173,8 @@ def chest_room():
         coin_burst("CoinBurst", "The coin fly-in: starts at the centre and flies to the coin counter.",
                    {"target": "CoinGroup", "offsetX": 60, "delay": 0.1, "resetAtFly": "_HideCompleteReset"}),
         node("Close", [rect((480, 150)), image("button_blue", hits=True),
-                       {"type": "Button", "on_click": [{"component": "ChestUIScript", "method": "OnCloseBtnClick"}]}],
+                       {"type": "Button", "cancel": True,
+                        "on_click": [{"component": "ChestUIScript", "method": "OnCloseBtnClick"}]}],
              [node("Label", [rect((0, 0), "stretch"), text("CLOSE", 68)], position=(0, 4))],
              position=(0, -730), active=False, scale=0),
     ], comment="The chest room: three chests, the first opens for free, the rest by their extra keys.")
@@ -250,9 +264,9 @@ def gift_pop_up():
             node("CarEff", [rect((900, 700))], [
                 node("Glow", [rect((1000, 1000)), image("rays", "#ffe082cc"),
                               {"type": "SunRotateUtils", "playOnAwake": True, "oneRevolutionSpend": 6}]),
-                node("Car", [rect((640, 427)), image("icon_car", preserve_aspect=True),
-                             {"type": "SkinColorImage", "holder": "Showcase/Turntable"}],
-                     comment="The won car's picture, painted like its model on the turntable."),
+                node("Car", [rect((640, 427)), image("cars/Skin_1", preserve_aspect=True),
+                             {"type": "SkinIconImage", "holder": "Showcase/Turntable"}],
+                     comment="The won car's own picture, drawn from its model on the turntable."),
             ], active=False),
             node("Head", [rect((900, 140)), text("NEW CAR!", 110, "#ffffff")], position=(0, 360), active=False),
             node("CoinIcon", [rect((220, 220)), image("coin", preserve_aspect=True)], position=(-170, 0), active=False),
@@ -270,7 +284,8 @@ def gift_pop_up():
                          {"type": "Button", "on_click": [{"component": "JingXiPopUp", "method": "OnGetBtnClick"}]}],
                  [node("Label", [rect((0, 0), "stretch"), text("OPEN IT!", 88)], position=(0, 5))], position=(0, 60)),
             node("NoThanks", [rect((460, 110)), image("white", "#ffffff00", hits=True),
-                              {"type": "Button", "on_click": [{"component": "JingXiPopUp", "method": "OnNoThanksBtnClick"}]}],
+                              {"type": "Button", "cancel": True,
+                               "on_click": [{"component": "JingXiPopUp", "method": "OnNoThanksBtnClick"}]}],
                  [node("Label", [rect((0, 0), "stretch"), text("No, thanks", 58, "#ffffffb3")])], position=(0, -130)),
         ], position=(0, -600)),
         node("Flash", [rect((0, 0), "stretch"), image("white", "#ffffff"), {"type": "FadesColor", "duration": 1}],

@@ -235,30 +235,6 @@ Picture MeterFill() {
   return p;
 }
 
-// A car picture in two layers of the same size: the body, tinted with the car's colour, and
-// the windows and wheels drawn over it untinted, so every colour still reads as a car.
-Picture CarBody() {
-  Picture p(384, 256);
-  p.Fill([](vec2 q) { return RoundedBox(q, vec2(192, 148), vec2(172, 48), 32); }, Hex(0xffffff));
-  p.Fill([](vec2 q) { return RoundedBox(q, vec2(184, 92), vec2(96, 44), 36); }, Hex(0xffffff));
-  return p;
-}
-
-Picture CarDetails() {
-  Picture p(384, 256);
-  for (float x : {152.0f, 228.0f})
-    p.Fill([x](vec2 q) { return RoundedBox(q, vec2(x, 92), vec2(36, 24), 10); },
-           Hex(0xcfe3ff, 0.92f));
-  p.Fill([](vec2 q) { return RoundedBox(q, vec2(192, 160), vec2(168, 5), 3); },
-         Hex(0x000000, 0.18f));
-  for (float x : {100.0f, 284.0f}) {
-    p.Fill([x](vec2 q) { return Circle(q, vec2(x, 200), 42); }, Hex(0x22262e));
-    p.Fill([x](vec2 q) { return Circle(q, vec2(x, 200), 18); }, Hex(0xc9ced6));
-  }
-  p.Fill([](vec2 q) { return RoundedBox(q, vec2(356, 136), vec2(8, 10), 4); }, Hex(0xfff3b0));
-  return p;
-}
-
 // The coin counter's backing.
 Picture Pill() {
   Picture p(330, 110);
@@ -310,6 +286,7 @@ Picture Ribbon(const Lettering& font, const std::string& title, unsigned face, u
   p.Fill([](vec2 q) { return RoundedBox(q, vec2(480, 104), vec2(384, 72), 22); }, Hex(face));
   p.Fill([](vec2 q) { return RoundedBox(q, vec2(480, 66), vec2(360, 24), 18); },
          Hex(0xffffff, 0.18f));
+  if (title.empty()) return p;  // a band for a translated label drawn over it
   float size = 104;
   while (font.Width(title, size) > 700 && size > 40) size -= 4;
   font.Paint(p, title, vec2(480, 104), size, Hex(0xffffff), vec2(0, 6), Hex(edge, 0.9f));
@@ -329,15 +306,13 @@ std::vector<std::pair<std::string, Picture>> Sprites(const std::string& font_pat
   out.emplace_back("meter_panel", MeterPanel());
   out.emplace_back("meter_fill", MeterFill());
   out.emplace_back("pill", Pill());
-  out.emplace_back("car_body", CarBody());
-  out.emplace_back("car_details", CarDetails());
   out.emplace_back("page_background", PageBackground());
   out.emplace_back("sparkle", Sparkle());
   const Lettering font(font_path);
   if (font.Ok()) {
     out.emplace_back("title_new_car", Ribbon(font, "NEW CAR!", 0xff7043, 0xa8321a));
     out.emplace_back("title_area_car", Ribbon(font, "AREA CLEARED!", 0x3a8dff, 0x1f4fa6));
-    out.emplace_back("title_level_complete", Ribbon(font, "LEVEL COMPLETE!", 0x3ccf6e, 0x1f7a40));
+    out.emplace_back("ribbon_green", Ribbon(font, "", 0x3ccf6e, 0x1f7a40));
   } else {
     std::fprintf(stderr, "spritegen: no font at %s, titles skipped\n", font_path.c_str());
   }

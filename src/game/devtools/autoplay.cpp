@@ -35,7 +35,7 @@ ButtonRole RoleOfMethod(const std::string& method) {
   };
   // The garage, settings and store pages lead away from the levels.
   if (has({"Skin", "Trail", "Setting", "Sound", "Music", "Vibrat", "Rate", "Mail", "Privacy", "Buy",
-           "Back", "Store", "Garage", "Retry"}))
+           "Back", "Store", "Garage", "Retry", "Pause", "Home", "Feedback"}))
     return ButtonRole::kAvoid;
   if (has({"NoThanks", "Lose", "Close", "Cancel", "Skip"})) return ButtonRole::kDecline;
   if (has({"Next", "Continue"})) return ButtonRole::kOnward;
@@ -220,6 +220,10 @@ class Player {
           ui->m_CurrentType == UIType::_MENU)
         return;
       std::vector<Candidate> buttons = PressableButtons(engine_);
+      // In the garage the run only leaves: it equips and buys nothing.
+      if (ui && ui->m_CurrentType == UIType::_SKIN)
+        std::erase_if(buttons,
+                      [](const Candidate& c) { return c.label != "SkinPage.OnBackBtnClick"; });
       std::optional<Candidate> pick;
       for (ButtonRole role : {ButtonRole::kOffer, ButtonRole::kOnward}) {
         for (const Candidate& c : buttons)
@@ -233,6 +237,15 @@ class Player {
       if (!pick && idle > 3)
         for (const Candidate& c : buttons)
           if (c.role == ButtonRole::kDecline && !was_pressed(c.button)) {
+            pick = c;
+            break;
+          }
+      // With a car to buy, the level-complete screen leads on only through the garage, whose
+      // back button goes home to the next level.
+      if (!pick && idle > 1)
+        for (const Candidate& c : buttons)
+          if ((c.label == "LevelComplete.OnSkinBtnClick" || c.label == "SkinPage.OnBackBtnClick") &&
+              !was_pressed(c.button)) {
             pick = c;
             break;
           }

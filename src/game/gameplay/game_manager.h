@@ -54,6 +54,10 @@ class GameManager : public LevelFlow {
   bool isLevelFirstTouch = false;
   bool IsBlockTouch = false;
   bool InSkinPage = false;
+  // Keyboard and controller aim: shown with the preview, stepped by the keys, set by the stick.
+  bool isKeyAim = false;
+  float keyAngle = 0;
+  float lastAimAxis = 0;
 
   // >> game flow
   PlayerManager* currentPlayer = nullptr;
@@ -73,6 +77,7 @@ class GameManager : public LevelFlow {
   int getLookCnt() const;
   bool ifPointOnSomeBtn() const;
   void checkInput();
+  void checkKeys();
   void freshPlayerLookAt();
   void playerShoot();
 
@@ -91,6 +96,8 @@ class GameManager : public LevelFlow {
   void GameRetry();
   void GameSelect(int level);
   void ResetLevel();
+  // Opens the touch gate `seconds` from now (the in-game settings' continue).
+  void ReleaseTouchGateAfter(float seconds);
 
   void OnCreate() override;
   void OnFirstFrame() override;
@@ -107,6 +114,7 @@ class GameManager : public LevelFlow {
   platform::Sequence watiForComplete();
   platform::Sequence watiForLose();
   platform::Sequence watiForRetryStart();
+  platform::Sequence releaseTouchGate(float seconds);
 
   bool log_was_enabled_ = true;
 };

@@ -13,7 +13,10 @@
 #include <sstream>
 
 #include "platform/backends/sdl/gl_renderer.h"
+#include "platform/backends/sdl/key_feed.h"
+#include "platform/backends/sdl/imgui_layer.h"
 #include "platform/backends/sdl/pointer_mapping.h"
+#include "platform/debug/debug_gui.h"
 #include "platform/device/device_presets.h"
 #include "platform/device/emulated_device.h"
 #include "platform/render/bitmap.h"
@@ -288,6 +291,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   if (options.setup && !options.setup(engine)) return 1;
 
   PointerFeed pointer(window.get(), engine.GetInput());
+  KeyFeed keys(engine.GetInput());
   std::optional<TouchScript> script = options.script;
   double script_time = 0;
   FrameTimings timings;
@@ -299,6 +303,11 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     return code;
   };
   RenderWorld& world = engine.System<RenderWorld>();
+  std::unique_ptr<ImGuiLayer> gui;
+  if (options.debug_gui && !taking_screenshot) {
+    gui = std::make_unique<ImGuiLayer>(window.get(), context.get());
+    DebugGui::Of(engine).enabled = gui->available();
+  }
   int applied_vsync = -1;
   bool minimised = false, unfocused = false;
   int frames_drawn = 0;
@@ -324,6 +333,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
             unfocused = !taking_screenshot;
             pointer.Cancel();
+            keys.Cancel();
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             unfocused = false;
@@ -332,7 +342,9 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
             break;
         }
       }
+      if (gui && gui->Handle(event)) continue;  // the debug interface took the mouse
       pointer.Handle(event);
+      keys.Handle(event);
     }
     if (quit) return finish(0);
     if (minimised || unfocused) {
@@ -383,6 +395,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     }
     if (!taking_screenshot) {
       renderer.Present(pixels);
+      if (gui) gui->Draw(engine);
       SDL_GL_SwapWindow(window.get());
       if (!presented && options.report_timings) first_frame = SecondsSinceProcessStart();
       presented = true;
