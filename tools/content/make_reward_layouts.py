@@ -198,8 +198,8 @@ def scene_entry(i):
              position=(-575, 0)),
         node("Picture", [rect((170, 170)), image(f"scene_{i}", preserve_aspect=True)], position=(-385, 0),
              comment="The scene's own look: its badge, also shown on the level strip."),
-        node("Name", [rect((860, 200)), text(f"scene_{i + 1}", 112, "#ffffff59"),
-                      {"type": "LocalizationController"}], position=(85, 0)),
+        node("Name", [rect((800, 200)), text(f"scene_{i + 1}", 96, "#ffffff59"),
+                      {"type": "LocalizationController"}], position=(110, 0)),
         node("Star", [rect((170, 170)), image("star", preserve_aspect=True)], position=(575, 0), active=False),
     ], position=(-240, SINGLE_DIS * i))
 

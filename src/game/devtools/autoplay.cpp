@@ -312,8 +312,14 @@ std::vector<AutoplayLine> Autoplay(platform::Engine& engine, const AutoplayOptio
     request.seed = engine.GetRandom().CurrentSeed();
     request.options.keep_paths = false;
     request.options.first_window_only = true;
-    plans[index] =
-        std::async(std::launch::async, [request] { return SolveLevel(request); }).share();
+    plans[index] = std::async(std::launch::async, [request]() mutable {
+                     // The quick sweep may pick a shot at the edge of what works; the whole
+                     // sweep then finds the widest window over every firing moment.
+                     LevelSolution quick = SolveLevel(request);
+                     if (quick.broken || quick.Winnable()) return quick;
+                     request.options.first_window_only = false;
+                     return SolveLevel(request);
+                   }).share();
   };
   Player player(engine, options);
   for (int i = 0; i < options.levels; ++i) {
