@@ -15,6 +15,7 @@
 #include "platform/analytics/jsonl_analytics.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/touch_script.h"
 #include "platform/device/device_presets.h"
 #include "platform/render/render.h"
@@ -39,8 +40,9 @@ struct Options {
   std::string screenshot;
   int screenshot_frames = 30;
   std::string preview;
-  std::string data_dir;  // empty: the user data directory (desktop), memory only (headless)
-  std::string device;    // a preset name, empty: the window as it is
+  std::string data_dir;      // empty: the user data directory (desktop), memory only (headless)
+  bool memory_save = false;  // play on without saving when another game holds the save
+  std::string device;        // a preset name, empty: the window as it is
   std::string script;
   bool stats = false;
   int autoplay = 0;  // levels to play by itself (headless)
@@ -112,24 +114,38 @@ bool BuildScene(platform::Engine& engine, const Options& options) {
   return true;
 }
 
+// Exit status when another running game holds the save (and --memory-save was not given).
+constexpr int kSaveInUse = 3;
+
 // The save file and analytics.jsonl in the data directory, and the system locale. Headless
-// runs keep the in-memory store and the recorders unless --data-dir is given.
-void InstallDataServices(platform::Engine& engine, const Options& options) {
+// runs keep the in-memory store and the recorders unless --data-dir is given. False when the
+// save is in use by another game and the player did not ask to play without saving.
+bool InstallDataServices(platform::Engine& engine, const Options& options) {
   platform::Services& services = platform::Services::Of(engine);
   services.SetSystemLocale(platform::SystemLocaleFromEnvironment());
-  if (options.headless && options.data_dir.empty()) return;
+  if (options.headless && options.data_dir.empty()) return true;
   std::optional<std::filesystem::path> override_dir;
   if (!options.data_dir.empty()) override_dir = options.data_dir;
   const platform::DataDirectory dir = platform::ResolveDataDirectory(override_dir);
   platform::StoreOpening opened = platform::OpenSettingsStore(dir);
+  if (opened.in_use && !options.memory_save) {
+    std::fprintf(stderr,
+                 "skidlane: the save in %s is in use by another running game. Close that game "
+                 "first, or pass --memory-save to play without saving.\n",
+                 dir.path.c_str());
+    return false;
+  }
   if (!opened.notice.empty()) std::fprintf(stderr, "skidlane: %s\n", opened.notice.c_str());
+  if (!opened.player_notice.empty())
+    services.SetStoreNotice(opened.restored ? "save_restored" : "save_lost");
   const bool saves_to_disk = opened.store->persistent();
   services.SetStore(std::move(opened.store));
-  if (!saves_to_disk) return;  // the notice above already said why
+  if (!saves_to_disk) return true;  // the notice above already said why
   auto analytics =
       std::make_unique<platform::JsonlAnalytics>(dir.path / platform::JsonlAnalytics::kFileName);
   if (!analytics->is_open()) std::fprintf(stderr, "skidlane: %s\n", analytics->error().c_str());
   services.SetAnalytics(std::move(analytics));
+  return true;
 }
 
 #ifdef SKIDLANE_HAS_DESKTOP
@@ -155,7 +171,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
   platform::Engine engine({.content_root = content});
   platform::HeadlessRunner runner(engine);
   if (device) runner.SetDevice(*device);
-  InstallDataServices(engine, options);
+  if (!InstallDataServices(engine, options)) return kSaveInUse;
   if (!BuildScene(engine, options)) return 1;
   if (script) runner.PlayScript(std::move(*script));
   const int frames = options.frames > 0 ? options.frames : kHeadlessFrames;
@@ -187,7 +203,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
 
 int main(int argc, char** argv) {
   CLI::App app{"Skidlane: aim, drift, park."};
-  app.set_version_flag("--version", std::string("skidlane ") + skidlane::Version());
+  app.set_version_flag("--version", skidlane::VersionLine());
   Options options;
   app.add_flag("--headless", options.headless, "Run without a window, on simulated time");
   app.add_option("--frames", options.frames,
@@ -205,6 +221,9 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
   app.add_option("--data-dir", options.data_dir, "Folder for the save and analytics.jsonl");
+  app.add_flag("--memory-save", options.memory_save,
+               "When another running game holds the save, play on without saving instead of "
+               "exiting (status 3)");
   app.add_option("--device", options.device, DeviceHelp())->option_text("NAME");
   app.add_option("--script", options.script,
                  "Replay timed touches from FILE: lines of 'SECONDS press|move|release X Y', X and "
@@ -240,7 +259,9 @@ int main(int argc, char** argv) {
     script = std::move(*loaded);
   }
   const std::filesystem::path content =
-      platform::FindContentRoot(options.content_dir, std::filesystem::path(argv[0]));
+      platform::FindContentRoot(options.content_dir, platform::ProgramPath(argv[0]));
+  // A bug report starting from the log names the build and the content it ran with.
+  platform::Log::Info(skidlane::VersionLine() + ", content " + content.string());
   if (options.headless) {
     if (!options.screenshot.empty() || options.fullscreen || options.stats) {
       std::fputs(
@@ -261,7 +282,7 @@ int main(int argc, char** argv) {
   // An emulated phone takes its own shape unless a window size is asked for as well.
   if (device && app.count("--window") == 0) *size = {0, 0};
   platform::Engine engine({.content_root = content});
-  InstallDataServices(engine, options);
+  if (!InstallDataServices(engine, options)) return kSaveInUse;
   platform::DesktopOptions desktop;
   desktop.setup = [&](platform::Engine& opened) {
     InstallDesktopDevices(opened, options);

@@ -95,7 +95,12 @@ TEST_F(GameScreenshot, HomeScreenShowsTheLevelLabelButtonsHintAndCar) {
   ASSERT_TRUE(home) << home.error();
   EXPECT_EQ(home->width, 540);
   EXPECT_EQ(home->height, 960);
-  EXPECT_EQ(output_, "");  // every asset of the game is there
+  // Every asset of the game is there: the log says which build ran, and nothing more.
+  ASSERT_EQ(RunProgram("--version", dir_ / "version.txt", false), 0);
+  std::string version = ReadText(dir_ / "version.txt");
+  ASSERT_FALSE(version.empty());
+  version.pop_back();
+  EXPECT_EQ(output_, version + ", content " + content_.string() + "\n");
   // The level label, top centre: letters, not an empty or filled box.
   const int label = CountPixels(*home, 0.3f, 0.0f, 0.7f, 0.07f, White);
   EXPECT_GT(label, 400);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/screens/save_notice.h"
 #include "game/services/ab_test_utils.h"
 #include "game/services/audio_manager.h"
 #include "game/services/event_log_manager.h"
@@ -29,6 +30,7 @@ void BuildPersistentObjects(platform::Engine& engine) {
 platform::Status BuildGameScene(platform::Engine& engine) {
   platform::Result<platform::SceneObject*> ui = engine.Instantiate("ui/GameUI");
   if (!ui) return platform::Error{ui.error()};
+  SaveNotice::AddTo(**ui);
   platform::Result<platform::SceneObject*> scene = engine.Instantiate("Scene/Game");
   if (!scene) {
     engine.Destroy(**ui);

@@ -30,6 +30,8 @@ constexpr float kDotInterval = 0.04f;   // seconds of model trajectory between p
 constexpr float kHoldThreshold = 0.1f;  // a press shorter than this aims and fires nothing
 constexpr float kDegToRad = 0.017453292f;
 constexpr float kRadToDeg = 57.29578f;
+constexpr float kKeyAimStep = 5;  // degrees per press of an aim key
+constexpr float kMaxAim = 45;
 }  // namespace
 
 GameManager* GameManager::Instance() {
@@ -68,6 +70,7 @@ void GameManager::OnFirstFrame() {
 void GameManager::OnFrame() {
   if (InSkinPage) return;
   checkInput();
+  checkKeys();
 }
 
 // >> aim and shot
@@ -190,6 +193,61 @@ void GameManager::checkInput() {
     playerShoot();
     mouseTime = now;
   }
+}
+
+// The keys and the stick drive the same aim as a finger: the angle becomes the pointer x that
+// gives it, and the preview and the car follow through freshPath. Left/right step the angle,
+// the stick sets it, confirm shows the aim when it is hidden and shoots when it is shown.
+void GameManager::checkKeys() {
+  using platform::Key;
+  platform::Input& input = GetEngine().GetInput();
+  const float axis = input.AimAxis();
+  const bool stick = axis != lastAimAxis && axis != 0;
+  lastAimAxis = axis;
+  // A closed gate (a car on its way, a screen between levels) or a finger ends a key aim.
+  if (IsBlockTouch || input.Pointer().pressed_this_frame) isKeyAim = false;
+  GameUIManager* ui = GameUIManager::Instance();
+  const UIType screen = ui ? ui->m_CurrentType : UIType::_INGAME;
+  // Only the home and in-game screens aim; elsewhere the keys choose buttons.
+  if (screen != UIType::_MENU && screen != UIType::_INGAME) return;
+  if (platform::ui::FocusedControl(GetEngine())) return;
+  int steps = 0;
+  if (input.KeyPressed(Key::kLeft)) --steps;
+  if (input.KeyPressed(Key::kRight)) ++steps;
+  const bool confirm = input.KeyPressed(Key::kConfirm);
+  const bool back = input.KeyPressed(Key::kBack);
+  for (Key key : {Key::kLeft, Key::kRight, Key::kConfirm}) input.ConsumeKey(key);
+  if (back && isKeyAim) {
+    input.ConsumeKey(Key::kBack);
+    isKeyAim = false;
+    closePath();
+    return;
+  }
+  if (steps == 0 && !stick && !confirm) return;
+  if (input.Pointer().held) return;  // a finger is aiming
+  if (!isLevelFirstTouch) {
+    isLevelFirstTouch = true;
+    GameStart();
+  }
+  if (IsBlockTouch) {
+    isKeyAim = false;
+    return;
+  }
+  if (confirm && isKeyAim && steps == 0 && !stick) {
+    isKeyAim = false;
+    isMouseButton = false;
+    closePath();
+    playerShoot();
+    mouseTime = static_cast<float>(GetEngine().GetTime().Realtime());
+    return;
+  }
+  if (!isKeyAim) keyAngle = 0;  // each car starts straight ahead
+  isKeyAim = true;
+  if (stick) keyAngle = axis * kMaxAim;
+  keyAngle = glm::clamp(keyAngle + static_cast<float>(steps) * kKeyAimStep, -kMaxAim, kMaxAim);
+  targetScreenPosX = (keyAngle + 75) * screenWidth / 150;
+  freshPath();
+  freshPlayerLookAt();
 }
 
 void GameManager::freshPlayerLookAt() {

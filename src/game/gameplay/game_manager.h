@@ -54,6 +54,10 @@ class GameManager : public LevelFlow {
   bool isLevelFirstTouch = false;
   bool IsBlockTouch = false;
   bool InSkinPage = false;
+  // Keyboard and controller aim: shown with the preview, stepped by the keys, set by the stick.
+  bool isKeyAim = false;
+  float keyAngle = 0;
+  float lastAimAxis = 0;
 
   // >> game flow
   PlayerManager* currentPlayer = nullptr;
@@ -73,6 +77,7 @@ class GameManager : public LevelFlow {
   int getLookCnt() const;
   bool ifPointOnSomeBtn() const;
   void checkInput();
+  void checkKeys();
   void freshPlayerLookAt();
   void playerShoot();
 

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "game/garage/suprise_gift.h"
 #include "game/screens/breath_video_button_utils.h"
@@ -33,6 +35,13 @@ namespace {
 constexpr int kFirstSurpriseCar = 304;
 constexpr float kCarShowSeconds = 3;
 constexpr float kCoinShowSeconds = 1.8f;
+
+// A level index `steps` after `level`, held at the largest int a saved level can reach.
+int LevelAfter(int level, int steps) {
+  return static_cast<int>(
+      std::min<std::int64_t>(std::int64_t{level} + steps, std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 void JingXiPopUp::Fields(platform::FieldSet<JingXiPopUp>& f) {
@@ -76,7 +85,7 @@ void JingXiPopUp::TryShowJingXi(std::function<void()> callBack) {
   endCallBack = std::move(callBack);
   if (level < due || due % 10 == 9) {
     // No offer for a due level ending in 9: the offer moves on by one level.
-    if (level >= due) due = level + 1;
+    if (level >= due) due = LevelAfter(level, 1);
     std::function<void()> next = std::move(endCallBack);
     endCallBack = nullptr;
     if (next) next();
@@ -217,7 +226,7 @@ void JingXiPopUp::Hide(float time) {
     jingxiStep += 1;
     if (jingxiStep > 5) jingxiStep = 6;
   }
-  ApplicationModel::JingXiLevel() = ApplicationModel::CurrentLevel() + jingxiStep;
+  ApplicationModel::JingXiLevel() = LevelAfter(ApplicationModel::CurrentLevel(), jingxiStep);
   platform::Ref<JingXiPopUp> self(this);
   platform::ui::TweenAlpha(GetEngine().Tweens(), *group, 0, 0.2f).SetDelay(time).OnComplete([self] {
     JingXiPopUp* popUp = self.get();

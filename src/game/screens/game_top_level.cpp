@@ -1,6 +1,7 @@
 #include "game/screens/game_top_level.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "game/services/event_manager.h"
@@ -42,7 +43,9 @@ void GameTopLevel::OnDeactivate() {
 void GameTopLevel::init() {
   thisGroup = Object().GetComponent<platform::ui::CanvasGroup>();
   if (levelText) {
-    const std::string argument = " " + std::to_string(ApplicationModel::CurrentLevel() + 1);
+    // 64-bit: a saved level of INT_MAX still shows its number.
+    const std::string argument =
+        " " + std::to_string(std::int64_t{ApplicationModel::CurrentLevel()} + 1);
     std::optional<std::string> label =
         platform::Services::Of(GetEngine()).GetTranslations().Lookup("level{0}", {argument});
     levelText->SetText(label ? *label : "Level" + argument);

@@ -8,6 +8,7 @@
 #include "platform/core/instance.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/services/services.h"
 
 namespace skidlane {
 
@@ -119,6 +120,8 @@ void GameUIManager::ShowUI(UIType type) {
   }
   m_CurrentType = m_NextType;
   m_NextType = UIType::_NONE;
+  // A screen change is a moment when the saved state is whole (a level won, a retry, a menu).
+  platform::Services::Of(GetEngine()).GetStore().SafePoint();
 }
 
 void GameUIManager::ShowPopUp(UIType type) {

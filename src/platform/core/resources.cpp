@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/file_read.h"
 #include "platform/core/template.h"
 
 namespace platform {
@@ -25,11 +26,40 @@ std::string ReadVector(const json& value, Vector3& out) {
   return {};
 }
 
-Result<TemplateNode> ParseNode(const json& node, const std::string& source,
-                               const std::string& path) {
+// The deepest JSON nesting (objects and arrays) of a content file. Counted on the text before it
+// is parsed, so a file nested past any sense never becomes a tree whose walk overflows the stack.
+// Stops counting past `limit`.
+int JsonDepth(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+Result<TemplateNode> ParseNode(const json& node, const std::string& source, const std::string& path,
+                               int depth) {
   const auto fail = [&](const std::string& what) {
     return Error{source + ": node '" + path + "': " + what};
   };
+  if (depth > Resources::kMaxTemplateDepth)
+    return Error{source + ": nodes nested " + std::to_string(depth) + " deep at '" + path +
+                 "', more than the " + std::to_string(Resources::kMaxTemplateDepth) +
+                 " a template may have"};
   if (!node.is_object()) return fail("expected an object, got " + detail::DescribeJson(node));
   TemplateNode out;
   for (const auto& [key, value] : node.items()) {
@@ -78,7 +108,7 @@ Result<TemplateNode> ParseNode(const json& node, const std::string& source,
               ? child["name"].get<std::string>()
               : "?";
       Result<TemplateNode> parsed =
-          ParseNode(child, source, path.empty() ? child_name : path + "/" + child_name);
+          ParseNode(child, source, path.empty() ? child_name : path + "/" + child_name, depth + 1);
       if (!parsed) return parsed;
       out.children.push_back(std::move(*parsed));
     }
@@ -132,17 +162,21 @@ bool Resources::Exists(std::string_view name, std::string_view extension) const 
 Result<std::string> Resources::ReadText(std::string_view name, std::string_view extension) const {
   Result<std::filesystem::path> path = PathOf(name, extension);
   if (!path) return Error{path.error()};
-  std::ifstream file(*path, std::ios::binary);
-  if (!file) return Error{"resource '" + std::string(name) + "' not found at " + path->string()};
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
+  std::error_code error;
+  if (!std::filesystem::exists(*path, error))
+    return Error{"resource '" + std::string(name) + "' not found at " + path->string()};
+  Result<std::string> text = ReadFileCapped(*path, kContentFileLimit);
+  if (!text) return Error{"resource '" + std::string(name) + "': " + text.error()};
+  return text;
 }
 
 Result<TemplateNode> Resources::ParseTemplate(std::string_view json_text, std::string_view source) {
+  if (const int depth = JsonDepth(json_text, kMaxJsonDepth); depth > kMaxJsonDepth)
+    return Error{std::string(source) + ": JSON nested more than " + std::to_string(kMaxJsonDepth) +
+                 " levels deep"};
   json document = json::parse(json_text, nullptr, false);
   if (document.is_discarded()) return Error{std::string(source) + ": not valid JSON"};
-  return ParseNode(document, std::string(source), "");
+  return ParseNode(document, std::string(source), "", 1);
 }
 
 Result<const TemplateNode*> Resources::LoadTemplate(std::string_view name) {

@@ -49,6 +49,11 @@ class Resources {
   bool Exists(std::string_view name, std::string_view extension) const;
   Result<std::string> ReadText(std::string_view name, std::string_view extension) const;
 
+  // Nesting limits of a template: nodes within nodes, and JSON objects and arrays within each
+  // other (components included). The shipped content stays far below both.
+  static constexpr int kMaxTemplateDepth = 64;
+  static constexpr int kMaxJsonDepth = 256;
+
   Result<const TemplateNode*> LoadTemplate(std::string_view name);
   // Parses a template from JSON text; `source` names it in error messages.
   static Result<TemplateNode> ParseTemplate(std::string_view json_text, std::string_view source);

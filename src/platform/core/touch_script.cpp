@@ -4,6 +4,9 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <utility>
+
+#include "platform/core/file_read.h"
 
 namespace platform {
 namespace {
@@ -37,6 +40,21 @@ std::vector<std::string_view> Tokens(std::string_view line) {
   return tokens;
 }
 
+constexpr std::pair<std::string_view, Key> kKeyNames[] = {
+    {"left", Key::kLeft}, {"right", Key::kRight},       {"up", Key::kUp},
+    {"down", Key::kDown}, {"confirm", Key::kConfirm},   {"back", Key::kBack},
+    {"next", Key::kNext}, {"previous", Key::kPrevious},
+};
+
+bool KeyNamed(std::string_view name, Key& out) {
+  for (const auto& [known, key] : kKeyNames)
+    if (known == name) {
+      out = key;
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 Result<TouchScript> TouchScript::Parse(std::string_view text, std::string_view source) {
@@ -65,8 +83,31 @@ Result<TouchScript> TouchScript::Parse(std::string_view text, std::string_view s
     if (!script.steps_.empty() && step.time < script.steps_.back().time)
       return fail("time " + std::string(tokens[0]) + " is earlier than the step before it (" +
                   Format(script.steps_.back().time) + ")");
-    if (tokens.size() < 2) return fail("expected an action after the time: press, move or release");
+    if (tokens.size() < 2)
+      return fail(
+          "expected an action after the time: press, move, release, key, keydown, keyup or stick");
     const std::string_view action = tokens[1];
+    if (action == "key" || action == "keydown" || action == "keyup" || action == "stick") {
+      if (tokens.size() != 3)
+        return fail(std::string(action) +
+                    (action == "stick" ? " needs one value from -1 to 1" : " needs one key name"));
+      if (action == "stick") {
+        double value = 0;
+        if (!ReadNumber(tokens[2], value) || value < -1 || value > 1)
+          return fail("stick '" + std::string(tokens[2]) + "' is not a number from -1 to 1");
+        step.action = TouchAction::kStick;
+        step.axis = static_cast<float>(value);
+      } else {
+        if (!KeyNamed(tokens[2], step.key))
+          return fail("unknown key '" + std::string(tokens[2]) +
+                      "'; expected left, right, up, down, confirm, back, next or previous");
+        step.action = action == "key"       ? TouchAction::kKey
+                      : action == "keydown" ? TouchAction::kKeyDown
+                                            : TouchAction::kKeyUp;
+      }
+      script.steps_.push_back(step);
+      continue;
+    }
     if (action == "press") {
       step.action = TouchAction::kPress;
     } else if (action == "move") {
@@ -74,7 +115,8 @@ Result<TouchScript> TouchScript::Parse(std::string_view text, std::string_view s
     } else if (action == "release") {
       step.action = TouchAction::kRelease;
     } else {
-      return fail("unknown action '" + std::string(action) + "'; expected press, move or release");
+      return fail("unknown action '" + std::string(action) +
+                  "'; expected press, move, release, key, keydown, keyup or stick");
     }
     const bool position_optional = step.action == TouchAction::kRelease;
     if (tokens.size() == 2 && !position_optional)
@@ -110,11 +152,9 @@ Result<TouchScript> TouchScript::Parse(std::string_view text, std::string_view s
 }
 
 Result<TouchScript> TouchScript::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Error{"cannot read the touch script '" + file.string() + "'"};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file.string());
+  Result<std::string> text = ReadFileCapped(file, kScriptFileLimit);
+  if (!text) return Error{"cannot read the touch script: " + text.error()};
+  return Parse(*text, file.string());
 }
 
 Vector2 TouchScript::ToPixels(Vector2 fraction, Vector2 screen_size) {
@@ -135,6 +175,19 @@ void TouchScript::Feed(double seconds, Input& input) {
         break;
       case TouchAction::kRelease:
         input.FeedRelease(at);
+        break;
+      case TouchAction::kKey:
+        input.FeedKey(step.key, true);
+        input.FeedKey(step.key, false);
+        break;
+      case TouchAction::kKeyDown:
+        input.FeedKey(step.key, true);
+        break;
+      case TouchAction::kKeyUp:
+        input.FeedKey(step.key, false);
+        break;
+      case TouchAction::kStick:
+        input.FeedAimAxis(step.axis);
         break;
     }
   }

@@ -9,6 +9,13 @@
 //   1.3  move     0.8  0.55
 //   2.5  release              # lifts where the finger is; "release X Y" moves first
 //
+// Keys and a controller's stick take the same lines: "key NAME" presses and lets go,
+// "keydown NAME" and "keyup NAME" hold and let go, "stick X" puts the aim stick at X (-1 left
+// to 1 right, 0 centred). NAME is one of left, right, up, down, confirm, back, next, previous.
+//
+//   2.0  key      left               # one aim step to the left
+//   2.5  key      confirm            # shoot
+//
 // Blank lines and text after '#' are ignored. Times never go back; press and release
 // alternate, starting with a press.
 //
@@ -27,13 +34,15 @@
 
 namespace platform {
 
-enum class TouchAction { kPress, kMove, kRelease };
+enum class TouchAction { kPress, kMove, kRelease, kKey, kKeyDown, kKeyUp, kStick };
 
 struct TouchStep {
   double time = 0;  // seconds since the first frame
   TouchAction action = TouchAction::kPress;
   bool has_position = false;  // a release may leave the finger where it is
   Vector2 at{0};              // fractions of the screen, from the top-left corner
+  Key key = Key::kConfirm;    // key actions
+  float axis = 0;             // stick
   int line = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/file_read.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -25,18 +26,47 @@ bool IsLocaleCode(std::string_view locale) {
 }
 
 bool ReadFile(const std::filesystem::path& path, std::string& text, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rbe");
-  if (file == nullptr) {
-    error = path.string() + ": " + std::strerror(errno);
+  Result<std::string> read = ReadFileCapped(path, kContentFileLimit);
+  if (!read) {
+    error = read.error();
     return false;
   }
-  char buffer[8192];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) error = path.string() + ": read error";
-  return !failed;
+  text = std::move(*read);
+  return true;
+}
+
+// A replacement field may not ask for more than this width or precision, nor take them from an
+// argument: "{0:>2147483647}" would build a label of 2 GiB.
+constexpr int kMaxFieldWidth = 256;
+
+std::string CheckFieldWidths(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '{') continue;
+    if (i + 1 < text.size() && text[i + 1] == '{') {
+      ++i;
+      continue;
+    }
+    const std::size_t end = text.find('}', i + 1);
+    if (end == std::string_view::npos) return {};  // fmt reports the unclosed field
+    const std::string_view field = text.substr(i + 1, end - i - 1);
+    if (field.find('{') != std::string_view::npos)
+      return "a width or precision taken from an argument";
+    const std::size_t colon = field.find(':');
+    if (colon != std::string_view::npos) {
+      long run = -1;
+      for (const char c : field.substr(colon + 1)) {
+        if (c >= '0' && c <= '9') {
+          run = (run < 0 ? 0 : run) * 10 + (c - '0');
+          if (run > kMaxFieldWidth)
+            return "a width or precision over " + std::to_string(kMaxFieldWidth);
+        } else {
+          run = -1;
+        }
+      }
+    }
+    i = end;
+  }
+  return {};
 }
 
 }  // namespace
@@ -58,7 +88,11 @@ bool TranslationTable::Load(const std::filesystem::path& content_root, std::stri
     error_ = "translations: " + error;
     return false;
   }
+  return LoadText(text, path, locale);
+}
 
+bool TranslationTable::LoadText(std::string_view text, const std::filesystem::path& path,
+                                std::string_view locale) {
   nlohmann::json document;
   try {
     document = nlohmann::json::parse(text);
@@ -96,6 +130,12 @@ bool TranslationTable::LoadOrFallback(const std::filesystem::path& content_root,
   return loaded;
 }
 
+std::vector<std::string> TranslationTable::Keys() const {
+  std::vector<std::string> keys;
+  for (const auto& entry : texts_) keys.push_back(entry.first);
+  return keys;
+}
+
 std::optional<std::string> TranslationTable::Lookup(std::string_view key) const {
   const auto found = texts_.find(key);
   if (found == texts_.end()) return std::nullopt;
@@ -111,8 +151,19 @@ std::optional<std::string> TranslationTable::Lookup(
   for (const FormatArgument& argument : arguments) {
     std::visit([&store](const auto& value) { store.push_back(value); }, argument);
   }
+  if (const std::string refused = CheckFieldWidths(found->second); !refused.empty()) {
+    Log::Warning("translations: \"" + std::string(key) + "\" (" + locale_ + ") asks for " +
+                 refused + "; shown unformatted");
+    return found->second;
+  }
   try {
-    return fmt::vformat(found->second, store);
+    std::string text = fmt::vformat(found->second, store);
+    if (text.size() > kMaxFormattedSize) {
+      Log::Warning("translations: \"" + std::string(key) + "\" (" + locale_ + ") formats to " +
+                   std::to_string(text.size()) + " bytes; shown unformatted");
+      return found->second;
+    }
+    return text;
   } catch (const fmt::format_error& error) {
     Log::Warning("translations: cannot format \"" + std::string(key) + "\" (" + locale_ +
                  "): " + error.what());

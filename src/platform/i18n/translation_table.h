@@ -26,14 +26,22 @@ using FormatArgument = std::variant<std::string, int, double>;
 
 class TranslationTable {
  public:
+  // A formatted text longer than this, or one whose fields ask for a width or precision over
+  // 256, is shown unformatted (and logged).
+  static constexpr std::size_t kMaxFormattedSize = 4096;
+
   // `locale` is a code such as "en" or "zh-cn" (letters, digits, '-' and '_').
   bool Load(const std::filesystem::path& content_root, std::string_view locale);
+  // The same from a file's text already read; `path` names it in errors.
+  bool LoadText(std::string_view text, const std::filesystem::path& path, std::string_view locale);
   // Loads `locale`, or `fallback` when `locale` cannot be loaded; false only when both fail.
   // error() keeps the reason `locale` was not used.
   bool LoadOrFallback(const std::filesystem::path& content_root, std::string_view locale,
                       std::string_view fallback = "en");
 
   std::optional<std::string> Lookup(std::string_view key) const;
+  // Every key of the loaded table, in byte order.
+  std::vector<std::string> Keys() const;
   std::optional<std::string> Lookup(std::string_view key,
                                     const std::vector<FormatArgument>& arguments) const;
   bool Contains(std::string_view key) const { return texts_.find(key) != texts_.end(); }

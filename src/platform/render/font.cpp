@@ -1,23 +1,36 @@
 #include "platform/render/font.h"
 
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "platform/core/file_read.h"
 
 namespace platform {
 
+// FreeType reads the font: it checks every table against the file and is fuzzed upstream, so a
+// damaged font gives an error here instead of reads past the end of the file.
 struct Font::Data {
   std::vector<unsigned char> bytes;
-  stbtt_fontinfo info{};
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  ~Data() {
+    if (face != nullptr) FT_Done_Face(face);
+    if (library != nullptr) FT_Done_FreeType(library);
+  }
 };
 
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-constexpr unsigned char kOnEdge = 128;  // distance field value on the outline
+// A glyph larger than this (in base pixels) or with more outline points than this is not text
+// the game draws; baking it would take seconds and fill the atlas.
+constexpr long kMaxGlyphPixels = 8 * static_cast<long>(Font::kBasePixels);
+constexpr int kMaxOutlinePoints = 4000;
 
 bool IsBlank(char32_t c) {
   return c == U' ' || c == U'\t' || c == 0xA0;
@@ -26,22 +39,38 @@ bool IsBlank(char32_t c) {
 }  // namespace
 
 Result<std::unique_ptr<Font>> Font::Load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Error{path.string() + ": cannot open font"};
+  Result<std::string> bytes = ReadFileCapped(path, kFontFileLimit);
+  if (!bytes) return Error{bytes.error()};
+  return FromBytes(std::vector<unsigned char>(bytes->begin(), bytes->end()), path);
+}
+
+Result<std::unique_ptr<Font>> Font::FromBytes(std::vector<unsigned char> bytes,
+                                              const std::filesystem::path& path) {
   auto data = std::make_unique<Data>();
-  data->bytes.assign(std::istreambuf_iterator<char>(in), {});
-  const int offset = stbtt_GetFontOffsetForIndex(data->bytes.data(), 0);
-  if (data->bytes.size() < 12 || offset < 0 ||
-      !stbtt_InitFont(&data->info, data->bytes.data(), offset))
-    return Error{path.string() + ": not a TrueType font"};
+  data->bytes = std::move(bytes);
+  if (FT_Init_FreeType(&data->library) != 0) return Error{path.string() + ": FreeType failed"};
+  FT_Int spread = kPadding;  // texels of field around the outline, as the atlas expects
+  FT_Property_Set(data->library, "sdf", "spread", &spread);
+  const auto refuse = [&](const char* why) { return Error{path.string() + ": " + why}; };
+  if (data->bytes.empty() ||
+      FT_New_Memory_Face(data->library, data->bytes.data(),
+                         static_cast<FT_Long>(data->bytes.size()), 0, &data->face) != 0)
+    return refuse("not a font (or a damaged one)");
+  FT_Face face = data->face;
+  if (!FT_IS_SCALABLE(face) || face->units_per_EM < 16 || face->units_per_EM > 16384)
+    return refuse("not an outline font with a usable em size");
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(kBasePixels)) != 0)
+    return refuse("the font cannot be scaled");
   std::unique_ptr<Font> font(new Font());
   font->path_ = path;
-  font->scale_ = stbtt_ScaleForMappingEmToPixels(&data->info, kBasePixels);
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&data->info, &ascent, &descent, &gap);
-  font->ascent_ = ascent * font->scale_;
-  font->descent_ = descent * font->scale_;
-  font->line_gap_ = gap * font->scale_;
+  font->scale_ = kBasePixels / static_cast<float>(face->units_per_EM);
+  font->ascent_ = static_cast<float>(face->ascender) * font->scale_;
+  font->descent_ = static_cast<float>(face->descender) * font->scale_;
+  font->line_gap_ =
+      std::max(0.0f, static_cast<float>(face->height - face->ascender + face->descender)) *
+      font->scale_;
+  if (!(font->ascent_ - font->descent_ > 0) || font->ascent_ - font->descent_ > 8 * kBasePixels)
+    return refuse("the font's line metrics are out of range");
   font->data_ = std::move(data);
   font->atlas_height_ = 256;
   font->atlas_.assign(static_cast<std::size_t>(kAtlasWidth) * font->atlas_height_, 0);
@@ -72,42 +101,52 @@ bool Font::Place(int width, int height, int& x, int& y) {
 const FontGlyph& Font::Glyph(char32_t codepoint) {
   auto found = glyphs_.find(codepoint);
   if (found != glyphs_.end()) return found->second;
-  const stbtt_fontinfo& info = data_->info;
-  int index = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+  FT_Face face = data_->face;
+  const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(codepoint));
   if (index == 0 && codepoint != U'?') {
     const FontGlyph fallback = Glyph(U'?');
     return glyphs_.emplace(codepoint, fallback).first->second;
   }
   FontGlyph glyph;
-  int advance = 0, bearing = 0;
-  stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
-  glyph.advance = advance * scale_;
-  if (!IsBlank(codepoint)) {
-    int width = 0, height = 0, x_offset = 0, y_offset = 0;
-    unsigned char* field = stbtt_GetGlyphSDF(&info, scale_, index, kPadding, kOnEdge,
-                                             static_cast<float>(kOnEdge) / kPadding, &width,
-                                             &height, &x_offset, &y_offset);
+  if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+    return glyphs_.emplace(codepoint, glyph).first->second;  // a damaged glyph draws nothing
+  FT_GlyphSlot slot = face->glyph;
+  const float advance = static_cast<float>(slot->linearHoriAdvance) / 65536.0f;
+  glyph.advance = std::isfinite(advance) && std::abs(advance) <= 8 * kBasePixels ? advance : 0;
+  const bool drawable = slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points > 0 &&
+                        slot->outline.n_points <= kMaxOutlinePoints &&
+                        slot->metrics.width / 64 <= kMaxGlyphPixels &&
+                        slot->metrics.height / 64 <= kMaxGlyphPixels;
+  if (!IsBlank(codepoint) && drawable && FT_Render_Glyph(slot, FT_RENDER_MODE_SDF) == 0) {
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const int width = static_cast<int>(bitmap.width);
+    const int height = static_cast<int>(bitmap.rows);
     int x = 0, y = 0;
-    if (field && width > 0 && height > 0 && Place(width, height, x, y)) {
+    if (bitmap.buffer != nullptr && width > 0 && height > 0 && bitmap.pitch >= width &&
+        bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && Place(width, height, x, y)) {
       for (int row = 0; row < height; ++row)
         std::memcpy(&atlas_[static_cast<std::size_t>(y + row) * kAtlasWidth + x],
-                    field + static_cast<std::size_t>(row) * width, width);
+                    bitmap.buffer + static_cast<std::size_t>(row) * bitmap.pitch, width);
       glyph.drawn = true;
       glyph.atlas_x = x;
       glyph.atlas_y = y;
       glyph.size = {static_cast<float>(width), static_cast<float>(height)};
-      glyph.offset = {static_cast<float>(x_offset), static_cast<float>(-y_offset)};
+      glyph.offset = {static_cast<float>(slot->bitmap_left), static_cast<float>(slot->bitmap_top)};
       ++revision_;
     }
-    if (field) stbtt_FreeSDF(field, nullptr);
   }
   return glyphs_.emplace(codepoint, glyph).first->second;
 }
 
 float Font::Kerning(char32_t left, char32_t right) const {
-  return stbtt_GetCodepointKernAdvance(&data_->info, static_cast<int>(left),
-                                       static_cast<int>(right)) *
-         scale_;
+  FT_Face face = data_->face;
+  if (!FT_HAS_KERNING(face)) return 0;
+  FT_Vector delta{};
+  if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
+                     FT_KERNING_UNSCALED, &delta) != 0)
+    return 0;
+  const float kern = static_cast<float>(delta.x) * scale_;
+  return std::abs(kern) <= kBasePixels ? kern : 0;
 }
 
 std::u32string DecodeUtf8(std::string_view text) {

@@ -39,8 +39,11 @@ class Font {
   static constexpr int kAtlasWidth = 1024;
   static constexpr int kMaxAtlasHeight = 4096;
 
-  // The error names the path when the file is missing or not a TrueType font.
+  // The error names the path when the file is missing, too large, damaged or not a font.
   static Result<std::unique_ptr<Font>> Load(const std::filesystem::path& path);
+  // The same from the file's bytes; `path` names it in errors.
+  static Result<std::unique_ptr<Font>> FromBytes(std::vector<unsigned char> bytes,
+                                                 const std::filesystem::path& path);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;

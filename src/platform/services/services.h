@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/analytics/analytics.h"
 #include "platform/analytics/recording_analytics.h"
@@ -52,6 +53,10 @@ class Services final : public EngineSystem {
   // >> settings store
   SettingsStore& GetStore() { return *store_; }
   void SetStore(std::unique_ptr<SettingsStore> store);
+  // What the store has to tell the player once: "save_restored" (a damaged save replaced by its
+  // last good copy) or "save_lost" (started over); the game takes it, so it is shown once.
+  void SetStoreNotice(std::string text) { store_notice_ = std::move(text); }
+  std::string TakeStoreNotice() { return std::exchange(store_notice_, {}); }
 
   // >> sound and haptics
   AudioDevice& GetAudio() { return *audio_; }
@@ -85,6 +90,7 @@ class Services final : public EngineSystem {
  private:
   Engine& engine_;
   std::unique_ptr<SettingsStore> store_;
+  std::string store_notice_;
   std::unique_ptr<AudioDevice> audio_;
   RecordingAudio* audio_recorder_ = nullptr;
   std::unique_ptr<Haptics> haptics_;

@@ -1,9 +1,13 @@
 #include "platform/store/store.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <vector>
@@ -62,8 +66,33 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
 }
 
 StoreOpening InMemory(std::string notice) {
-  return StoreOpening{OpenMemoryStore(), std::move(notice), {}};
+  StoreOpening opening;
+  opening.store = OpenMemoryStore();
+  opening.notice = std::move(notice);
+  return opening;
 }
+
+// Copies the last good copy to `<file>.restore` and syncs it, ready to be renamed into place.
+bool StageRestore(const fs::path& good, const fs::path& staged, std::string& error) {
+  std::error_code code;
+  fs::copy_file(good, staged, fs::copy_options::overwrite_existing, code);
+  if (code) {
+    error = code.message();
+    return false;
+  }
+  const int fd = ::open(staged.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!synced) error = std::strerror(errno);
+  return synced;
+}
+
+constexpr const char* kRestoredForPlayer =
+    "Your saved progress was damaged. It has been restored from the last good copy; the last "
+    "few moments of play may be missing.";
+constexpr const char* kStartedOverForPlayer =
+    "Your saved progress was damaged and could not be restored. The game starts from the "
+    "beginning.";
 
 }  // namespace
 
@@ -97,12 +126,58 @@ StoreOpening OpenSettingsStore(const DataDirectory& dir) {
         "settings: " + (dir.error.empty() ? std::string("no data directory") : dir.error) +
         "; progress is kept in memory only and is lost at exit");
   }
-  return OpenSettingsStoreFile(dir.path / kSettingsFileName);
+  // The lock is on the directory itself: no file of ours to leave behind, and it goes with the
+  // process however that ends.
+  const int lock = ::open(dir.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    const int why = errno;
+    ::close(lock);
+    StoreOpening busy =
+        InMemory(why == EWOULDBLOCK
+                     ? "settings: the save in " + dir.path.string() +
+                           " is in use by another running game; progress is kept in memory "
+                           "only and is lost at exit"
+                     : "settings: cannot lock " + dir.path.string() + ": " + std::strerror(why) +
+                           "; progress is kept in memory only and is lost at exit");
+    busy.in_use = why == EWOULDBLOCK;
+    return busy;
+  }
+  StoreOpening opened = OpenSettingsStoreFile(dir.path / kSettingsFileName);
+  auto* sqlite = dynamic_cast<SqliteStore*>(opened.store.get());
+  if (lock >= 0 && sqlite != nullptr && opened.store->persistent())
+    sqlite->HoldLock(lock);
+  else if (lock >= 0)
+    ::close(lock);
+  return opened;
 }
 
 StoreOpening OpenSettingsStoreFile(const fs::path& file) {
-  SqliteStore::Opening opened = SqliteStore::Open(file);
-  if (opened.store) return StoreOpening{std::move(opened.store), {}, {}};
+  const fs::path good = file.string() + std::string(kGoodCopySuffix);
+  const SqliteStore::Inspection good_copy = SqliteStore::Inspect(good);
+  std::error_code ignored;
+  fs::remove(good.string() + ".tmp", ignored);  // a copy a crash left half written
+
+  const bool existed = Exists(file);
+  // A damaged log drops its commits silently; the generation tells. Looked at read-only, so the
+  // file is kept exactly as it was found.
+  SqliteStore::Opening opened;
+  const SqliteStore::Inspection found =
+      good_copy.sound && existed ? SqliteStore::Inspect(file) : SqliteStore::Inspection{};
+  if (good_copy.sound && (!existed || (found.sound && found.generation < good_copy.generation))) {
+    opened.failure = SqliteStore::Failure::kDamaged;
+    opened.error = existed ? "older than its last good copy (generation " +
+                                 std::to_string(found.generation) + " < " +
+                                 std::to_string(good_copy.generation) + ")"
+                           : "missing, with a last good copy beside it";
+  } else {
+    opened = SqliteStore::Open(file, good);
+  }
+  if (opened.store) {
+    if (!good_copy.sound) opened.store->WriteCopy(good);
+    StoreOpening result;
+    result.store = std::move(opened.store);
+    return result;
+  }
 
   const auto unwritable = [&](const std::string& why) {
     return InMemory("settings: cannot use " + file.string() + " (" + why +
@@ -110,20 +185,52 @@ StoreOpening OpenSettingsStoreFile(const fs::path& file) {
   };
   if (opened.failure != SqliteStore::Failure::kDamaged) return unwritable(opened.error);
 
-  std::string move_error;
-  std::optional<fs::path> kept = MoveAside(file, move_error);
-  if (!kept) return unwritable(opened.error + "; moving it aside failed: " + move_error);
+  // The good copy is staged before the damaged file moves, so a crash in between leaves the
+  // save missing beside its good copy, which the next start restores.
+  const fs::path staged = file.string() + ".restore";
+  std::string stage_error;
+  const bool restoring = good_copy.sound && StageRestore(good, staged, stage_error);
 
-  SqliteStore::Opening fresh = SqliteStore::Open(file);
+  std::optional<fs::path> kept;
+  if (existed) {
+    std::string move_error;
+    kept = MoveAside(file, move_error);
+    if (!kept) {
+      fs::remove(staged, ignored);
+      return unwritable(opened.error + "; moving it aside failed: " + move_error);
+    }
+  } else {
+    for (const char* companion : {"-wal", "-shm"}) fs::remove(file.string() + companion, ignored);
+  }
+  if (restoring) {
+    std::error_code renamed;
+    fs::rename(staged, file, renamed);
+    if (renamed) stage_error = renamed.message();
+  }
+  const bool restored = restoring && stage_error.empty();
+
+  SqliteStore::Opening fresh = SqliteStore::Open(file, good);
   if (!fresh.store) {
     StoreOpening memory = unwritable(fresh.error);
-    memory.moved_aside = *kept;
+    memory.moved_aside = kept.value_or(fs::path());
     return memory;
   }
-  return StoreOpening{std::move(fresh.store),
-                      "settings: " + file.string() + " was damaged (" + opened.error +
-                          "); kept it as " + kept->string() + " and started with a fresh save",
-                      *kept};
+  if (!restored) fresh.store->WriteCopy(good);
+  StoreOpening result;
+  result.store = std::move(fresh.store);
+  result.moved_aside = kept.value_or(fs::path());
+  result.restored = restored;
+  result.player_notice = restored ? kRestoredForPlayer : kStartedOverForPlayer;
+  std::string what = "settings: " + file.string() + " was damaged (" + opened.error + ")";
+  if (kept) what += "; kept it as " + kept->string();
+  if (restored)
+    what += "; restored the last good copy";
+  else
+    what += good_copy.sound ? "; restoring the last good copy failed (" + stage_error +
+                                  "), started with a fresh save"
+                            : " and started with a fresh save";
+  result.notice = what;
+  return result;
 }
 
 std::unique_ptr<SettingsStore> OpenMemoryStore() {

@@ -10,9 +10,13 @@
 //
 // A key holds one entry: setting an integer replaces a text under the same key and the other way
 // round; reading an entry of the other kind reads as missing. Keys and values are stored
-// literally (any bytes, quotes included). A save that is not a database or is damaged is moved
-// aside (kept, with a timestamp in its name) and the store starts empty; a data directory that
-// cannot be written gives an in-memory store. Both are reported once through `notice`.
+// literally (any bytes, quotes included), each with a checksum. At safe moments (`SafePoint`,
+// and every few seconds of commits) the store keeps a last good copy beside the save. A save
+// that is not a database, is damaged, fails a checksum or is older than the last good copy is
+// moved aside (kept, with a timestamp in its name) and the last good copy takes its place (or,
+// without one, the store starts empty); `player_notice` then says so in plain words. A data
+// directory that cannot be written gives an in-memory store. Both are reported once through
+// `notice`. OpenSettingsStore locks the data directory: one running game per save.
 // One store per thread: the store does no locking of its own.
 #pragma once
 
@@ -33,8 +37,8 @@ class SettingsStore {
   virtual std::string GetText(std::string_view key) const = 0;
   virtual bool HasKey(std::string_view key) const = 0;
 
-  // Each set is its own committed write. False when the write failed (logged); the old entry
-  // then stays as it was.
+  // Each set is its own committed write. False when the write failed (logged): the new value is
+  // then kept in memory, read back as set, and written by the next commit that succeeds.
   virtual bool SetInt(std::string_view key, int value) = 0;
   virtual bool SetText(std::string_view key, std::string_view value) = 0;
   virtual bool DeleteKey(std::string_view key) = 0;
@@ -42,6 +46,14 @@ class SettingsStore {
 
   // Every set is already durable; this also folds the write-ahead log into the main file.
   virtual bool Flush() = 0;
+
+  // A moment when the saved state is whole (a level won, a screen change): the store folds its
+  // log into the file and refreshes its last good copy.
+  virtual void SafePoint() {}
+  // True while some values live only in memory because the device refused them; the next
+  // commit that succeeds (a set, or `RetryPending`) writes them.
+  virtual bool SavingFails() const { return false; }
+  virtual bool RetryPending() { return true; }
 
   // False for the in-memory store: nothing survives the process.
   virtual bool persistent() const = 0;
@@ -60,11 +72,19 @@ struct StoreOpening {
   std::unique_ptr<SettingsStore> store;  // never null
   std::string notice;  // one line for stderr when the save was moved aside or memory is used
   std::filesystem::path moved_aside;  // where a damaged save went; empty when none
+  // For the player, once, in plain words: the save was damaged and restored (or started over).
+  std::string player_notice;
+  bool restored = false;  // the last good copy replaced a damaged save
+  bool in_use = false;    // another running game holds the data directory; `store` is in memory
 };
 
-// The save lives in `<dir>/settings.db` (with its -wal and -shm companions).
+// The save lives in `<dir>/settings.db` (with its -wal and -shm companions), its last good copy
+// in `<dir>/settings.db.good`.
 inline constexpr std::string_view kSettingsFileName = "settings.db";
+inline constexpr std::string_view kGoodCopySuffix = ".good";
 
+// Locks the data directory first (flock): when another running game holds it, the store is in
+// memory and `in_use` is set, so the caller can stop or play on without saving.
 StoreOpening OpenSettingsStore(const DataDirectory& dir);
 // Opens (or creates) a store at an exact file path.
 StoreOpening OpenSettingsStoreFile(const std::filesystem::path& file);

@@ -77,6 +77,9 @@ TEST_F(TopBar, LabelAndMarkersFollowTheLevel) {
   ApplicationModel::CurrentLevel() = 9;
   bar.Show();
   EXPECT_EQ(bar.levelText->text, "Level 10");
+  ApplicationModel::CurrentLevel() = 2147483647;  // a saved level at the int limit
+  bar.Show();
+  EXPECT_EQ(bar.levelText->text, "Level 2147483648");
 }
 
 TEST_F(TopBar, AnUnchangedPairDrawsNothing) {

@@ -48,7 +48,8 @@ TEST(TouchScript, BadLinesAreReportedWithFileAndLine) {
       {"-1 press 0.5 0.5", "1: expected a time"},
       {"0.5 press 0.5 0.5\n0.4 release", "2: time 0.4 is earlier than the step before it (0.5)"},
       {"0.5", "1: expected an action after the time"},
-      {"# header\n0.5 tap 0.5 0.5", "2: unknown action 'tap'; expected press, move or release"},
+      {"# header\n0.5 tap 0.5 0.5",
+       "2: unknown action 'tap'; expected press, move, release, key, keydown, keyup or stick"},
       {"0.5 press", "1: press needs x and y"},
       {"0.5 press 0.5", "1: expected both x and y after press"},
       {"0.5 press 0.5 0.5 0.5", "1: too much on the line"},
@@ -57,6 +58,11 @@ TEST(TouchScript, BadLinesAreReportedWithFileAndLine) {
       {"0.5 press 0.5 0.5\n0.6 press 0.5 0.5", "2: press while the finger is already down"},
       {"0.5 release", "1: release without a press"},
       {"0.5 press 0.5 0.5\n0.6 release\n0.7 release", "3: release without a press"},
+      {"0.5 key", "1: key needs one key name"},
+      {"0.5 key space", "1: unknown key 'space'; expected left, right"},
+      {"0.5 keydown left right", "1: keydown needs one key name"},
+      {"0.5 stick 1.5", "1: stick '1.5' is not a number from -1 to 1"},
+      {"0.5 stick", "1: stick needs one value from -1 to 1"},
   };
   for (const Case& c : cases) {
     Result<TouchScript> script = TouchScript::Parse(c.text, "bad.txt");
@@ -126,6 +132,52 @@ TEST(TouchScript, EachStepReachesThePointerInTheFrameItsTimeComesDue) {
     EXPECT_EQ(p.position, expected[i].position);
   }
   EXPECT_TRUE(run.Script()->Finished());
+}
+
+// Keys and the stick go through the same input as a desktop's keyboard and controller: a tap
+// is one press, a held key presses once until it is let go, and the stick stays where it is put.
+TEST(TouchScript, KeysAndTheStickReachTheInputInTheirFrames) {
+  Engine engine;
+  HeadlessRunner run(engine, 0.1f);
+  Result<TouchScript> script = TouchScript::Parse(
+      "0.1 key left\n"
+      "0.2 keydown confirm\n"
+      "0.4 keyup confirm\n"
+      "0.4 stick -0.5\n"
+      "0.5 key back\n"
+      "0.5 key back\n",
+      "keys");
+  ASSERT_TRUE(script) << script.error();
+  run.PlayScript(std::move(*script));
+  struct Frame {
+    bool left_pressed, confirm_pressed, confirm_held, back_pressed;
+    float axis;
+  };
+  const Frame expected[] = {
+      {false, false, false, false, 0},      // 0.0
+      {true, false, false, false, 0},       // 0.1 tap: pressed, not held
+      {false, true, true, false, 0},        // 0.2 down
+      {false, false, true, false, 0},       // 0.3 still held, pressed once
+      {false, false, false, false, -0.5f},  // 0.4 up; the stick moves
+      {false, false, false, true, -0.5f},   // 0.5 two taps in one frame: one press
+      {false, false, false, false, -0.5f},  // 0.6 the stick stays
+  };
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    run.Frame();
+    const Input& input = engine.GetInput();
+    EXPECT_EQ(input.KeyPressed(Key::kLeft), expected[i].left_pressed);
+    EXPECT_EQ(input.KeyPressed(Key::kConfirm), expected[i].confirm_pressed);
+    EXPECT_EQ(input.KeyHeld(Key::kConfirm), expected[i].confirm_held);
+    EXPECT_EQ(input.KeyPressed(Key::kBack), expected[i].back_pressed);
+    EXPECT_EQ(input.AimAxis(), expected[i].axis);
+  }
+  engine.GetInput().FeedKey(Key::kRight, true);
+  run.Frame();
+  engine.GetInput().ConsumeKey(Key::kRight);
+  EXPECT_FALSE(engine.GetInput().KeyPressed(Key::kRight));
+  EXPECT_TRUE(engine.GetInput().KeyHeld(Key::kRight));
+  EXPECT_TRUE(engine.GetInput().AnyKeyPressed());
 }
 
 }  // namespace

@@ -117,7 +117,8 @@ TEST(FontLoad, NamesThePathOfAMissingOrBrokenFile) {
   std::ofstream(broken) << "definitely not a font file";
   Result<std::unique_ptr<Font>> bad = Font::Load(broken);
   ASSERT_FALSE(bad);
-  EXPECT_NE(bad.error().find("not a TrueType font"), std::string::npos);
+  EXPECT_NE(bad.error().find("not a font"), std::string::npos);
+  EXPECT_NE(bad.error().find(broken.string()), std::string::npos);
   std::filesystem::remove(broken);
 }
 
