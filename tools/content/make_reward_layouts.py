@@ -5,12 +5,19 @@ Run from the repository root: python3 tools/content/make_reward_layouts.py
 """
 import json
 import os
+import re
 
 OUT = os.path.join("content", "ui")
 GOLD = "#ffd54f"
 
 
 # >> building blocks
+def is_label(value):
+    """Words (two letters in a row) make a label; numbers and "X5" are written by the code."""
+    return re.search(r"[^\W\d_]{2}", value) is not None
+
+
+
 def rect(size, anchor=None, pivot=None):
     c = {"type": "RectTransform", "size": list(size)}
     if anchor:
@@ -51,6 +58,12 @@ def node(name, components=(), children=(), position=None, active=True, scale=Non
         n["scale"] = scale
     if components:
         n["components"] = list(components)
+        # A label the player reads is a translation key, translated when it starts.
+        labels = [c for c in components if c.get("type") == "Text" and is_label(c.get("text", ""))]
+        for c in labels:
+            c.setdefault("fit", "Shrink")  # translations run longer than the English
+        if labels:
+            n["components"].append({"type": "LocalizationController"})
     if children:
         n["children"] = list(children)
     return n
@@ -183,8 +196,10 @@ def scene_entry(i):
         node("Number", [rect((180, 180)), image("dot", "#ffffff26")],
              [node("Label", [rect((0, 0), "stretch"), text(str(i + 1), 96)], position=(0, 4))],
              position=(-575, 0)),
-        node("Name", [rect((980, 200)), text(f"scene_{i + 1}", 112, "#ffffff59"),
-                      {"type": "LocalizationController"}], position=(20, 0)),
+        node("Picture", [rect((170, 170)), image(f"scene_{i}", preserve_aspect=True)], position=(-385, 0),
+             comment="The scene's own look: its badge, also shown on the level strip."),
+        node("Name", [rect((860, 200)), text(f"scene_{i + 1}", 112, "#ffffff59"),
+                      {"type": "LocalizationController"}], position=(85, 0)),
         node("Star", [rect((170, 170)), image("star", preserve_aspect=True)], position=(575, 0), active=False),
     ], position=(-240, SINGLE_DIS * i))
 

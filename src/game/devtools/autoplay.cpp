@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <future>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "game/devtools/shot_driver.h"
@@ -33,7 +35,7 @@ ButtonRole RoleOfMethod(const std::string& method) {
   };
   // The garage, settings and store pages lead away from the levels.
   if (has({"Skin", "Trail", "Setting", "Sound", "Music", "Vibrat", "Rate", "Mail", "Privacy", "Buy",
-           "Back", "Store", "Garage", "Retry"}))
+           "Back", "Store", "Garage", "Retry", "Pause", "Home", "Feedback"}))
     return ButtonRole::kAvoid;
   if (has({"NoThanks", "Lose", "Close", "Cancel", "Skip"})) return ButtonRole::kDecline;
   if (has({"Next", "Continue"})) return ButtonRole::kOnward;
@@ -291,11 +293,24 @@ std::vector<AutoplayLine> Autoplay(platform::Engine& engine, const AutoplayOptio
   std::map<int, std::shared_future<LevelSolution>> plans;
   const auto plan_for = [&](int index) {
     if (plans.count(index) || names.empty()) return;
+    const std::string& name = names[static_cast<std::size_t>(index) % names.size()];
+    if (!options.plans.empty()) {
+      std::ifstream in(options.plans / (name + ".plan"));
+      std::stringstream text;
+      text << in.rdbuf();
+      if (std::optional<LevelSolution> kept = ParsePlan(text.str()); kept && kept->name == name) {
+        std::promise<LevelSolution> ready;
+        ready.set_value(std::move(*kept));
+        plans[index] = ready.get_future().share();
+        return;
+      }
+    }
     LevelSolveRequest request;
-    request.level_name = names[static_cast<std::size_t>(index) % names.size()];
+    request.level_name = name;
     request.content_root = engine.GetResources().Root();
     request.options = options.solve;
     request.options.keep_paths = false;
+    request.options.first_window_only = true;
     plans[index] =
         std::async(std::launch::async, [request] { return SolveLevel(request); }).share();
   };

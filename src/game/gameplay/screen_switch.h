@@ -27,6 +27,8 @@ class ScreenSwitch : public platform::Component {
 
   static ScreenSwitch* Instance() { return platform::SingleInstance<ScreenSwitch>::Get(); }
 
+  // The screen shown last (pop-ups aside).
+  virtual UIType CurrentType() const = 0;
   virtual void ShowUI(UIType type) = 0;
   virtual void ShowPopUp(UIType type) = 0;
   // Offers the surprise car when one is due, then runs `callBack` (at once when none is).

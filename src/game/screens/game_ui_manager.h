@@ -59,6 +59,7 @@ class GameUIManager : public ScreenSwitch {
   // unset is filled from the root component of the overlay that carries one.
   std::vector<std::string> overlay_layouts;
 
+  UIType CurrentType() const override { return m_CurrentType; }
   void ShowUI(UIType type) override;
   // Whether the table holds a screen for the type (the garage comes with its own layout).
   bool HasUI(UIType type) const { return GetUI(type) != nullptr; }
@@ -69,6 +70,7 @@ class GameUIManager : public ScreenSwitch {
   void NewSkinPageShow(int type);
   void NewSkinPageHide();
   void SettingPopUpHomeShow();
+  void SettingPopUpInGameShow();
   void JingXiPopUpTry(std::function<void()> callBack) override;
 
   // >> building the table from code

@@ -9,8 +9,8 @@
 #include "game/gameplay/player_manager.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/services/progress/application_model.h"
-#include "platform/backends/headless/touch_script.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/touch_script.h"
 #include "platform/ui/ui.h"
 #include "support/game_harness.h"
 
