@@ -123,7 +123,8 @@ TEST_F(GameScreenshot, HomeScreenShowsTheLevelLabelButtonsHintAndCar) {
 TEST_F(GameScreenshot, TheCarButtonOpensTheGarageWithTheCarFlyingAboveItsCells) {
   Result<Bitmap> garage = Shot("garage", 120, "0.5 press 0.898 0.943\n0.6 release\n");
   ASSERT_TRUE(garage) << garage.error();
-  EXPECT_EQ(output_, "");
+  // Only the line naming the build: no asset of the garage is missing.
+  EXPECT_EQ(output_.find('\n'), output_.size() - 1) << output_;
   // The dark header with its title, the sky of the showcase below it, the cells' panel.
   const auto navy = [](const Color& c) { return c.b > 0.15f && c.b < 0.35f && c.r < 0.15f; };
   EXPECT_GT(CountPixels(*garage, 0.3f, 0.0f, 0.7f, 0.11f, navy), 5000);
