@@ -11,10 +11,10 @@
 
 #include "game/app/game_app.h"
 #include "game/devtools/autoplay.h"
-#include "game/services/progress/application_model.h"
 #include "game/devtools/level_jump.h"
 #include "game/devtools/test_for_game.h"
 #include "game/services/game_scene_manager.h"
+#include "game/services/progress/application_model.h"
 #include "game/version.h"
 #include "platform/analytics/jsonl_analytics.h"
 #include "platform/backends/headless/headless.h"
@@ -49,8 +49,8 @@ struct Options {
   std::string device;        // a preset name, empty: the window as it is
   std::string script;
   bool stats = false;
-  int autoplay = 0;   // levels to play by itself (headless)
-  std::string plans;  // levelcheck's plans for the autoplay
+  int autoplay = 0;       // levels to play by itself (headless)
+  std::string plans;      // levelcheck's plans for the autoplay
   int level = 0;          // developer's jump: 1-based level number, 0 none
   bool debug_ui = false;  // developer's debug button (Dear ImGui), in the window
 };
