@@ -120,6 +120,27 @@ TEST_F(GameScreenshot, HomeScreenShowsTheLevelLabelButtonsHintAndCar) {
             400);
 }
 
+TEST_F(GameScreenshot, TheCarButtonOpensTheGarageWithTheCarFlyingAboveItsCells) {
+  Result<Bitmap> garage = Shot("garage", 120, "0.5 press 0.898 0.943\n0.6 release\n");
+  ASSERT_TRUE(garage) << garage.error();
+  // Only the line naming the build: no asset of the garage is missing.
+  EXPECT_EQ(output_.find('\n'), output_.size() - 1) << output_;
+  // The dark header with its title, the sky of the showcase below it, the cells' panel.
+  const auto navy = [](const Color& c) { return c.b > 0.15f && c.b < 0.35f && c.r < 0.15f; };
+  EXPECT_GT(CountPixels(*garage, 0.3f, 0.0f, 0.7f, 0.11f, navy), 5000);
+  EXPECT_GT(CountPixels(*garage, 0.3f, 0.0f, 0.7f, 0.11f, White), 300);
+  const auto sky = [](const Color& c) { return c.b > 0.85f && c.g > 0.7f && c.r > 0.55f; };
+  EXPECT_GT(CountPixels(*garage, 0, 0.14f, 1, 0.38f, sky), 40000);
+  // The equipped red car on show, and its own picture in the first cell.
+  const auto red = [](const Color& c) { return c.r > 0.6f && c.g < 0.35f && c.b < 0.3f; };
+  EXPECT_GT(CountPixels(*garage, 0.2f, 0.14f, 0.8f, 0.38f, red), 1500);
+  EXPECT_GT(CountPixels(*garage, 0.1f, 0.48f, 0.35f, 0.62f, red), 500);
+  // The cars tab is the one on (orange).
+  const auto orange = [](const Color& c) { return c.r > 0.85f && c.g > 0.5f && c.b < 0.35f; };
+  EXPECT_GT(CountPixels(*garage, 0.05f, 0.41f, 0.48f, 0.48f, orange), 3000);
+  EXPECT_LT(CountPixels(*garage, 0.52f, 0.41f, 0.95f, 0.48f, orange), 300);
+}
+
 TEST_F(GameScreenshot, AnAimHeldToOneSideShowsTheMarksOnThatSide) {
   // The same frame without an aim: whatever is white in both is not an aim mark.
   Result<Bitmap> plain = Shot("plain", 110, kStartTap);

@@ -160,7 +160,7 @@ def showcase():
     """The showcase camera flies on along the car's heading, so the car seems to drive through
     the clouds while its wheels lay the equipped trail."""
     pitch = 11.0
-    yaw = 145.0  # the car's turn in front of the camera: it shows its nose and its right side
+    yaw = 215.0  # the car's turn in front of the camera: it shows its nose and its sunlit left side
     p = math.radians(pitch)
 
     def local(w):
