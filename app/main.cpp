@@ -16,7 +16,9 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/backends/headless/touch_script.h"
 #include "platform/core/engine.h"
+#include "platform/core/frame_stats.h"
 #include "platform/device/device_presets.h"
+#include "platform/render/quality.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #ifdef SKIDLANE_HAS_DESKTOP
@@ -43,7 +45,8 @@ struct Options {
   std::string device;    // a preset name, empty: the window as it is
   std::string script;
   bool stats = false;
-  int autoplay = 0;  // levels to play by itself (headless)
+  std::string quality;  // empty: the player's stored setting
+  int autoplay = 0;     // levels to play by itself (headless)
 };
 
 constexpr int kHeadlessFrames = 600;
@@ -149,13 +152,29 @@ std::unique_ptr<platform::AudioDevice> OpenSound(const std::filesystem::path& co
 }
 #endif
 
+// The quality asked for on the command line becomes the player's setting; without one, the
+// stored setting holds (auto when there is none).
+platform::QualityChoice ChooseQuality(platform::Engine& engine,
+                                      const std::optional<platform::QualityChoice>& asked) {
+  platform::SettingsStore& store = platform::Services::Of(engine).GetStore();
+  if (asked) {
+    store.SetText(platform::kQualityKey, platform::QualityName(*asked));
+    return *asked;
+  }
+  platform::Result<platform::QualityChoice> stored =
+      platform::ParseQuality(store.GetText(platform::kQualityKey));
+  return stored ? *stored : platform::QualityChoice{};
+}
+
 int RunHeadless(const Options& options, const std::filesystem::path& content,
                 const std::optional<platform::DeviceInfo>& device,
-                std::optional<platform::TouchScript> script) {
+                std::optional<platform::TouchScript> script,
+                const std::optional<platform::QualityChoice>& quality) {
   platform::Engine engine({.content_root = content});
   platform::HeadlessRunner runner(engine);
   if (device) runner.SetDevice(*device);
   InstallDataServices(engine, options);
+  ChooseQuality(engine, quality);  // nothing is drawn, but the choice is kept
   if (!BuildScene(engine, options)) return 1;
   if (script) runner.PlayScript(std::move(*script));
   const int frames = options.frames > 0 ? options.frames : kHeadlessFrames;
@@ -171,7 +190,15 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
         static_cast<int>(lines.size()) == options.autoplay && !lines.empty() && lines.back().won;
     return all_won ? 0 : 1;
   }
-  runner.Frames(frames);
+  platform::FrameTimings timings;
+  double first_frame = -1;
+  for (int i = 0; i < frames; ++i) {
+    const double before = platform::ThreadCpuSeconds();
+    runner.Frame();
+    if (options.stats) timings.Add(platform::ThreadCpuSeconds() - before, 0);
+    if (i == 0 && options.stats) first_frame = platform::SecondsSinceProcessStart();
+  }
+  if (options.stats) timings.Report(first_frame, "simulated", glm::ivec2(0), false);
 
   std::printf("skidlane: ran %d frames headless (%.2f s of game time)\n", frames,
               engine.GetTime().GameTime());
@@ -211,7 +238,12 @@ int main(int argc, char** argv) {
                  "Y fractions of the screen from its top-left corner")
       ->option_text("FILE");
   app.add_flag("--stats", options.stats,
-               "On exit, print when the first frame was presented and the CPU time per frame");
+               "On exit, print when the first frame was presented (headless: simulated) and the "
+               "CPU time per frame");
+  app.add_option("--quality", options.quality,
+                 "Render quality low|medium|high|auto, kept as the player's setting (auto: "
+                 "follows the frame time)")
+      ->option_text("LEVEL");
   app.add_option("--autoplay", options.autoplay,
                  "Play this many levels by itself, then exit (headless)")
       ->check(CLI::PositiveNumber);
@@ -230,6 +262,15 @@ int main(int argc, char** argv) {
     }
     device = *preset;
   }
+  std::optional<platform::QualityChoice> quality;
+  if (!options.quality.empty()) {
+    platform::Result<platform::QualityChoice> parsed = platform::ParseQuality(options.quality);
+    if (!parsed) {
+      std::fprintf(stderr, "skidlane: --quality: %s\n", parsed.error().c_str());
+      return 2;
+    }
+    quality = *parsed;
+  }
   std::optional<platform::TouchScript> script;
   if (!options.script.empty()) {
     platform::Result<platform::TouchScript> loaded = platform::TouchScript::Load(options.script);
@@ -242,14 +283,12 @@ int main(int argc, char** argv) {
   const std::filesystem::path content =
       platform::FindContentRoot(options.content_dir, std::filesystem::path(argv[0]));
   if (options.headless) {
-    if (!options.screenshot.empty() || options.fullscreen || options.stats) {
-      std::fputs(
-          "skidlane: --screenshot, --fullscreen and --stats need the window; drop "
-          "--headless\n",
-          stderr);
+    if (!options.screenshot.empty() || options.fullscreen) {
+      std::fputs("skidlane: --screenshot and --fullscreen need the window; drop --headless\n",
+                 stderr);
       return 2;
     }
-    return RunHeadless(options, content, device, std::move(script));
+    return RunHeadless(options, content, device, std::move(script), quality);
   }
 
 #ifdef SKIDLANE_HAS_DESKTOP
@@ -263,6 +302,7 @@ int main(int argc, char** argv) {
   platform::Engine engine({.content_root = content});
   InstallDataServices(engine, options);
   platform::DesktopOptions desktop;
+  desktop.quality = ChooseQuality(engine, quality);
   desktop.setup = [&](platform::Engine& opened) {
     InstallDesktopDevices(opened, options);
     return BuildScene(opened, options);

@@ -1,10 +1,24 @@
 #include "platform/core/transform.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/scene_object.h"
 
 namespace platform {
+
+std::uint64_t Transform::NextStamp() {
+  // Objects of one engine live on its thread, so stamps are compared within one thread only.
+  thread_local std::uint64_t last = 0;
+  return ++last;
+}
+
+std::uint64_t Transform::ChainStamp() const {
+  std::uint64_t highest = stamp_;
+  for (const SceneObject* parent = owner_.Parent(); parent; parent = parent->Parent())
+    highest = std::max(highest, parent->GetTransform().stamp_);
+  return highest;
+}
 
 const Transform* Transform::ParentTransform() const {
   const SceneObject* parent = owner_.Parent();
@@ -19,6 +33,7 @@ Vector3 Transform::Position() const {
 void Transform::SetPosition(const Vector3& position) {
   const Transform* parent = ParentTransform();
   local_position_ = parent ? parent->InverseTransformPoint(position) : position;
+  Touch();
 }
 
 Quaternion Transform::Rotation() const {
@@ -29,6 +44,7 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(const Quaternion& rotation) {
   const Transform* parent = ParentTransform();
   local_rotation_ = glm::normalize(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+  Touch();
 }
 
 Vector3 Transform::LossyScale() const {

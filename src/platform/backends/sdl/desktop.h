@@ -27,6 +27,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/result.h"
 #include "platform/device/device.h"
+#include "platform/render/quality.h"
 
 namespace platform {
 
@@ -48,6 +49,9 @@ struct DesktopOptions {
   // On exit, one line each: when the first frame was presented, and the mean CPU time per
   // frame of the simulation and of building the draw lists.
   bool report_timings = false;
+  // Render quality: a fixed level, or auto (starts at `level`, follows the frame time). Auto
+  // stays put while taking a screenshot, so screenshots do not depend on the machine's load.
+  QualityChoice quality;
   // Runs once the window and its context are open, before the first frame: the place to open
   // sound and build the scene, so a machine without a display hears nothing of them. False
   // ends the run with exit code 1.
