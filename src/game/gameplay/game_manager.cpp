@@ -5,9 +5,9 @@
 #include "game/gameplay/camera_animation.h"
 #include "game/gameplay/generate_path.h"
 #include "game/gameplay/player_manager.h"
+#include "game/gameplay/screen_switch.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_script.h"
-#include "game/screens/game_ui_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/services/event_log_manager.h"
 #include "game/services/event_manager.h"
@@ -20,7 +20,7 @@
 namespace skidlane {
 
 using platform::Vector3;
-using UIType = GameUIManager::UIType;
+using UIType = ScreenSwitch::UIType;
 
 SKIDLANE_COMPONENT(GameManager);
 
@@ -47,12 +47,14 @@ void GameManager::OnCreate() {
   log_was_enabled_ = platform::Log::Enabled();
   platform::Log::SetEnabled(false);
   platform::SingleInstance<GameManager>::Claim(this);
+  platform::SingleInstance<LevelFlow>::Claim(this);
 }
 
 void GameManager::OnDestroy() {
   // The log switch is per thread; the next game on it starts with the log as it was.
   platform::Log::SetEnabled(log_was_enabled_);
   platform::SingleInstance<GameManager>::Release(this);
+  platform::SingleInstance<LevelFlow>::Release(this);
 }
 
 void GameManager::OnFirstFrame() {
@@ -308,7 +310,7 @@ void GameManager::GameInit(bool showMenu) {
   initPlayer();
   isLevelFirstTouch = false;
   if (showMenu) {
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->ShowUI(UIType::_MENU);
+    if (ScreenSwitch* ui = ScreenSwitch::Instance()) ui->ShowUI(UIType::_MENU);
   }
   // The rating request after the first level belongs to the settings screens.
 }
@@ -319,7 +321,7 @@ void GameManager::GameStart() {
   CoinInGame = 0;
   if (hitEff) hitEff->SetActive(false);
   IsBlockTouch = false;
-  if (GameUIManager* ui = GameUIManager::Instance()) ui->ShowUI(UIType::_INGAME);
+  if (ScreenSwitch* ui = ScreenSwitch::Instance()) ui->ShowUI(UIType::_INGAME);
   if (EventLogManager* log = EventLogManager::Instance()) log->LogGameStart();
 }
 
@@ -356,7 +358,7 @@ platform::Sequence GameManager::watiForComplete() {
   co_await platform::Wait(1.2f);
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioLevelComplete();
   auto next_screen = [] {
-    GameUIManager* ui = GameUIManager::Instance();
+    ScreenSwitch* ui = ScreenSwitch::Instance();
     if (!ui) return;
     if (ApplicationModel::IsChestLevel())
       ui->ShowUI(UIType::_CHEST);
@@ -365,7 +367,7 @@ platform::Sequence GameManager::watiForComplete() {
     else
       ui->ShowUI(UIType::_LEVELCOMPLETE);
   };
-  if (GameUIManager* ui = GameUIManager::Instance())
+  if (ScreenSwitch* ui = ScreenSwitch::Instance())
     ui->JingXiPopUpTry(next_screen);
   else
     next_screen();
@@ -389,7 +391,7 @@ void GameManager::hitInPos(Vector3 pos) {
 
 platform::Sequence GameManager::watiForLose() {
   co_await platform::Wait(1.2f);
-  if (GameUIManager* ui = GameUIManager::Instance()) ui->ShowUI(UIType::_LEVELFAIL);
+  if (ScreenSwitch* ui = ScreenSwitch::Instance()) ui->ShowUI(UIType::_LEVELFAIL);
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioLevelFail();
   co_await platform::Wait(1.3f);
   if (hitEff) hitEff->SetActive(false);
@@ -426,7 +428,7 @@ void GameManager::ResetLevel() {
 platform::Sequence GameManager::watiForRetryStart() {
   if (currentPlayer) currentPlayer->Object().SetActive(true);
   if (secondPlayer) secondPlayer->Object().SetActive(true);
-  if (GameUIManager* ui = GameUIManager::Instance()) ui->ShowUI(UIType::_INGAME);
+  if (ScreenSwitch* ui = ScreenSwitch::Instance()) ui->ShowUI(UIType::_INGAME);
   CoinInGame = 0;
   if (hitEff) hitEff->SetActive(false);
   co_await platform::Wait(0.5f);

@@ -1,6 +1,5 @@
 #include "game/screens/complete_second_step.h"
 
-#include "game/garage/skin_progress.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/screens/level_progress.h"
 #include "game/services/progress/application_model.h"

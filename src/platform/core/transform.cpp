@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 #include "platform/core/scene_object.h"
 
@@ -25,14 +26,35 @@ const Transform* Transform::ParentTransform() const {
   return parent ? &parent->GetTransform() : nullptr;
 }
 
+// Positions go up and down the chain one parent at a time (scale, rotate, move), which is the
+// same mapping as the parents' matrices without building or inverting any.
 Vector3 Transform::Position() const {
-  const Transform* parent = ParentTransform();
-  return parent ? parent->TransformPoint(local_position_) : local_position_;
+  Vector3 p = local_position_;
+  for (const SceneObject* parent = owner_.Parent(); parent; parent = parent->Parent()) {
+    const Transform& t = parent->GetTransform();
+    p = t.local_position_ + t.local_rotation_ * (t.local_scale_ * p);
+  }
+  return p;
 }
 
 void Transform::SetPosition(const Vector3& position) {
-  const Transform* parent = ParentTransform();
-  local_position_ = parent ? parent->InverseTransformPoint(position) : position;
+  constexpr std::size_t kShallow = 16;
+  const Transform* chain[kShallow];
+  std::vector<const Transform*> deep;
+  std::size_t depth = 0;
+  for (const SceneObject* parent = owner_.Parent(); parent; parent = parent->Parent()) {
+    if (depth < kShallow)
+      chain[depth] = &parent->GetTransform();
+    else
+      deep.push_back(&parent->GetTransform());
+    ++depth;
+  }
+  Vector3 p = position;
+  for (std::size_t i = depth; i-- > 0;) {  // from the root down
+    const Transform& t = i < kShallow ? *chain[i] : *deep[i - kShallow];
+    p = (glm::inverse(t.local_rotation_) * (p - t.local_position_)) / t.local_scale_;
+  }
+  local_position_ = p;
   Touch();
 }
 

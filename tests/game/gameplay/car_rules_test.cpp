@@ -171,7 +171,7 @@ TEST(BossLevel, TruckDrivesOffWithTheParkedCar) {
   skidlane::LevelScript& level = *game.Game().levelManager->level;
   ASSERT_TRUE(level.playerLst);
   ASSERT_EQ(level.playerLst->size(), 1u);
-  PlayerManager& parked = *level.playerLst->front();
+  auto& parked = static_cast<PlayerManager&>(*level.playerLst->front());
   EXPECT_TRUE(parked.playerBody->IsKinematic());
   const float z = parked.GetTransform().Position().z;
   game.Run().Seconds(3);

@@ -34,7 +34,7 @@ class NewCarTest : public ::testing::Test {
     return game.GetEngine().FindComponent<skidlane::LevelComplete>(true)->Object();
   }
   SkinProgress& Meter() { return *Screen().Find("SecondStep/Meter")->GetComponent<SkinProgress>(); }
-  NewSkinPage& Page() { return *GameUIManager::Instance()->newSkinPage; }
+  NewSkinPage& Page() { return *static_cast<NewSkinPage*>(GameUIManager::Instance()->newSkinPage); }
   std::string Percent() { return Meter().fillText->text; }
   void Tap(platform::SceneObject& control) {
     game.Run().Tap(platform::ui::Bounds(platform::ui::ScreenCorners(control)).Center());

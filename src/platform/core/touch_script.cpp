@@ -1,4 +1,4 @@
-#include "platform/backends/headless/touch_script.h"
+#include "platform/core/touch_script.h"
 
 #include <charconv>
 #include <cmath>
