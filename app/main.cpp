@@ -24,8 +24,10 @@
 #include "platform/backends/headless/headless.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/frame_stats.h"
 #include "platform/core/touch_script.h"
 #include "platform/device/device_presets.h"
+#include "platform/render/quality.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #ifdef SKIDLANE_HAS_DESKTOP
@@ -58,6 +60,7 @@ struct Options {
   int level = 0;                      // developer's jump: 1-based level number, 0 none
   bool debug_ui = false;              // developer's debug button (Dear ImGui), in the window
   std::optional<std::uint32_t> seed;  // of the random source; empty: drawn and reported
+  std::string quality;                // empty: the player's stored setting
 };
 
 // The engine of this run, its random source seeded from --seed or from a drawn seed that the
@@ -226,13 +229,29 @@ bool WaitForGameScene(platform::HeadlessRunner& runner) {
   return false;
 }
 
+// The quality asked for on the command line becomes the player's setting; without one, the
+// stored setting holds (auto when there is none).
+platform::QualityChoice ChooseQuality(platform::Engine& engine,
+                                      const std::optional<platform::QualityChoice>& asked) {
+  platform::SettingsStore& store = platform::Services::Of(engine).GetStore();
+  if (asked) {
+    store.SetText(platform::kQualityKey, platform::QualityName(*asked));
+    return *asked;
+  }
+  platform::Result<platform::QualityChoice> stored =
+      platform::ParseQuality(store.GetText(platform::kQualityKey));
+  return stored ? *stored : platform::QualityChoice{};
+}
+
 int RunHeadless(const Options& options, const std::filesystem::path& content,
                 const std::optional<platform::DeviceInfo>& device,
-                std::optional<platform::TouchScript> script) {
+                std::optional<platform::TouchScript> script,
+                const std::optional<platform::QualityChoice>& quality) {
   platform::Engine engine(EngineFor(options, content));
   platform::HeadlessRunner runner(engine);
   if (device) runner.SetDevice(*device);
   if (!InstallDataServices(engine, options)) return kSaveInUse;
+  ChooseQuality(engine, quality);  // nothing is drawn, but the choice is kept
   if (!BuildScene(engine, options)) return 1;
   if (script) runner.PlayScript(std::move(*script));
   const int frames = options.frames > 0 ? options.frames : kHeadlessFrames;
@@ -253,7 +272,15 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
                 skidlane::ApplicationModel::CurrentLevel());
     return all_won ? 0 : 1;
   }
-  runner.Frames(frames);
+  platform::FrameTimings timings;
+  double first_frame = -1;
+  for (int i = 0; i < frames; ++i) {
+    const double before = platform::ThreadCpuSeconds();
+    runner.Frame();
+    if (options.stats) timings.Add(platform::ThreadCpuSeconds() - before, 0);
+    if (i == 0 && options.stats) first_frame = platform::SecondsSinceProcessStart();
+  }
+  if (options.stats) timings.Report(first_frame, "simulated", glm::ivec2(0), false);
 
   std::printf("skidlane: ran %d frames headless (%.2f s of game time)\n", frames,
               engine.GetTime().GameTime());
@@ -296,13 +323,18 @@ int main(int argc, char** argv) {
                  "Y fractions of the screen from its top-left corner")
       ->option_text("FILE");
   app.add_flag("--stats", options.stats,
-               "On exit, print when the first frame was presented and the CPU time per frame");
+               "On exit, print when the first frame was presented (headless: simulated) and the "
+               "CPU time per frame");
   app.add_option("--level", options.level,
                  "Developer: start at level N (1 is the first) through the game's level jump")
       ->check(CLI::PositiveNumber);
   app.add_flag(
       "--debug-ui", options.debug_ui,
       "Developer: the test bench's debug button (Dear ImGui) over the game, in the window");
+  app.add_option("--quality", options.quality,
+                 "Render quality low|medium|high|auto, kept as the player's setting (auto: "
+                 "follows the frame time)")
+      ->option_text("LEVEL");
   app.add_option("--autoplay", options.autoplay,
                  "Play this many levels by itself, then exit (headless)")
       ->check(CLI::PositiveNumber);
@@ -327,6 +359,15 @@ int main(int argc, char** argv) {
     }
     device = *preset;
   }
+  std::optional<platform::QualityChoice> quality;
+  if (!options.quality.empty()) {
+    platform::Result<platform::QualityChoice> parsed = platform::ParseQuality(options.quality);
+    if (!parsed) {
+      std::fprintf(stderr, "skidlane: --quality: %s\n", parsed.error().c_str());
+      return 2;
+    }
+    quality = *parsed;
+  }
   std::optional<platform::TouchScript> script;
   if (!options.script.empty()) {
     platform::Result<platform::TouchScript> loaded = platform::TouchScript::Load(options.script);
@@ -341,14 +382,13 @@ int main(int argc, char** argv) {
   // A bug report starting from the log names the build and the content it ran with.
   platform::Log::Info(skidlane::VersionLine() + ", content " + content.string());
   if (options.headless) {
-    if (!options.screenshot.empty() || options.fullscreen || options.stats || options.debug_ui) {
+    if (!options.screenshot.empty() || options.fullscreen || options.debug_ui) {
       std::fputs(
-          "skidlane: --screenshot, --fullscreen, --stats and --debug-ui need the window; drop "
-          "--headless\n",
+          "skidlane: --screenshot, --fullscreen and --debug-ui need the window; drop --headless\n",
           stderr);
       return 2;
     }
-    return RunHeadless(options, content, device, std::move(script));
+    return RunHeadless(options, content, device, std::move(script), quality);
   }
 
 #ifdef SKIDLANE_HAS_DESKTOP
@@ -362,6 +402,7 @@ int main(int argc, char** argv) {
   platform::Engine engine(EngineFor(options, content));
   if (!InstallDataServices(engine, options)) return kSaveInUse;
   platform::DesktopOptions desktop;
+  desktop.quality = ChooseQuality(engine, quality);
   desktop.setup = [&](platform::Engine& opened) {
     InstallDesktopDevices(opened, options);
     return BuildScene(opened, options);

@@ -1,12 +1,14 @@
 // Cost of the game while a car drifts: logic, physics and tweens of one headless frame, and
 // how fast whole shots simulate.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <vector>
 
+#include "bench_dir.h"
 #include "game/app/game_app.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/player_manager.h"
@@ -18,9 +20,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // A game whose current level is the 1-2-1 test fixture.
 struct FixtureGame {
-  fs::path overlay = fs::temp_directory_path() / "skidlane-bench-overlay";
+  bench::TempDir folder;
+  fs::path overlay = folder.path();
   platform::Engine engine;
   platform::HeadlessRunner run{engine};
   FixtureGame() {
@@ -35,10 +44,6 @@ struct FixtureGame {
     (void)skidlane::BuildGameScene(engine);
     run.Frames(2);
     run.Tap({540, 800}, 2);
-  }
-  ~FixtureGame() {
-    std::error_code ignored;
-    fs::remove_all(overlay, ignored);
   }
   skidlane::GameManager& Game() { return *skidlane::GameManager::Instance(); }
   void Fire(float x) {
@@ -77,19 +82,24 @@ void BM_FrameWhileDrifting(benchmark::State& state) {
 BENCHMARK(BM_FrameWhileDrifting)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_WholeShot(benchmark::State& state) {
-  double simulated = 0, wall = 0;
+  double simulated = 0, wall = 0, cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     FixtureGame game;
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = ThreadCpuSeconds();
     const double before = game.engine.GetTime().GameTime();
     game.Fire(540);
     game.run.Until([&] { return !game.Game().IsBlockTouch; }, 600);  // parked and slid on
     simulated += game.engine.GetTime().GameTime() - before;
+    cpu += ThreadCpuSeconds() - cpu_start;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   state.counters["simulated_s_per_wall_s"] = simulated / wall;
+  // On a shared machine the wall clock counts other programs' time too.
+  state.counters["simulated_s_per_cpu_s"] = simulated / cpu;
+  state.counters["shot_simulated_s"] = simulated / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WholeShot)->Unit(benchmark::kMillisecond)->Iterations(20);
 

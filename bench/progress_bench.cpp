@@ -1,11 +1,11 @@
 // The saved state through the progress model, on a real SQLite file.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench_dir.h"
 #include "game/services/progress/application_model.h"
 #include "platform/core/engine.h"
 #include "platform/services/services.h"
@@ -18,19 +18,11 @@ using skidlane::ApplicationModel;
 
 class BenchDir {
  public:
-  BenchDir() {
-    std::string pattern = (fs::temp_directory_path() / "skidlane-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~BenchDir() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path File() const { return path_ / platform::kSettingsFileName; }
+  const fs::path& path() const { return dir_.path(); }
+  fs::path File() const { return dir_.path() / platform::kSettingsFileName; }
 
  private:
-  fs::path path_;
+  bench::TempDir dir_;
 };
 
 bool UseSaveFile(platform::Engine& engine, const fs::path& file, benchmark::State& state) {
@@ -102,9 +94,12 @@ void BM_BuildModelAndLoadFullSave(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+// The set-up outside the timed part costs far more than the part itself: a fixed count keeps
+// the run to a few seconds.
 BENCHMARK(BM_BuildModelAndLoadFullSave)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
+    ->Iterations(200)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // The same with opening the save file: what a game start pays for its saved state.

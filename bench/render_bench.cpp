@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_dir.h"
 #include "game/app/game_app.h"
 #include "game/services/progress/application_model.h"
 #include "platform/backends/headless/headless.h"
@@ -25,7 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct AimingGame {
-  fs::path overlay = fs::temp_directory_path() / "skidlane-bench-render-overlay";
+  bench::TempDir folder;
+  fs::path overlay = folder.path();
   platform::Engine engine;
   platform::HeadlessRunner run{engine};
   AimingGame() {
@@ -44,10 +46,6 @@ struct AimingGame {
     run.Frames(12);
     run.MoveTo({760, 800});
     run.Frames(2);
-  }
-  ~AimingGame() {
-    std::error_code ignored;
-    fs::remove_all(overlay, ignored);
   }
 };
 

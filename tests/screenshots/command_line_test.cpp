@@ -107,4 +107,10 @@ TEST_F(CommandLine, WindowOnlyOptionsAreRefusedHeadless) {
   EXPECT_FALSE(fs::exists(dir_ / "x.png"));
 }
 
+TEST_F(CommandLine, StatsWorkHeadless) {
+  ASSERT_EQ(Run("--headless --frames 30 --stats"), 0) << output_;
+  EXPECT_NE(output_.find("first frame simulated"), std::string::npos) << output_;
+  EXPECT_NE(output_.find("then over 29 frames: simulation"), std::string::npos) << output_;
+}
+
 }  // namespace

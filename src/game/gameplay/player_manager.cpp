@@ -13,6 +13,7 @@
 #include "game/services/progress/application_model.h"
 #include "game/services/progress/skin_controller.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/core/tween.h"
 
 namespace skidlane {
@@ -26,6 +27,7 @@ namespace {
 constexpr float kShotMass = 5;
 constexpr float kParkDistance = 3;  // the car's centre must come closer than this to the slot's
 constexpr float kRampPull = 45;     // extra downward pull while flying, per second squared
+constexpr float kSpeedUpSeconds = 0.1f;
 }  // namespace
 
 void PlayerManager::Fields(platform::FieldSet<PlayerManager>& f) {
@@ -121,9 +123,13 @@ float PlayerManager::DriftSpin(float a) {
   return 90 + a * a / 40 * 2.5f;
 }
 
+// The phases change on the physics step at which the shot model's phase ends, whatever the
+// frame rate: the first step after the release is the model's time 0. A phase end inside a
+// step takes that step's share of the lateral push, so the car's velocity matches the model's.
 platform::Sequence PlayerManager::waitForDrift(float angle) {
   currentAngle = angle;
-  co_await platform::Wait(0.1f);
+  constexpr float kStep = platform::Time::kFixedStep;
+  co_await platform::PhysicsSteps(static_cast<int>(std::lround(kSpeedUpSeconds / kStep)));
   GameManager* game = GameManager::Instance();
   if (!game) co_return;
   const float spin = DriftSpin(angle);
@@ -134,7 +140,15 @@ platform::Sequence PlayerManager::waitForDrift(float angle) {
       .SetDelay(0.07f);
   playerBody->SetVelocity(game->ShootVel);
   playerConstantForce->SetForce(game->SlowDownAcc * playerBody->Mass());
-  co_await platform::Wait(game->CurrentSlowDownTime);
+  const float steps = game->CurrentSlowDownTime / kStep;
+  const int whole = static_cast<int>(std::floor(steps + 1e-3f));
+  const float share = steps - static_cast<float>(whole);
+  co_await platform::PhysicsSteps(whole);
+  if (share > 1e-3f) {
+    const Vector3 force = playerConstantForce->Force();
+    playerConstantForce->SetForce({force.x * share, force.y, force.z});
+    co_await platform::PhysicsSteps(1);
+  }
   const Vector3 force = playerConstantForce->Force();
   playerConstantForce->SetForce({0, force.y, force.z});
 }

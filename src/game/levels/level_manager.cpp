@@ -7,6 +7,7 @@
 #include "game/services/progress/application_model.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
 #include "platform/core/tween.h"
 
 namespace skidlane {
@@ -36,11 +37,24 @@ bool LevelManager::generateLevelByName(const std::string& levelName) {
     return false;
   }
   load_error_.clear();
+  releaseLeftLevels(levelName);
   level = script;
   levelParts = script->GetLevelParts();
   for (LevelPart* part : levelParts)
     ApplicationModel::CurrentParkCnt() += static_cast<int>(part->GetParkingScripts().size());
   return true;
+}
+
+void LevelManager::releaseLeftLevels(const std::string& levelName) {
+  // The level in play (a retry rebuilds it) and the next one stay; the rest are left behind.
+  std::vector<std::string> keep{"Level/" + levelName};
+  const std::vector<std::string>& names = ApplicationModel::LevelNameLst();
+  if (!names.empty()) {
+    const int count = static_cast<int>(names.size());
+    const int next = ((ApplicationModel::CurrentLevel() + 1) % count + count) % count;
+    keep.push_back("Level/" + names[static_cast<std::size_t>(next)]);
+  }
+  GetEngine().GetResources().ReleaseTemplates("Level/", keep);
 }
 
 void LevelManager::InitLevel() {

@@ -37,6 +37,7 @@ class LevelManager : public platform::Component {
   const std::string& LoadError() const { return load_error_; }
 
  private:
+  void releaseLeftLevels(const std::string& levelName);
   void destroyLevel();
   std::string load_error_;
 };

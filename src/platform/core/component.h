@@ -55,8 +55,9 @@ class Component {
   virtual void OnCreate() {}
   virtual void OnActivate() {}
   virtual void OnFirstFrame() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnFrame() {}
+  // The base versions mark the hook unused, so the frame loop stops calling it.
+  virtual void OnPhysicsStep() { step_hook_unused_ = true; }
+  virtual void OnFrame() { frame_hook_unused_ = true; }
   virtual void OnDeactivate() {}
   virtual void OnDestroy() {}
   virtual void OnContactBegin(const Contact&) {}
@@ -84,7 +85,11 @@ class Component {
   bool activated_ = false;  // OnActivate ran without its OnDeactivate
   bool started_ = false;    // OnFirstFrame ran
   bool destroying_ = false;
-  int live_slot_ = -1;  // index in the engine's list of created components
+  bool step_hook_unused_ = false;
+  bool frame_hook_unused_ = false;
+  int live_slot_ = -1;   // index in the engine's list of created components
+  int step_slot_ = -1;   // index in the engine's list of OnPhysicsStep receivers
+  int frame_slot_ = -1;  // index in the engine's list of OnFrame receivers
 };
 
 }  // namespace platform

@@ -63,6 +63,7 @@ SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
   SceneObject& object = NewObject(std::move(name));
   if (parent) {
     object.parent_ = parent;
+    object.ParentChanged();
     parent->children_.push_back(&object);
     if (parent->in_scene_) JoinScene(object);
   } else {
@@ -120,6 +121,7 @@ Result<SceneObject*> Engine::Instantiate(const TemplateNode& node, SceneObject* 
   SceneObject& root = **built;
   if (parent) {
     root.parent_ = parent;
+    root.ParentChanged();
     parent->children_.push_back(&root);
     if (parent->in_scene_) JoinScene(root);
   } else {
@@ -163,10 +165,7 @@ void Engine::Activate(SceneObject& object) {
     if (c->destroying_ && c->created_) continue;
     if (!object.active_in_hierarchy_) return;  // a hook switched the object off again
     if (!c->created_) {
-      c->created_ = true;
-      c->live_slot_ = static_cast<int>(live_.size());
-      live_.push_back(c);
-      ++live_count_;
+      Register(*c);
       c->OnCreate();
     }
     if (c->enabled_ && object.active_in_hierarchy_ && !c->activated_ && !c->destroying_)
@@ -198,14 +197,56 @@ void Engine::DeactivateComponent(Component& component) {
 void Engine::OnComponentAdded(Component& component) {
   SceneObject& object = *component.object_;
   if (!object.in_scene_ || !object.active_in_hierarchy_) return;
-  component.created_ = true;
-  component.live_slot_ = static_cast<int>(live_.size());
-  live_.push_back(&component);
-  ++live_count_;
+  Register(component);
   component.OnCreate();
   if (component.enabled_ && object.active_in_hierarchy_ && !component.activated_ &&
       !component.destroying_)
     ActivateComponent(component);
+}
+
+void Engine::Register(Component& component) {
+  component.created_ = true;
+  component.live_slot_ = static_cast<int>(live_.size());
+  live_.push_back(&component);
+  ++live_count_;
+  component.step_slot_ = static_cast<int>(step_hooks_.size());
+  step_hooks_.push_back(&component);
+  component.frame_slot_ = static_cast<int>(frame_hooks_.size());
+  frame_hooks_.push_back(&component);
+}
+
+void Engine::Unregister(Component& component) {
+  if (component.live_slot_ >= 0) {
+    live_[component.live_slot_] = nullptr;
+    component.live_slot_ = -1;
+    --live_count_;
+  }
+  if (component.step_slot_ >= 0) {
+    step_hooks_[component.step_slot_] = nullptr;
+    component.step_slot_ = -1;
+    ++hook_holes_;
+  }
+  if (component.frame_slot_ >= 0) {
+    frame_hooks_[component.frame_slot_] = nullptr;
+    component.frame_slot_ = -1;
+    ++hook_holes_;
+  }
+}
+
+void Engine::CompactLists() {
+  if (live_count_ * 2 < live_.size()) {
+    std::erase(live_, nullptr);
+    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->live_slot_ = static_cast<int>(i);
+  }
+  if (hook_holes_ * 2 > step_hooks_.size() + frame_hooks_.size()) {
+    std::erase(step_hooks_, nullptr);
+    for (std::size_t i = 0; i < step_hooks_.size(); ++i)
+      step_hooks_[i]->step_slot_ = static_cast<int>(i);
+    std::erase(frame_hooks_, nullptr);
+    for (std::size_t i = 0; i < frame_hooks_.size(); ++i)
+      frame_hooks_[i]->frame_slot_ = static_cast<int>(i);
+    hook_holes_ = 0;
+  }
 }
 
 void Engine::RunPendingFirstFrames() {
@@ -236,21 +277,35 @@ void Engine::Frame(float seconds) {
   fixed_accumulator_ += time_.delta_time_;
   while (fixed_accumulator_ + kStepEpsilon >= Time::kFixedStep) {
     fixed_accumulator_ -= Time::kFixedStep;
-    const std::size_t count = live_.size();
+    sequences_.ResumeStepDue();
+    const std::size_t count = step_hooks_.size();
     for (std::size_t i = 0; i < count; ++i) {
-      Component* c = live_[i];
-      if (c && c->activated_ && c->started_) c->OnPhysicsStep();
+      Component* c = step_hooks_[i];
+      if (!c || !c->activated_ || !c->started_) continue;
+      c->OnPhysicsStep();
+      if (c->step_hook_unused_ && c->step_slot_ >= 0) {
+        step_hooks_[c->step_slot_] = nullptr;
+        c->step_slot_ = -1;
+        ++hook_holes_;
+      }
     }
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(Time::kFixedStep);
+    sequences_.EndPhysicsStep();
     RunPendingFirstFrames();
   }
   if (fixed_accumulator_ < 0) fixed_accumulator_ = 0;
 
   RunPendingFirstFrames();
-  const std::size_t count = live_.size();
+  const std::size_t count = frame_hooks_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = live_[i];
-    if (c && c->activated_ && c->started_) c->OnFrame();
+    Component* c = frame_hooks_[i];
+    if (!c || !c->activated_ || !c->started_) continue;
+    c->OnFrame();
+    if (c->frame_hook_unused_ && c->frame_slot_ >= 0) {
+      frame_hooks_[c->frame_slot_] = nullptr;
+      c->frame_slot_ = -1;
+      ++hook_holes_;
+    }
   }
 
   sequences_.ResumeDue();
@@ -275,21 +330,14 @@ void Engine::FlushDestroyed() {
     for (SceneObject* o : objects)
       if (object_index_.count(o)) DestroyNow(*o);
   }
-  if (live_count_ * 2 < live_.size()) {
-    std::erase(live_, nullptr);
-    for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->live_slot_ = static_cast<int>(i);
-  }
+  CompactLists();
 }
 
 void Engine::DestroyComponentNow(Component& component) {
   sequences_.StopOwnedBy(&component);
   DeactivateComponent(component);
   if (component.created_) component.OnDestroy();
-  if (component.live_slot_ >= 0) {
-    live_[component.live_slot_] = nullptr;
-    component.live_slot_ = -1;
-    --live_count_;
-  }
+  Unregister(component);
   component.lifetime_.End();
   auto& list = component.object_->components_;
   auto found =
@@ -315,11 +363,7 @@ void Engine::DestroyNow(SceneObject& object) {
   for (SceneObject* o : tree) {
     for (auto& c : o->components_) {
       if (c->created_ && !c->lifetime_.Ended()) c->OnDestroy();
-      if (c->live_slot_ >= 0) {
-        live_[c->live_slot_] = nullptr;
-        c->live_slot_ = -1;
-        --live_count_;
-      }
+      Unregister(*c);
       c->lifetime_.End();
     }
   }
@@ -348,6 +392,7 @@ void Engine::Unlink(SceneObject& object) {
   if (object.parent_) {
     std::erase(object.parent_->children_, &object);
     object.parent_ = nullptr;
+    object.ParentChanged();
   } else {
     std::erase(roots_, &object);
   }

@@ -7,8 +7,9 @@
 //   SceneObject& root = engine.CreateObject("Level");
 //   engine.Frame(1.0f / 60);   // input, physics steps, frame hooks, sequences, tweens, cleanup
 //
-// Frame order: input -> physics steps (component steps, then each system's step and reports)
-// -> OnFrame -> sequences -> tweens -> systems' frame end -> destruction of marked objects.
+// Frame order: input -> physics steps (sequences waiting on steps, component steps, then each
+// system's step and reports) -> OnFrame -> sequences -> tweens -> systems' frame end -> destruction
+// of marked objects.
 #pragma once
 
 #include <cstdint>
@@ -145,6 +146,9 @@ class Engine {
   void DeactivateComponent(Component& component);
   void OnComponentAdded(Component& component);
   void RunPendingFirstFrames();
+  void Register(Component& component);    // a component is created: it joins the lists
+  void Unregister(Component& component);  // it is destroyed: it leaves them
+  void CompactLists();
   void FlushDestroyed();
   void DestroyNow(SceneObject& object);
   void FreeTree(SceneObject& object);  // frees a subtree whose hooks have run
@@ -167,6 +171,11 @@ class Engine {
   std::vector<SceneObject*> roots_;
   std::vector<Component*> live_;  // created components in creation order; null = removed
   std::size_t live_count_ = 0;
+  // Created components whose OnPhysicsStep / OnFrame may do something, in creation order; a
+  // component leaves once its base hook has run. Null = removed.
+  std::vector<Component*> step_hooks_;
+  std::vector<Component*> frame_hooks_;
+  std::size_t hook_holes_ = 0;
   std::vector<Component*> pending_first_frame_;
   std::vector<SceneObject*> doomed_objects_;
   std::vector<Component*> doomed_components_;

@@ -191,6 +191,24 @@ Result<const TemplateNode*> Resources::LoadTemplate(std::string_view name) {
   return node;
 }
 
+std::size_t Resources::ReleaseTemplates(std::string_view folder,
+                                        const std::vector<std::string>& keep) {
+  std::string prefix(folder);
+  if (prefix.empty() || prefix.back() != '/') prefix += '/';
+  std::size_t released = 0;
+  for (auto it = templates_.begin(); it != templates_.end();) {
+    const std::string& name = it->first;
+    const bool under = name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0;
+    if (under && std::find(keep.begin(), keep.end(), name) == keep.end()) {
+      it = templates_.erase(it);
+      ++released;
+    } else {
+      ++it;
+    }
+  }
+  return released;
+}
+
 std::vector<std::string> Resources::List(std::string_view folder,
                                          std::string_view extension) const {
   std::vector<std::string> names;

@@ -1,6 +1,7 @@
 // Resources under the content folder, by name: "Level/Level1_1" is content/Level/Level1_1.json.
 // Names are checked before the file system is touched: no "..", no backslash, no absolute path.
-// Parsed templates are cached per name for the life of the engine.
+// Parsed templates are cached per name until released: a game that moves through many levels
+// releases the ones it has left, so its memory stays flat.
 //   Result<const TemplateNode*> level = engine.GetResources().LoadTemplate("Level/Level1_1");
 #pragma once
 
@@ -54,7 +55,12 @@ class Resources {
   static constexpr int kMaxTemplateDepth = 64;
   static constexpr int kMaxJsonDepth = 256;
 
+  // The pointer stays valid until the template is released.
   Result<const TemplateNode*> LoadTemplate(std::string_view name);
+  // Drops the cached templates under `folder` ("Level/") except those named in `keep`; a later
+  // load reads the file again. Objects already built from a template do not refer to it.
+  std::size_t ReleaseTemplates(std::string_view folder, const std::vector<std::string>& keep);
+  std::size_t CachedTemplateCount() const { return templates_.size(); }
   // Parses a template from JSON text; `source` names it in error messages.
   static Result<TemplateNode> ParseTemplate(std::string_view json_text, std::string_view source);
 

@@ -35,6 +35,19 @@ void SceneObject::UpdateHierarchyActivity(bool parent_active) {
     if (child->parent_ == this) child->UpdateHierarchyActivity(active_in_hierarchy_);
 }
 
+namespace {
+thread_local std::uint64_t g_hierarchy_epoch = 0;
+}
+
+std::uint64_t SceneObject::HierarchyEpoch() {
+  return g_hierarchy_epoch;
+}
+
+void SceneObject::ParentChanged() {
+  ++g_hierarchy_epoch;
+  transform_.Touch();
+}
+
 void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
   if (parent == parent_ || parent == this) return;
   if (parent && parent->IsDescendantOf(*this)) return;  // would make a cycle
@@ -43,6 +56,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_pose) {
   const Vector3 scale = transform_.LossyScale();
   engine_.Unlink(*this);
   parent_ = parent;
+  ParentChanged();
   if (parent) {
     parent->children_.push_back(this);
     persistent_ = false;

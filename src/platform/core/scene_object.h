@@ -5,6 +5,7 @@
 //   engine.Destroy(car);   // at the end of the frame, children with it
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,6 +104,10 @@ class SceneObject {
 
   bool IsDestroyed() const { return destroying_; }
   bool Persistent() const { return persistent_; }
+
+  // Rises whenever any object of this thread gets a new parent: what is cached about an
+  // object's ancestors holds while it stays the same.
+  static std::uint64_t HierarchyEpoch();
   const Lifetime& GetLifetime() const { return lifetime_; }
 
  private:
@@ -116,6 +121,8 @@ class SceneObject {
     for (SceneObject* child : children_) child->CollectInChildren<T>(found, include_inactive);
   }
   void UpdateHierarchyActivity(bool parent_active);
+  // The parent pointer changed: the pose derived from the chain and the epoch move on.
+  void ParentChanged();
 
   Engine& engine_;
   std::string name_;

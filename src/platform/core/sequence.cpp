@@ -28,6 +28,15 @@ void WaitNextFrame::await_suspend(Sequence::Handle handle) const noexcept {
   entry->wake_frame = entry->scheduler->GetTime().FrameCount() + 1;
 }
 
+void WaitPhysicsSteps::await_suspend(Sequence::Handle handle) const noexcept {
+  SequenceEntry* entry = handle.promise().entry;
+  SequenceScheduler& scheduler = *entry->scheduler;
+  entry->resume_point = handle;
+  entry->wait = SequenceEntry::WaitKind::kPhysicsStep;
+  entry->wake_step = scheduler.PhysicsStepCount() + static_cast<std::uint64_t>(std::max(steps, 0));
+  scheduler.AddStepWaiter();
+}
+
 void WaitCondition::await_suspend(Sequence::Handle handle) const {
   SequenceEntry* entry = handle.promise().entry;
   entry->resume_point = handle;
@@ -134,12 +143,28 @@ void SequenceScheduler::ResumeDue() {
       case SequenceEntry::WaitKind::kCondition:
         due = time_.FrameCount() >= entry.wake_frame && entry.condition && entry.condition();
         break;
+      case SequenceEntry::WaitKind::kPhysicsStep:
       case SequenceEntry::WaitKind::kNone:
         break;
     }
     if (due) Run(entry);
   }
   if (depth_ == 0) Compact();
+}
+
+void SequenceScheduler::ResumeStepDue() {
+  if (step_waiters_ == 0) return;
+  step_waiters_ = 0;
+  const std::size_t count = entries_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    SequenceEntry& entry = *entries_[i];
+    if (entry.finished || entry.running || entry.wait != SequenceEntry::WaitKind::kPhysicsStep)
+      continue;
+    if (physics_steps_ >= entry.wake_step)
+      Run(entry);  // a further step wait counts itself in again
+    else
+      ++step_waiters_;
+  }
 }
 
 void SequenceScheduler::Compact() {

@@ -3,6 +3,7 @@
 //   Sequence Blink() {
 //     co_await Wait(0.1f);       // seconds of scaled game time
 //     co_await NextFrame();      // resumes in the next frame
+//     co_await PhysicsSteps(5);  // resumes just before the sixth physics step from now
 //     co_await OtherSequence();  // runs another sequence to its end
 //   }
 //   SequenceHandle running = component.StartSequence(Blink());
@@ -101,6 +102,15 @@ struct WaitNextFrame {
   void await_resume() const noexcept {}
 };
 
+// Counts physics steps instead of frames, so what follows lands on the step grid whatever the
+// frame rate: the sequence resumes right before the step after the `steps`-th one.
+struct WaitPhysicsSteps {
+  int steps = 0;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Sequence::Handle handle) const noexcept;
+  void await_resume() const noexcept {}
+};
+
 struct WaitCondition {
   std::function<bool()> done;
   bool await_ready() const { return done(); }
@@ -116,6 +126,9 @@ inline WaitSeconds WaitRealtime(float seconds) {
 }
 inline WaitNextFrame NextFrame() {
   return {};
+}
+inline WaitPhysicsSteps PhysicsSteps(int steps) {
+  return {steps};
 }
 inline WaitCondition WaitUntil(std::function<bool()> done) {
   return {std::move(done)};

@@ -59,6 +59,8 @@ namespace {
 constexpr float kMinHalfExtent = 1e-4f;
 constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kMask = btBroadphaseProxy::AllFilter;
+// Room around a body within which moved static colliders get their bounds updated, in units.
+constexpr float kReachMargin = 1.0f;
 
 btVector3 HalfExtents(const Vector3& size, const Vector3& scale) {
   const Vector3 half = glm::max(glm::abs(size * scale) * 0.5f, Vector3(kMinHalfExtent));
@@ -97,8 +99,19 @@ void SteppingWorld::DetectAfterStep() {
 
 // >> world
 
+namespace {
+// A level touches a few dozen pairs at most; Bullet's default pools of 4,096 cost start-up time
+// and memory. Past these sizes Bullet allocates from the heap, so they bound nothing but waste.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+}  // namespace
+
 PhysicsWorldImpl::PhysicsWorldImpl()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<SteppingDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()) {
@@ -113,6 +126,9 @@ PhysicsWorldImpl::PhysicsWorldImpl()
   // would toss a landing box up again.
   world_->getSolverInfo().m_splitImpulse = 1;
   world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
+  // The solver stops iterating once its impulses settle: a car sliding on the ground converges
+  // in a few of the ten iterations.
+  world_->getSolverInfo().m_leastSquaresResidualThreshold = 1e-8f;
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -141,6 +157,16 @@ BodyRecord* PhysicsWorldImpl::OwnerOf(const SceneObject& object) const {
   return nullptr;
 }
 
+BodyRecord* PhysicsWorldImpl::OwnerOf(ColliderRecord& c) const {
+  const std::uint64_t hierarchy = SceneObject::HierarchyEpoch();
+  if (c.owner_hierarchy != hierarchy || c.owner_bodies != bodies_epoch_) {
+    c.owner = OwnerOf(*c.object);
+    c.owner_hierarchy = hierarchy;
+    c.owner_bodies = bodies_epoch_;
+  }
+  return c.owner;
+}
+
 ColliderRecord* PhysicsWorldImpl::Resolve(const btCollisionObject* object, int child) const {
   if (!object) return nullptr;
   if (object->getUserIndex() == kTagCollider)
@@ -163,7 +189,7 @@ PhysicsWorldImpl::Side PhysicsWorldImpl::SideOf(const btCollisionObject* object)
   }
   auto* collider = static_cast<ColliderRecord*>(object->getUserPointer());
   side.trigger = collider->trigger;
-  side.owner = collider->carrier ? collider->carrier : OwnerOf(*collider->object);
+  side.owner = collider->carrier ? collider->carrier : OwnerOf(*collider);
   return side;
 }
 
@@ -347,6 +373,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody& component) {
   component.dirty_ = 0;
   bodies_by_object_[&object] = &b;
   bodies_.push_back(std::move(made));
+  ++bodies_epoch_;
   // Colliders of the object that stood alone become part of the body.
   for (auto& c : colliders_) {
     if (c->object != &object) continue;
@@ -377,6 +404,7 @@ void PhysicsWorldImpl::DestroyBodyRecord(BodyRecord& b) {
   b.in_world = false;
   b.component->record_ = nullptr;
   bodies_by_object_.erase(b.object);
+  ++bodies_epoch_;
   // Its colliders stay, standing alone where the body left them.
   for (ColliderRecord* c : b.solids) {
     c->body = nullptr;
@@ -522,12 +550,25 @@ void PhysicsWorldImpl::SyncRecords() {
     --i;
   }
 
-  for (auto& b : bodies_) b->now = WorldPose(*b->object);
+  // Poses are recomposed only where something up the chain changed since the last step.
+  for (auto& b : bodies_) {
+    const std::uint64_t stamp = b->object->GetTransform().ChainStamp();
+    if (stamp == b->now_stamp) continue;
+    b->now = WorldPose(*b->object);
+    b->now_stamp = stamp;
+  }
   std::vector<BodyRecord*> reshaped;
   for (auto& c : colliders_) {
     BoxCollider& component = *c->component;
     const BodyRecord* body = c->body ? c->body : c->carrier;
-    c->now = body ? body->now : WorldPose(*c->object);
+    if (body) {
+      c->now = body->now;
+      c->now_stamp = 0;
+    } else if (const std::uint64_t stamp = c->object->GetTransform().ChainStamp();
+               stamp != c->now_stamp) {
+      c->now = WorldPose(*c->object);
+      c->now_stamp = stamp;
+    }
     const bool changed = component.shape_dirty_ || component.size_ != c->built_size ||
                          component.center_ != c->built_center || c->now.scale != c->built_scale;
     component.shape_dirty_ = false;
@@ -580,14 +621,52 @@ void PhysicsWorldImpl::PlaceObjects() {
     b->placed = b->now;
     b->has_placed = true;
   }
+  // A moved static collider takes its new pose at once, but its bounds in the broadphase follow
+  // only once a body could reach it: the bounds only find pairs, and static colliders pair with
+  // nothing but bodies and the triggers they carry. So a whole level sliding under the camera
+  // costs a few bound updates near the cars instead of re-inserting every collider every step.
+  bool any_stale = false;
   for (auto& c : colliders_) {
     if (!c->standalone || c->carrier) continue;
-    if (c->has_placed && c->now == c->placed) continue;
-    world_->Invalidate();
-    c->standalone->setWorldTransform(ToBullet(c->now) * Translation(c->center));
+    if (!c->has_placed || c->now != c->placed) {
+      world_->Invalidate();
+      c->standalone->setWorldTransform(ToBullet(c->now) * Translation(c->center));
+      c->placed = c->now;
+      c->has_placed = true;
+      c->bounds_stale = true;
+    }
+    any_stale = any_stale || c->bounds_stale;
+  }
+  if (!any_stale) return;
+  reach_.clear();
+  for (auto& b : bodies_) {
+    if (!b->in_world) continue;
+    // Twice this step's travel, so a push within the step stays covered.
+    const btVector3 travel = b->body->getLinearVelocity().absolute() * (2 * step_seconds_) +
+                             btVector3(kReachMargin, kReachMargin, kReachMargin);
+    Reach reach;
+    b->body->getAabb(reach.min, reach.max);
+    for (const ColliderRecord* trigger : b->triggers) {
+      btVector3 low, high;
+      trigger->standalone->getCollisionShape()->getAabb(trigger->standalone->getWorldTransform(),
+                                                        low, high);
+      reach.min.setMin(low);
+      reach.max.setMax(high);
+    }
+    reach.min -= travel;
+    reach.max += travel;
+    reach_.push_back(reach);
+  }
+  for (auto& c : colliders_) {
+    if (!c->bounds_stale) continue;
+    btVector3 low, high;
+    c->shape->getAabb(c->standalone->getWorldTransform(), low, high);
+    const bool reachable = std::any_of(reach_.begin(), reach_.end(), [&](const Reach& r) {
+      return TestAabbAgainstAabb2(low, high, r.min, r.max);
+    });
+    if (!reachable) continue;
     world_->updateSingleAabb(c->standalone.get());
-    c->placed = c->now;
-    c->has_placed = true;
+    c->bounds_stale = false;
   }
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/player_manager.h"
@@ -118,32 +122,58 @@ class StepCounter : public platform::Component {
   void OnPhysicsStep() override { ++steps; }
 };
 
-// The physics run of a shot follows the model: within 0.35 units over the first second,
-// compared at the physics steps' own times, which is what keeps the preview honest.
-TEST(ShotPhysics, CarFollowsTheClosedFormTrajectory) {
-  for (float angle : {0.0f, 20.0f, -35.0f, 45.0f}) {
-    testing_support::GameHarness game("Fixture_Open");
-    game.Touch(game.XForAngle(0), 2);
-    const float x = game.XForAngle(angle);
-    game.Run().Press({x, 800});
-    game.Run().Frames(12);
-    game.Run().Release();
-    game.Run().Frame();  // released: the shot starts
-    PlayerManager* car = game.Car();
-    ASSERT_TRUE(car->IsDrifting());
-    const platform::Vector3 start = car->GetTransform().Position();
-    auto& counter = game.GetEngine().CreateObject("Steps").AddComponent<StepCounter>();
-    float worst = 0;
-    for (int frame = 0; frame < 60; ++frame) {
-      game.Run().Frame();
-      const float elapsed = static_cast<float>(counter.steps) * platform::Time::kFixedStep;
-      const platform::Vector3 model = game.Game().GetShootPosByTime(elapsed);
-      const platform::Vector3 real = car->GetTransform().Position() - start;
-      worst = std::max(worst, glm::length(platform::Vector2(real.x, real.z) -
-                                          platform::Vector2(model.x, model.z)));
-    }
-    EXPECT_LT(worst, 0.35f) << "angle " << angle;
+// Worst distance, over a whole shot, between the car and the model at the physics steps' own
+// times: the release lands `phase` frames into the step grid's cycle at `fps` frames a second.
+float WorstShotError(float angle, int fps, int phase) {
+  testing_support::GameHarness game("Fixture_Open");
+  game.Run().SetFrameSeconds(1.0f / static_cast<float>(fps));
+  game.Touch(game.XForAngle(0), 2);  // released within 0.1 s: starts the level, fires nothing
+  game.Run().Frames(phase);
+  const float x = game.XForAngle(angle);
+  game.Run().Press({x, 800});
+  game.Run().Frames(fps / 5);  // past the 0.1 s hold
+  game.Run().Release();
+  game.Run().Frame();  // released: the shot starts
+  PlayerManager* car = game.Car();
+  if (!car || !car->IsDrifting()) return 1e9f;
+  const platform::Vector3 start = car->GetTransform().Position();
+  auto& counter = game.GetEngine().CreateObject("Steps").AddComponent<StepCounter>();
+  float worst = 0;
+  while (counter.steps < 200) {  // 4 s: past every open-field shot's end at a border
+    game.Run().Frame();
+    if (!car->IsDrifting()) break;  // a border ends the shot
+    const float elapsed = static_cast<float>(counter.steps) * platform::Time::kFixedStep;
+    const platform::Vector3 model = game.Game().GetShootPosByTime(elapsed);
+    const platform::Vector3 real = car->GetTransform().Position() - start;
+    worst = std::max(worst, glm::length(platform::Vector2(real.x, real.z) -
+                                        platform::Vector2(model.x, model.z)));
   }
+  return worst;
+}
+
+// The physics run of a shot keeps to the preview's promise for every aim, at every frame rate
+// and wherever the release falls between physics steps.
+TEST(ShotPhysics, CarFollowsTheModelAtEveryAngleFrameRateAndPhase) {
+  std::vector<float> angles;
+  for (int a = -45; a <= 45; a += 5) angles.push_back(static_cast<float>(a));
+  for (float a : {31.0f, 34.5f, 38.0f, 42.5f}) {  // inside each wide spin branch
+    angles.push_back(a);
+    angles.push_back(-a);
+  }
+  float worst = 0;
+  for (int fps : {30, 60, 120}) {
+    const int phases = fps / 10;  // the frame and step grids meet again every 0.1 s
+    for (int phase = 0; phase < phases; ++phase) {
+      for (float angle : angles) {
+        const float error = WorstShotError(angle, fps, phase);
+        worst = std::max(worst, error);
+        if (std::getenv("SKIDLANE_SHOT_TABLE"))
+          std::printf("shot error %6.2f deg %3d fps phase %2d: %.3f\n", angle, fps, phase, error);
+        EXPECT_LT(error, 0.35f) << "angle " << angle << " at " << fps << " fps, phase " << phase;
+      }
+    }
+  }
+  RecordProperty("worst_error", std::to_string(worst));
 }
 
 }  // namespace

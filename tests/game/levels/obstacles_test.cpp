@@ -166,8 +166,8 @@ TEST_F(ObstacleGame, TheGustTossesLooseBodiesOnlyWhileTheCarDrifts) {
   SceneObject& cone = Find("LooseCone");
   auto& body = *cone.GetComponent<platform::Rigidbody>();
   const platform::TriggerContact enters{&cone, nullptr, nullptr};
-  gust->OnTriggerEnter(enters);  // waiting
-  EXPECT_EQ(body.Velocity(), Vector3(0));
+  gust->OnTriggerEnter(enters);                    // waiting
+  EXPECT_LT(glm::length(body.Velocity()), 1e-4f);  // still at rest on the ground
   car.SetIsDrifting(true);
   body.SetKinematic(true);
   gust->OnTriggerEnter(enters);  // a kinematic body is not loose

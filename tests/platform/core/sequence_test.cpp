@@ -88,4 +88,34 @@ TEST_F(SequenceTest, CannotStartOnInactiveObject) {
   EXPECT_TRUE(owner.marks.empty());
 }
 
+// Counts the physics steps it has seen, so a step wait can be placed on the step grid.
+class StepWaiter : public Component {
+ public:
+  int steps_seen = 0;
+  std::vector<int> resumed_before;  // steps_seen when each wait ended
+  void OnPhysicsStep() override { ++steps_seen; }
+  Sequence Waits() {
+    co_await PhysicsSteps(5);
+    resumed_before.push_back(steps_seen);
+    co_await PhysicsSteps(1);
+    resumed_before.push_back(steps_seen);
+    co_await PhysicsSteps(0);  // still waits for the next step
+    resumed_before.push_back(steps_seen);
+  }
+};
+
+TEST(PhysicsStepWait, ResumesBeforeTheStepAfterTheCountAtAnyFrameRate) {
+  for (float frame : {1.0f / 30, 1.0f / 60, 1.0f / 120, 0.07f}) {
+    Engine engine;
+    auto& waiter = engine.CreateObject("W").AddComponent<StepWaiter>();
+    engine.Frame(frame);  // the first frame starts the component
+    const int before = waiter.steps_seen;
+    waiter.StartSequence(waiter.Waits());
+    for (int i = 0; i < 40; ++i) engine.Frame(frame);
+    // Resumed ahead of the components' calls of the step it waited for.
+    EXPECT_EQ(waiter.resumed_before, (std::vector<int>{before + 5, before + 6, before + 7}))
+        << frame;
+  }
+}
+
 }  // namespace

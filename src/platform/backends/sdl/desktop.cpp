@@ -17,6 +17,7 @@
 #include "platform/backends/sdl/key_feed.h"
 #include "platform/backends/sdl/pointer_mapping.h"
 #include "platform/debug/debug_gui.h"
+#include "platform/core/frame_stats.h"
 #include "platform/device/device_presets.h"
 #include "platform/device/emulated_device.h"
 #include "platform/render/bitmap.h"
@@ -124,74 +125,6 @@ void Fail(const std::string& line) {
   std::fprintf(stderr, "skidlane: %s\n", line.c_str());
 }
 
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// Seconds since the kernel started this process (so loading the program counts too); -1 where
-// /proc cannot tell.
-double SecondsSinceProcessStart() {
-  std::ifstream stat("/proc/self/stat");
-  std::string text;
-  std::getline(stat, text);
-  const std::size_t close = text.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(text.substr(close + 2));
-  std::string field;
-  // Field 22, the start time in clock ticks after boot; the text after ')' begins at field 3.
-  for (int i = 3; i <= 22 && fields >> field; ++i) {
-  }
-  long long ticks = 0;
-  if (std::from_chars(field.data(), field.data() + field.size(), ticks).ec != std::errc())
-    return -1;
-  timespec boot{};
-  clock_gettime(CLOCK_BOOTTIME, &boot);
-  const double now = static_cast<double>(boot.tv_sec) + static_cast<double>(boot.tv_nsec) * 1e-9;
-  return now - static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// CPU time of the main thread per frame: the simulation (one engine frame) and the building
-// and submission of the draw lists (the renderer's pass over the scene and widgets). The first
-// frame counts apart: it uploads every picture and, on a software GL, compiles the shaders.
-class FrameTimings {
- public:
-  void Add(double simulation, double drawing) {
-    if (frames_++ == 0) {
-      first_simulation_ = simulation;
-      first_drawing_ = drawing;
-      return;
-    }
-    simulation_ += simulation;
-    drawing_ += drawing;
-    simulation_max_ = std::max(simulation_max_, simulation);
-    drawing_max_ = std::max(drawing_max_, drawing);
-  }
-  void Report(double first_frame, bool presented, glm::ivec2 size) const {
-    if (first_frame >= 0)
-      std::fprintf(stderr, "skidlane: first frame %s %.3f s after the process started\n",
-                   presented ? "presented" : "drawn (screenshot runs present none)", first_frame);
-    if (frames_ == 0) return;
-    std::fprintf(stderr,
-                 "skidlane: CPU per frame at %dx%d: first frame simulation %.3f ms, draw lists "
-                 "%.3f ms\n",
-                 size.x, size.y, first_simulation_ * 1e3, first_drawing_ * 1e3);
-    if (frames_ < 2) return;
-    const int rest = frames_ - 1;
-    std::fprintf(stderr,
-                 "skidlane: then over %d frames: simulation %.3f ms (max %.3f), draw lists "
-                 "%.3f ms (max %.3f)\n",
-                 rest, simulation_ / rest * 1e3, simulation_max_ * 1e3, drawing_ / rest * 1e3,
-                 drawing_max_ * 1e3);
-  }
-
- private:
-  int frames_ = 0;
-  double first_simulation_ = 0, first_drawing_ = 0;
-  double simulation_ = 0, drawing_ = 0, simulation_max_ = 0, drawing_max_ = 0;
-};
-
 // The window for an emulated phone when no size was asked for: its own size for a screenshot
 // (the window stays hidden, so the display does not limit it), otherwise as large as fits.
 glm::ivec2 WindowSizeFor(const DesktopOptions& options) {
@@ -295,11 +228,27 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   std::optional<TouchScript> script = options.script;
   double script_time = 0;
   FrameTimings timings;
+  QualityLevel quality = options.quality.level;
+  QualityGovernor governor(quality);
+  renderer.SetQuality(SettingsFor(quality));
+  const bool governed = options.quality.automatic && !taking_screenshot;
+  std::int64_t draw_calls = 0, triangles = 0, draw_calls_max = 0;
   double first_frame = -1;
   bool presented = false;
   glm::ivec2 last_size(0);
+  int frames_drawn = 0;
   const auto finish = [&](int code) {
-    if (options.report_timings) timings.Report(first_frame, presented, last_size);
+    if (!options.report_timings) return code;
+    timings.Report(first_frame, presented ? "presented" : "drawn (screenshot runs present none)",
+                   last_size, true);
+    if (const int frames = std::max(frames_drawn, 1); frames_drawn > 0)
+      std::fprintf(stderr,
+                   "skidlane: quality %s%s (3D at %dx%d): %.1f draw calls per frame (max %lld), "
+                   "%.0f triangles\n",
+                   QualityName(quality).c_str(), options.quality.automatic ? " (auto)" : "",
+                   renderer.SceneSize().x, renderer.SceneSize().y,
+                   static_cast<double>(draw_calls) / frames, static_cast<long long>(draw_calls_max),
+                   static_cast<double>(triangles) / frames);
     return code;
   };
   RenderWorld& world = engine.System<RenderWorld>();
@@ -310,7 +259,6 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   }
   int applied_vsync = -1;
   bool minimised = false, unfocused = false;
-  int frames_drawn = 0;
   double last = Now();
   double deadline = last;
 
@@ -374,11 +322,15 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       script->Feed(script_time, engine.GetInput());
       script_time += elapsed;
     }
+    const double frame_start = Now();
     const double before_simulation = ThreadCpuSeconds();
     engine.Frame(static_cast<float>(elapsed));
     const double before_drawing = ThreadCpuSeconds();
     renderer.Render(world, pixels);
     timings.Add(before_drawing - before_simulation, ThreadCpuSeconds() - before_drawing);
+    draw_calls += renderer.Stats().draw_calls;
+    triangles += renderer.Stats().triangles;
+    draw_calls_max = std::max<std::int64_t>(draw_calls_max, renderer.Stats().draw_calls);
     ++frames_drawn;
     if (taking_screenshot && frames_drawn >= std::max(options.screenshot_frames, 1)) {
       const Bitmap shot = renderer.ReadPixels();
@@ -399,6 +351,15 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       SDL_GL_SwapWindow(window.get());
       if (!presented && options.report_timings) first_frame = SecondsSinceProcessStart();
       presented = true;
+    }
+    // The frame's work, without the wait for its turn below, against the display's budget.
+    if (governed && frames_drawn > 1 &&
+        governor.AddFrame(Now() - frame_start, period > 0 ? period : 1.0 / 60)) {
+      quality = governor.Level();
+      renderer.SetQuality(SettingsFor(quality));
+      if (options.report_timings)
+        std::fprintf(stderr, "skidlane: quality steps to %s after frame %d\n",
+                     QualityName(quality).c_str(), frames_drawn);
     }
     if (options.max_frames > 0 && frames_drawn >= options.max_frames) return finish(0);
 

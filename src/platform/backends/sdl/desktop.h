@@ -27,6 +27,7 @@
 #include "platform/core/result.h"
 #include "platform/core/touch_script.h"
 #include "platform/device/device.h"
+#include "platform/render/quality.h"
 
 namespace platform {
 
@@ -50,6 +51,9 @@ struct DesktopOptions {
   bool report_timings = false;
   // The developer's debug interface (Dear ImGui) over the picture, in the window only.
   bool debug_gui = false;
+  // Render quality: a fixed level, or auto (starts at `level`, follows the frame time). Auto
+  // stays put while taking a screenshot, so screenshots do not depend on the machine's load.
+  QualityChoice quality;
   // Runs once the window and its context are open, before the first frame: the place to open
   // sound and build the scene, so a machine without a display hears nothing of them. False
   // ends the run with exit code 1.

@@ -29,8 +29,6 @@ using namespace platform::gl;
 
 namespace {
 
-constexpr int kShadowMapSize = 1024;
-constexpr int kMaxSamples = 4;
 constexpr int kShapeRibbon = 0, kShapeDot = 1, kShapeTexture = 2;
 constexpr int kUiSprite = 0, kUiText = 1;
 const char* const kSystemFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
@@ -517,7 +515,8 @@ Status GlRenderer::Init() {
 
   GLint max_samples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
-  samples_ = std::min(kMaxSamples, static_cast<int>(max_samples));
+  max_samples_ = static_cast<int>(max_samples);
+  samples_ = std::min(quality_.samples, max_samples_);
   ready_ = true;
   return {};
 }
@@ -794,24 +793,42 @@ void GlRenderer::DeleteTargets() {
   if (scene_depth_) glDeleteRenderbuffers(1, &scene_depth_);
   if (resolve_fbo_) glDeleteFramebuffers(1, &resolve_fbo_);
   if (resolve_color_) glDeleteTextures(1, &resolve_color_);
+  if (scaled_fbo_) glDeleteFramebuffers(1, &scaled_fbo_);
+  if (scaled_color_) glDeleteRenderbuffers(1, &scaled_color_);
   scene_fbo_ = scene_color_ = scene_depth_ = resolve_fbo_ = resolve_color_ = 0;
-  target_size_ = {0, 0};
+  scaled_fbo_ = scaled_color_ = 0;
+  target_size_ = scene_size_ = {0, 0};
+}
+
+void GlRenderer::SetQuality(const QualitySettings& quality) {
+  if (ready_ && quality.shadow_map_size != quality_.shadow_map_size) {
+    if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+    if (shadow_map_) glDeleteTextures(1, &shadow_map_);
+    shadow_fbo_ = shadow_map_ = 0;
+  }
+  quality_ = quality;
+  quality_.render_scale = std::clamp(quality_.render_scale, 0.1f, 1.0f);
+  if (ready_) samples_ = std::min(quality_.samples, max_samples_);
 }
 
 void GlRenderer::EnsureTargets(glm::ivec2 size) {
-  if (size == target_size_) return;
+  const glm::ivec2 scene =
+      quality_.render_scale >= 1
+          ? size
+          : glm::max(glm::ivec2(glm::round(Vector2(size) * quality_.render_scale)), glm::ivec2(1));
+  if (size == target_size_ && scene == scene_size_ && samples_ == built_samples_) return;
   DeleteTargets();
   const auto make_scene = [&](int samples) {
     glGenFramebuffers(1, &scene_fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
     glGenRenderbuffers(1, &scene_color_);
     glBindRenderbuffer(GL_RENDERBUFFER, scene_color_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, scene.x, scene.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scene_color_);
     glGenRenderbuffers(1, &scene_depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, scene_depth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x,
-                                     size.y);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, scene.x,
+                                     scene.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_depth_);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   };
@@ -819,6 +836,15 @@ void GlRenderer::EnsureTargets(glm::ivec2 size) {
     DeleteTargets();
     samples_ = 0;  // the driver refuses multisampling at this size: draw without
     make_scene(0);
+  }
+  if (scene != size && samples_ > 0) {
+    // A multisampled scene resolves at its own size before it is stretched to the frame.
+    glGenFramebuffers(1, &scaled_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled_fbo_);
+    glGenRenderbuffers(1, &scaled_color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, scaled_color_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, scene.x, scene.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaled_color_);
   }
   glGenFramebuffers(1, &resolve_fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, resolve_fbo_);
@@ -829,14 +855,16 @@ void GlRenderer::EnsureTargets(glm::ivec2 size) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolve_color_, 0);
   target_size_ = size;
+  scene_size_ = scene;
+  built_samples_ = samples_;
 }
 
 void GlRenderer::EnsureShadowMap() {
   if (shadow_fbo_) return;
   glGenTextures(1, &shadow_map_);
   glBindTexture(GL_TEXTURE_2D, shadow_map_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, quality_.shadow_map_size,
+               quality_.shadow_map_size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -859,18 +887,38 @@ void GlRenderer::Render(const RenderWorld& world, glm::ivec2 size) {
   const std::vector<Camera*> cameras = world.CamerasInDrawOrder();
   if (cameras.empty()) {
     glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
-    glViewport(0, 0, size.x, size.y);
+    glViewport(0, 0, scene_size_.x, scene_size_.y);
     glClearColor(0.08f, 0.09f, 0.11f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const Camera* camera : cameras) DrawCamera(world, *camera, size);
-  glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
-  glViewport(0, 0, size.x, size.y);
-  DrawUi(world);
-  DrawNotch();
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_);
-  glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  for (const Camera* camera : cameras) DrawCamera(world, *camera, scene_size_);
+  if (scene_size_ == size) {
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
+    glViewport(0, 0, size.x, size.y);
+    DrawUi(world);
+    DrawNotch();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  } else {
+    // A scene drawn smaller is stretched to the frame; the widgets go on top at full size.
+    unsigned from = scene_fbo_;
+    if (scaled_fbo_) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_fbo_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaled_fbo_);
+      glBlitFramebuffer(0, 0, scene_size_.x, scene_size_.y, 0, 0, scene_size_.x, scene_size_.y,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      from = scaled_fbo_;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_);
+    glBlitFramebuffer(0, 0, scene_size_.x, scene_size_.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolve_fbo_);
+    glViewport(0, 0, size.x, size.y);
+    DrawUi(world);
+    DrawNotch();
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -925,7 +973,8 @@ void GlRenderer::DrawCamera(const RenderWorld& world, const Camera& camera, glm:
   frame.fog_range = {camera.far * 0.55f, camera.far};
 
   const DirectionalLight* light = world.Light();
-  if (light && light->shadows && light->shadow_strength > 0) {
+  if (light && light->shadows && light->shadow_strength > 0 && quality_.shadow_map_size > 0 &&
+      quality_.shadow_distance > 0) {
     frame.light_view_proj = ShadowPass(world, *light, camera);
     frame.shadows = true;
   }
@@ -954,7 +1003,8 @@ void GlRenderer::DrawCamera(const RenderWorld& world, const Camera& camera, glm:
 Matrix4 GlRenderer::ShadowPass(const RenderWorld& world, const DirectionalLight& light,
                                const Camera& camera) {
   EnsureShadowMap();
-  const float extent = std::max(light.shadow_distance, 1.0f);
+  const float extent = std::max(light.shadow_distance * quality_.shadow_distance, 1.0f);
+  const int map_size = quality_.shadow_map_size;
   // Centre the map where the camera looks at the ground, within reach of the shadow square.
   const Transform& eye = camera.GetTransform();
   const Vector3 forward = eye.Forward();
@@ -967,7 +1017,7 @@ Matrix4 GlRenderer::ShadowPass(const RenderWorld& world, const DirectionalLight&
   const Matrix4 view = glm::lookAt(Vector3(0), direction, up);
   // Snap the centre to whole shadow texels so shadows do not crawl as the camera moves.
   Vector3 centre = Vector3(view * Vector4(focus, 1));
-  const float texel = extent / kShadowMapSize;
+  const float texel = extent / static_cast<float>(map_size);
   centre.x = std::floor(centre.x / texel) * texel;
   centre.y = std::floor(centre.y / texel) * texel;
   const float half = extent * 0.5f;
@@ -978,7 +1028,7 @@ Matrix4 GlRenderer::ShadowPass(const RenderWorld& world, const DirectionalLight&
   const Matrix4 light_view_proj = projection * view;
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
-  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glViewport(0, 0, map_size, map_size);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
@@ -1012,7 +1062,7 @@ void GlRenderer::DrawSky(const RenderWorld& world, const CameraFrame& frame) {
   const Vector4 clouds(sky.material.GetFloat(Sky::kCloudsHeight, 0.2f),
                        sky.material.GetFloat(Sky::kCloudsRotation) * kDegToRad,
                        sky.material.GetFloat(Sky::kCloudsCover, 0.5f), 0);
-  const glm::ivec2 size = glm::max(target_size_ / 2, glm::ivec2(1));
+  const glm::ivec2 size = glm::max(scene_size_ / 2, glm::ivec2(1));
 
   // The clouds cost many noise samples per pixel: draw them at half size, and only when
   // something they depend on changed.
@@ -1062,7 +1112,7 @@ void GlRenderer::DrawSky(const RenderWorld& world, const CameraFrame& frame) {
     ++stats_.triangles;
     sky_key_ = std::move(key);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
-    glViewport(0, 0, target_size_.x, target_size_.y);
+    glViewport(0, 0, scene_size_.x, scene_size_.y);
   }
 
   glEnable(GL_DEPTH_TEST);
@@ -1117,7 +1167,7 @@ void GlRenderer::DrawMeshes(const RenderWorld& world, const CameraFrame& frame, 
   p.Set("u_ambient", light ? Rgb(light->ambient) : Vector3(1));
   p.Set("u_shadow_strength", light ? light->shadow_strength : 0.0f);
   p.Set("u_shadows", frame.shadows ? 1 : 0);
-  p.Set("u_shadow_texel", 1.0f / kShadowMapSize);
+  p.Set("u_shadow_texel", 1.0f / static_cast<float>(std::max(quality_.shadow_map_size, 1)));
   p.Set("u_texture", 0);
   p.Set("u_shadow_map", 1);
   glActiveTexture(GL_TEXTURE1);
@@ -1252,7 +1302,13 @@ void GlRenderer::DrawParticles(const RenderWorld& world, const CameraFrame& fram
     if (emitter->Particles().empty()) continue;
     billboards.clear();
     const Matrix4 to_world = emitter->GetTransform().LocalToWorld();
+    // A lower quality draws an even share of each emitter's particles.
+    const float share = std::clamp(quality_.particle_share, 0.0f, 1.0f);
+    float owed = 0;
     for (const Particle& particle : emitter->Particles()) {
+      owed += share;
+      if (owed < 1 - 1e-4f) continue;
+      owed -= 1;
       const Vector3 centre = emitter->world_space
                                  ? particle.position
                                  : Vector3(to_world * Vector4(particle.position, 1));

@@ -27,6 +27,7 @@
 #include "platform/device/device.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/font.h"
+#include "platform/render/quality.h"
 #include "platform/render/render_world.h"
 #include "platform/render/ui_mesh.h"
 
@@ -57,6 +58,10 @@ class GlRenderer {
   // The last frame, rows top first, opaque.
   Bitmap ReadPixels() const;
   const RenderStats& Stats() const { return stats_; }
+  // Takes effect from the next frame; targets and the shadow map follow it.
+  void SetQuality(const QualitySettings& quality);
+  const QualitySettings& Quality() const { return quality_; }
+  glm::ivec2 SceneSize() const { return scene_size_; }
   // The cut-out of the emulated phone, in pixels of the frame, drawn black over it; empty:
   // none.
   void SetNotch(const ScreenRect& notch) { notch_ = notch; }
@@ -116,10 +121,15 @@ class GlRenderer {
   unsigned white_texture_ = 0;
   std::unordered_map<std::string, unsigned> textures_;
 
-  glm::ivec2 target_size_{0};
+  glm::ivec2 target_size_{0};  // the frame: the window's pixels
+  glm::ivec2 scene_size_{0};   // the 3D scene's target, smaller at a reduced render scale
+  QualitySettings quality_;
+  int max_samples_ = 0;
   int samples_ = 0;
+  int built_samples_ = -1;
   unsigned scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0;
   unsigned resolve_fbo_ = 0, resolve_color_ = 0;
+  unsigned scaled_fbo_ = 0, scaled_color_ = 0;  // resolve of a smaller multisampled scene
   unsigned shadow_fbo_ = 0, shadow_map_ = 0;
   unsigned sky_fbo_ = 0, sky_texture_ = 0;
   glm::ivec2 sky_size_{0};

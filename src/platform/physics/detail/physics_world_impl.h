@@ -68,6 +68,12 @@ struct ColliderRecord {
   Pose now;     // this step's object pose (standalone colliders)
   Pose placed;  // pose the standalone object was last given
   bool has_placed = false;
+  std::uint64_t now_stamp = 0;  // the object's chain stamp when `now` was composed
+  bool bounds_stale = false;    // moved, but the broadphase still has its old bounds
+  // The body this collider moves with, found up its parents; kept while neither the hierarchy
+  // nor the set of bodies changes.
+  BodyRecord* owner = nullptr;
+  std::uint64_t owner_hierarchy = UINT64_MAX, owner_bodies = UINT64_MAX;
 };
 
 struct BodyRecord {
@@ -83,6 +89,7 @@ struct BodyRecord {
   Pose now;     // this step's object pose
   Pose placed;  // object pose the body last had, after a teleport or a write-back
   bool has_placed = false;
+  std::uint64_t now_stamp = 0;  // the object's chain stamp when `now` was composed
   btVector3 step_start_velocity{0, 0, 0};
   ConstantForce* force = nullptr;
   bool Dynamic() const { return !kinematic; }
@@ -204,6 +211,7 @@ class PhysicsWorldImpl {
   }
   Side SideOf(const btCollisionObject* object) const;
   BodyRecord* OwnerOf(const SceneObject& object) const;
+  BodyRecord* OwnerOf(ColliderRecord& collider) const;  // cached on the record
   BodyRecord* BodyOn(const SceneObject& object) const;
   const SurfaceMaterial& MaterialOf(const ColliderRecord& record) const;
   void BuildBody(BodyRecord& body);
@@ -238,6 +246,7 @@ class PhysicsWorldImpl {
   std::vector<ConstantForce*> forces_;
   std::unordered_map<const SceneObject*, BodyRecord*> bodies_by_object_;
   std::uint64_t next_collider_id_ = 1;
+  std::uint64_t bodies_epoch_ = 0;  // rises when a body comes or goes
   float step_seconds_ = 0.02f;
 
   std::vector<Touch> touching_;  // sorted by (a_id, b_id)
@@ -253,6 +262,10 @@ class PhysicsWorldImpl {
     int static_side;  // 0: body0 of the manifold is the static one
   };
   std::vector<EdgeCandidate> edge_candidates_;
+  struct Reach {
+    btVector3 min, max;
+  };
+  std::vector<Reach> reach_;  // where bodies may be during this step
 };
 
 }  // namespace detail
