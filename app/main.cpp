@@ -11,11 +11,13 @@
 
 #include "game/app/game_app.h"
 #include "game/devtools/autoplay.h"
+#include "game/services/progress/application_model.h"
 #include "game/version.h"
 #include "platform/analytics/jsonl_analytics.h"
 #include "platform/backends/headless/headless.h"
-#include "platform/backends/headless/touch_script.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/touch_script.h"
 #include "platform/device/device_presets.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
@@ -44,7 +46,8 @@ struct Options {
   std::string device;        // a preset name, empty: the window as it is
   std::string script;
   bool stats = false;
-  int autoplay = 0;  // levels to play by itself (headless)
+  int autoplay = 0;   // levels to play by itself (headless)
+  std::string plans;  // levelcheck's plans for the autoplay
 };
 
 constexpr int kHeadlessFrames = 600;
@@ -178,12 +181,16 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
     runner.Frames(2);  // the home screen of the current level
     skidlane::AutoplayOptions autoplay;
     autoplay.levels = options.autoplay;
+    autoplay.plans = options.plans;
     const auto lines = skidlane::Autoplay(engine, autoplay, [](const skidlane::AutoplayLine& line) {
       std::printf("%s\n", skidlane::FormatAutoplayLine(line).c_str());
       std::fflush(stdout);
     });
     const bool all_won =
         static_cast<int>(lines.size()) == options.autoplay && !lines.empty() && lines.back().won;
+    std::printf("skidlane: next level %s (CurrentLevel %d)\n",
+                skidlane::ApplicationModel::GetCurrentLevelName().c_str(),
+                skidlane::ApplicationModel::CurrentLevel());
     return all_won ? 0 : 1;
   }
   runner.Frames(frames);
@@ -202,7 +209,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
 
 int main(int argc, char** argv) {
   CLI::App app{"Skidlane: aim, drift, park."};
-  app.set_version_flag("--version", std::string("skidlane ") + skidlane::Version());
+  app.set_version_flag("--version", skidlane::VersionLine());
   Options options;
   app.add_flag("--headless", options.headless, "Run without a window, on simulated time");
   app.add_option("--frames", options.frames,
@@ -233,6 +240,9 @@ int main(int argc, char** argv) {
   app.add_option("--autoplay", options.autoplay,
                  "Play this many levels by itself, then exit (headless)")
       ->check(CLI::PositiveNumber);
+  app.add_option("--plans", options.plans,
+                 "With --autoplay: play levels by the plans levelcheck --records wrote here")
+      ->check(CLI::ExistingDirectory);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
@@ -258,7 +268,9 @@ int main(int argc, char** argv) {
     script = std::move(*loaded);
   }
   const std::filesystem::path content =
-      platform::FindContentRoot(options.content_dir, std::filesystem::path(argv[0]));
+      platform::FindContentRoot(options.content_dir, platform::ProgramPath(argv[0]));
+  // A bug report starting from the log names the build and the content it ran with.
+  platform::Log::Info(skidlane::VersionLine() + ", content " + content.string());
   if (options.headless) {
     if (!options.screenshot.empty() || options.fullscreen || options.stats) {
       std::fputs(

@@ -49,11 +49,14 @@ struct FixtureGame {
   }
 };
 
+// The car's four wheels lay their tracks and raise particles; the argument is the equipped trail
+// (0 smoke, 6 lightning: the most particles per unit driven).
 void BM_FrameWhileDrifting(benchmark::State& state) {
   std::vector<double> micros;
   for (auto _ : state) {
     state.PauseTiming();
     FixtureGame game;
+    skidlane::ApplicationModel::AddTrail(static_cast<int>(state.range(0)));
     game.Fire(720);  // a 25 degree aim: a long, spinning drift
     state.ResumeTiming();
     for (int i = 0; i < 30 && game.Game().currentPlayer->IsDrifting(); ++i) {
@@ -71,7 +74,7 @@ void BM_FrameWhileDrifting(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(micros.size());
   }
 }
-BENCHMARK(BM_FrameWhileDrifting)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_FrameWhileDrifting)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_WholeShot(benchmark::State& state) {
   double simulated = 0, wall = 0;

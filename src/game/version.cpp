@@ -6,4 +6,8 @@ const char* Version() {
   return SKIDLANE_VERSION;
 }
 
+std::string VersionLine() {
+  return std::string("skidlane ") + Version() + " (revision " + Revision() + ")";
+}
+
 }  // namespace skidlane

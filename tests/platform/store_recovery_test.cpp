@@ -101,7 +101,7 @@ TEST_P(DamagedSaveWithGoodCopy, IsRestoredKeptAsideAndToldOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSaveWithGoodCopy, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(DamagedSaveWithGoodCopy, BothDamagedStartsOverAndSaysSo) {
   TempDir dir;

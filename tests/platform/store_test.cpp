@@ -125,7 +125,9 @@ TEST_P(SettingsStoreKinds, DeleteRemovesOneOrAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FileAndMemory, SettingsStoreKinds, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "File" : "Memory"; });
+                         [](const auto& param_info) {
+                           return param_info.param ? "File" : "Memory";
+                         });
 
 TEST(SettingsStoreFile, SqlInKeysAndValuesIsStoredLiterally) {
   TempDir dir;
@@ -217,7 +219,7 @@ TEST_P(DamagedSave, IsMovedAsideKeptAndReportedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedSave, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(DamagedSave, SecondDamageInTheSameSecondGetsItsOwnName) {
   TempDir dir;

@@ -55,7 +55,8 @@ TEST_F(CommandLine, ABadScriptNamesItsFileAndLine) {
   const fs::path bad = Write("bad.txt", "0.3 press 0.5 0.5\n# aim\n0.5 drag 0.7 0.5\n");
   EXPECT_EQ(Run("--headless --script " + Quoted(bad)), 2);
   EXPECT_EQ(output_, "skidlane: --script: " + bad.string() +
-                         ":3: unknown action 'drag'; expected press, move or release\n");
+                         ":3: unknown action 'drag'; expected press, move, release, key, keydown, "
+                         "keyup or stick\n");
   EXPECT_EQ(Run("--script " + Quoted(dir_ / "none.txt")), 2);
   EXPECT_NE(output_.find((dir_ / "none.txt").string()), std::string::npos) << output_;
 }

@@ -206,7 +206,9 @@ TEST_F(DesktopScreenshot, NoDisplaySaysSoAndSuggestsHeadless) {
             2);
   const std::string output = Output();
   EXPECT_NE(output.find("--headless"), std::string::npos) << output;
-  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  // The log's opening line (the build and its content), then the one line that says why.
+  EXPECT_EQ(output.rfind("skidlane ", 0), 0u) << output;
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
 }
 
 TEST_F(DesktopScreenshot, MissingTextureIsReportedWithItsPathAndDrawnPlain) {

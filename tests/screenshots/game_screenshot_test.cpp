@@ -95,19 +95,23 @@ TEST_F(GameScreenshot, HomeScreenShowsTheLevelLabelButtonsHintAndCar) {
   ASSERT_TRUE(home) << home.error();
   EXPECT_EQ(home->width, 540);
   EXPECT_EQ(home->height, 960);
-  EXPECT_EQ(output_, "");  // every asset of the game is there
+  // Every asset of the game is there: the log says which build ran, and nothing more.
+  ASSERT_EQ(RunProgram("--version", dir_ / "version.txt", false), 0);
+  std::string version = ReadText(dir_ / "version.txt");
+  ASSERT_FALSE(version.empty());
+  version.pop_back();
+  EXPECT_EQ(output_, version + ", content " + content_.string() + "\n");
   // The level label, top centre: letters, not an empty or filled box.
   const int label = CountPixels(*home, 0.3f, 0.0f, 0.7f, 0.07f, White);
   EXPECT_GT(label, 400);
   EXPECT_LT(label, 0.4f * 0.07f * 540 * 960 * 0.6f);
-  // The settings button (blue) top left. The car button (orange, bottom right) opens the
-  // garage, which this build does not have yet: no button that leads nowhere is drawn.
+  // The settings button (blue) top left, the car button to the garage (orange) bottom right.
   EXPECT_GT(CountPixels(*home, 0, 0, 0.18f, 0.1f,
                         [](const Color& c) { return c.b > 0.6f && c.r < 0.4f; }),
             1500);
-  EXPECT_LT(CountPixels(*home, 0.78f, 0.88f, 1, 1,
+  EXPECT_GT(CountPixels(*home, 0.78f, 0.88f, 1, 1,
                         [](const Color& c) { return c.r > 0.85f && c.g > 0.45f && c.b < 0.35f; }),
-            100);
+            1500);
   // The hint's words near the bottom.
   EXPECT_GT(CountPixels(*home, 0.1f, 0.85f, 0.8f, 1, White), 300);
   // The car waits low in the middle of the road.

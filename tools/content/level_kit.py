@@ -84,8 +84,20 @@ def borders(half_width=11, front=42, back=-7, height=1.2):
         wall("BorderLeft", (-half_width, height / 2, mid), (0.6, height, length)),
         wall("BorderRight", (half_width, height / 2, mid), (0.6, height, length)),
         wall("BorderFront", (0, height / 2, front), (2 * half_width, height, 0.6)),
-        wall("BorderBack", (0, height / 2, back), (2 * half_width, height, 0.6)),
+        back_kerb("BorderBack", (0, height / 2, back), (2 * half_width, height, 0.6)),
     ]
+
+
+def back_kerb(name, position, size):
+    """The wall behind the start line: as solid as the others, but drawn as a low kerb.
+
+    It lies at the bottom of the screen, where a pale wall's top and its shadow would read as
+    the edge of the world on tall phones and while the camera pulls back: the kerb is a shade
+    darker than the road and casts no shadow."""
+    kerb_height = 0.1
+    return node(name, position, size, components=[{"type": "BoxCollider"}, {"type": "BorderScript"}],
+                children=[node("Kerb", (0, -0.5 + kerb_height / size[1] / 2, 0), (1, kerb_height / size[1], 1),
+                               components=[mesh("box", "#4a4f57", shadows=False)])])
 
 
 # >> slots, parts, levels
@@ -110,13 +122,20 @@ def slot(name, path, position, yaw=0, level_path=None):
                 children=lines + marks)
 
 
+def start_for(x, double):
+    """Where the car that parks in a slot at `x` waits: the nearer of a pair, else the middle."""
+    return (-2.5 if x < 0 else 2.5) if double else 0.0
+
+
 def part(name, z, slots, double=False, extra=None, half_width=11, front=42, back=-7):
-    """A part at `z` along the road; `slots` is a list of (x, z) or (x, z, yaw) in the part."""
+    """A part at `z` along the road; `slots` is a list of (x, z) or (x, z, yaw) in the part.
+
+    Without a yaw a slot is turned to the heading its cars come to rest at (rest_heading)."""
     children = borders(half_width, front, back)
     slot_nodes = []
     for index, s in enumerate(slots):
         x, sz = s[0], s[1]
-        yaw = s[2] if len(s) > 2 else 0
+        yaw = s[2] if len(s) > 2 else rest_heading((x, sz), start_for(x, double))
         slot_nodes.append(slot(f"Slot{index}", f"{name}/Slot{index}", (x, 0, sz), yaw))
     children = slot_nodes + children + (extra or [])
     fields = {"type": "LevelPart", "parkingScripts": [f"{name}/Slot{i}" for i in range(len(slots))]}
@@ -232,7 +251,7 @@ def ramp(name, position, width=8, length=5, pitch=10, color="#ff9800"):
 # >> moving obstacles
 
 def car_model(style="sedan", paint="#2f7fd8", trim="#222222"):
-    return getattr(make_cars, style)(paint, trim)
+    return make_cars.other_car(getattr(make_cars, style)(paint, trim))
 
 
 def lane_car(name, path, start, end, speed=0, start_time=0, style="sedan", paint="#2f7fd8", trim="#222222"):
@@ -419,7 +438,8 @@ def boss_truck(name, path, level_path, slots, z, cab_color="#e53935", deck_color
     `slots` are x offsets on the deck. The "WinMove" state drives the deck off along +z.
     Returns the truck node and the slot paths for the part's parkingScripts.
     """
-    slot_nodes = [slot(f"Slot{i}", f"{path}/Deck/Slot{i}", (x, 0, 0), level_path=level_path)
+    slot_nodes = [slot(f"Slot{i}", f"{path}/Deck/Slot{i}", (x, 0, 0), level_path=level_path,
+                       yaw=rest_heading((x, z), start_for(x, len(slots) > 1)))
                   for i, x in enumerate(slots)]
     width = max(abs(x) for x in slots) * 2 + 6
     deck = [box("Bed", (0, 0.02, 0), (width, 0.04, 7), deck_color, shadows=False),
@@ -608,3 +628,54 @@ def aims_reaching(point, x0=0.0, radius=3.0, positions=121, half_width=11, front
 def points_along(angle, x0=0.0, start=0.25, every=0.12, count=6):
     """Points on the model path of `angle`, for coin trails."""
     return [shot_position(angle, start + i * every, x0) for i in range(count)]
+
+
+def drift_spin(a):
+    """The turn the car adds to its aim while it drifts (PlayerManager::DriftSpin)."""
+    if a > 40:
+        return -90 - a * a / 40 * 2.5
+    if a > 36:
+        return -90 - a * a / 36 * 2.1
+    if a > 33:
+        return -90 - 1.8 * a
+    if a > 0:
+        return -90 - 1.2 * a
+    if a >= -33:
+        return 90 - 1.2 * a
+    if a >= -36:
+        return 90 - 1.8 * a
+    if a >= -40:
+        return 90 + a * a / 36 * 2.1
+    return 90 + a * a / 40 * 2.5
+
+
+def heading_at(angle, d):
+    """The car's yaw `d` seconds after the release: the aim plus the part of the spin done by then.
+
+    The spin starts 0.17 s after the release and eases out over 0.46 s + 0.012 s per degree."""
+    length = abs(angle) * 0.012 + 0.46
+    u = min(1.0, max(0.0, (d - 0.17) / length))
+    return angle + drift_spin(angle) * (1 - (1 - u) * (1 - u))
+
+
+def fold(yaw):
+    """A slot reads the same both ways: a heading folded into (-90, 90]."""
+    yaw = (yaw + 90) % 180 - 90
+    return 90.0 if yaw == -90 else yaw
+
+
+def rest_heading(point, x0=0.0):
+    """The heading (folded) at which the middle aim reaching `point` comes to rest there.
+
+    The car parks on coming within 3 of the slot's centre and its spin stops 0.08 s later."""
+    aims = aims_reaching(point, x0)
+    if not aims:
+        return 90.0
+    a = aims[len(aims) // 2]
+    d = 0.0
+    while d < 3.0:
+        x, z = shot_position(a, d, x0)
+        if math.hypot(x - point[0], z - point[1]) < 3.0:
+            break
+        d += 0.01
+    return round(fold(heading_at(a, d + 0.08)), 1)

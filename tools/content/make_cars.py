@@ -24,13 +24,34 @@ def part(name, mesh, position, scale, color, rotation=(0, 0, 0), **material):
 
 
 def wheels(track=0.82, base=1.15, radius=0.36, width=0.3, rim="#d9d9d9", tyre="#222222"):
+    """The four wheels. Each turns about its own x axis (its shapes lie across it), carries the
+    wheel effect (WheelScript) and spins while shown in the garage (SkinWheelRotate)."""
     out = []
     for name, x, z in (("Wheel_FL", -track, base), ("Wheel_FR", track, base),
                        ("Wheel_RL", -track, -base), ("Wheel_RR", track, -base)):
-        wheel = part(name, "cylinder", (x, radius, z), (radius * 2, width, radius * 2), tyre, rotation=(0, 0, 90))
-        wheel["children"] = [part("Rim", "cylinder", (0, 0.02, 0), (0.55, 1.05, 0.55), rim)]
-        out.append(wheel)
+        side = 1 if x > 0 else -1
+        out.append({
+            "name": name,
+            "position": [x, radius, z],
+            "components": [{"type": "WheelScript", "isPlayerWheel": True}, {"type": "SkinWheelRotate"}],
+            "children": [
+                part("Tyre", "cylinder", (0, 0, 0), (radius * 2, width, radius * 2), tyre, rotation=(0, 0, 90)),
+                part("Rim", "cylinder", (side * 0.01, 0, 0), (radius * 1.1, width * 1.05, radius * 1.1), rim,
+                     rotation=(0, 0, 90)),
+                part("Spoke", "box", (side * 0.02, 0, 0), (width * 1.08, 0.09, radius * 1.25), rim),
+            ],
+        })
     return out
+
+
+def other_car(nodes):
+    """The same model for a car of a level: its wheels wear the trail of the player's progress."""
+    for node in nodes:
+        for component in node.get("components", []):
+            if component.get("type") == "WheelScript":
+                component["isPlayerWheel"] = False
+        other_car(node.get("children", []))
+    return nodes
 
 
 def lights(front_z, rear_z, y, x=0.55):

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the ten levels of scene 1 under content/Level/.
+"""Writes the hundred levels of the ten scenes under content/Level/.
 
 Each level is one to three parts along the road; slots sit where the shot model (level_kit's
 shot_position, the game's own formulas) says a range of aims drives through them, and
@@ -12,6 +12,8 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_kit as kit  # noqa: E402
+import scene_levels  # noqa: E402
+import scene_looks  # noqa: E402
 
 OUT = os.path.join("content", "Level")
 PART_GAP = 64          # parts follow each other this far apart along the road
@@ -99,9 +101,11 @@ def make_level(name, parts, theme_name, seed, extra=None, boss=None):
     last = max(p["position"][2] for p in parts)
     length = last + 70 - GROUND_START
     dressing = kit.group("Scenery", scenery(rng, theme, GROUND_START + 2, GROUND_START + length - 2))
-    return kit.level(name, parts, length=length, extra=[dressing] + (extra or []), boss=boss,
-                     ground_width=GROUND_WIDTH, ground_start=GROUND_START, color=theme["grass"],
-                     road_width=kit.ROAD_WIDTH)
+    out = kit.level(name, parts, length=length, extra=[dressing] + (extra or []), boss=boss,
+                    ground_width=GROUND_WIDTH, ground_start=GROUND_START, color=theme["grass"],
+                    road_width=kit.ROAD_WIDTH)
+    out["components"].append(scene_looks.DOWNTOWN)
+    return out
 
 
 def at(index):
@@ -236,17 +240,67 @@ def boss_level_1():
         kit.rails("Rails", 13), kit.train("Train", "Part1/Train", (45, 13), (-45, 13), start_time=0.3),
         kit.lane_car("Lane", "Part1/Lane", (-17, 22), (17, 22), speed=11, style="jeep", paint="#5a8f3c"),
         kit.cone("GateL", (-8.6, 0, 31)), kit.cone("GateR", (-1.4, 0, 30))])
-    truck, slots = kit.boss_truck("Truck", "Part2/Truck", ".", [-3.5, 3.5], 27)
-    p2 = kit.part("Part2", at(2), [], double=True, extra=[
+    # A lane to cross and a jump before the truck: the boss stays the scene's hardest level.
+    p2 = kit.part("Part2", at(2), [(0, 28)], extra=[
+        kit.lane_car("Lane", "Part2/Lane", (17, 15), (-17, 15), speed=13, style="van", paint="#f5f5f5",
+                     trim="#e53935"),
+        kit.cone("ConeA", (-6, 0, 34)), kit.cone("ConeB", (6, 0, 34))])
+    p3 = kit.part("Part3", at(3), [(0, 33)], extra=[
+        kit.ramp("Ramp", (0, 0.1, 10), width=5.5, length=5, pitch=16),
+        kit.barrier("Barrier", (0, 0, 19), 21.4)])
+    truck, slots = kit.boss_truck("Truck", "Part4/Truck", ".", [-3.5, 3.5], 27)
+    p4 = kit.part("Part4", at(4), [], double=True, extra=[
         truck, kit.sliding_block("Block", [(-8, 0, 12), (8, 0, 12)], size=(3, 1.4, 3), speed=6),
         kit.sliding_block("BlockFar", [(8, 0, 19), (-8, 0, 19)], size=(3, 1.4, 3), speed=5, color="#26a69a",
                           face="#80cbc4")], front=60)
-    p2["components"][0]["parkingScripts"] = slots
-    return make_level("BossLevel_1", [p0, p1, p2], "autumn", 20, boss="Part2/Truck")
+    p4["components"][0]["parkingScripts"] = slots
+    return make_level("BossLevel_1", [p0, p1, p2, p3, p4], "autumn", 20, boss="Part4/Truck")
+
+
+# >> scenes 2 to 10
+
+def paint_borders(node, color):
+    """Gives the walls of every part the scene's border colour."""
+    if node["name"].startswith("Border"):
+        for c in node.get("components", []):
+            if c["type"] == "MeshRenderer":
+                c["material"]["color"] = color
+    for child in node.get("children", []):
+        paint_borders(child, color)
+
+
+def scene_level(w, kind):
+    """Level `kind` of scene `w`: the plan's recipes one after another, the scene's look all along."""
+    look = scene_looks.SCENES[w]
+    index = scene_levels.KINDS.index(kind)
+    name = {"coin": f"Coin_Level_{w}", "boss": f"BossLevel_{w}"}.get(kind, f"Level{w}{kind}")
+    rng = random.Random(w * 100 + index)
+    pace = (w - 2) / 8
+    parts = []
+    for i, recipe in enumerate(scene_levels.climbing_plan(w)[kind]):
+        parts.append(recipe(f"Part{i}", at(i), rng.choice([1, -1]), pace, rng))
+    boss = None
+    if kind == "boss":
+        i = len(parts)
+        parts.append(scene_levels.truck_part(f"Part{i}", at(i), rng.choice([1, -1]), pace, rng, w - 2))
+        boss = f"Part{i}/Truck"
+    for p in parts:
+        paint_borders(p, look.border)
+    last = max(p["position"][2] for p in parts)
+    length = last + 70 - GROUND_START
+    dressing = kit.group("Scenery", look.dress(rng, GROUND_START + 2, GROUND_START + length - 2))
+    out = kit.level(name, parts, length=length, extra=[dressing], boss=boss, ground_width=GROUND_WIDTH,
+                    ground_start=GROUND_START, color=look.ground, road=look.road, road_width=kit.ROAD_WIDTH)
+    out["components"].append(look.component)
+    return out
+
+
+def scene_maker(w, kind):
+    return lambda: scene_level(w, kind)
 
 
 LEVELS = [level1_1, level1_2, level1_3, level1_4, level1_5_2pac, coin_level_1, level1_7, level1_8, level1_9,
-          boss_level_1]
+          boss_level_1] + [scene_maker(w, kind) for w in range(2, 11) for kind in scene_levels.KINDS]
 
 
 def main():

@@ -116,6 +116,32 @@ Canvas::Canvas(int width, int height, Color background) {
   }
 }
 
+void Canvas::Paste(const platform::Bitmap& picture, int x, int y, int w, int h) {
+  if (picture.Empty() || w <= 0 || h <= 0) return;
+  const float sx = static_cast<float>(picture.width) / static_cast<float>(w);
+  const float sy = static_cast<float>(picture.height) / static_cast<float>(h);
+  for (int j = 0; j < h; ++j) {
+    const int y0 = static_cast<int>(static_cast<float>(j) * sy);
+    const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<float>(j + 1) * sy));
+    for (int i = 0; i < w; ++i) {
+      const int x0 = static_cast<int>(static_cast<float>(i) * sx);
+      const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<float>(i + 1) * sx));
+      Color sum{0, 0, 0, 0};
+      int n = 0;
+      for (int v = y0; v < y1; ++v)
+        for (int u = x0; u < x1; ++u) {
+          const Color c = picture.At(u, v);
+          sum.r += c.r;
+          sum.g += c.g;
+          sum.b += c.b;
+          ++n;
+        }
+      const float inv = 1.0f / static_cast<float>(n);
+      Blend(x + i, y + j, {sum.r * inv, sum.g * inv, sum.b * inv, 1}, 1);
+    }
+  }
+}
+
 void Canvas::Blend(int x, int y, Color color, float coverage) {
   if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
   const float a = std::clamp(color.a * coverage, 0.0f, 1.0f);

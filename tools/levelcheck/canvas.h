@@ -30,6 +30,9 @@ class Canvas {
     return static_cast<int>(text.size()) * 6 * scale;
   }
 
+  // Draws `picture` shrunk (or grown) into the w x h box at (x, y), averaging its pixels.
+  void Paste(const platform::Bitmap& picture, int x, int y, int w, int h);
+
   const platform::Bitmap& Image() const { return image_; }
 
  private:

@@ -73,10 +73,17 @@ std::string LevelTable(const LevelSolution& level) {
     const int shown = std::min<int>(3, static_cast<int>(stage.windows.size()));
     for (int i = 0; i < shown; ++i)
       out += "    window: " + Describe(stage, stage.windows[i]) + "\n";
-    if (stage.chosen)
+    if (stage.chosen) {
       out += fmt::format("    chosen: {:+.2f} deg (x = {:.0f} px), wait {:.1f} s -> slot {}\n",
                          stage.chosen->angle, stage.chosen->pointer_x, stage.chosen->wait,
                          stage.chosen_slot);
+      const ShotOutcome& shot = stage.At(stage.chosen->moment, stage.chosen->aim);
+      if (shot.end == ShotEnd::kParked)
+        out +=
+            fmt::format("    rest: car heading {:+.0f} deg, slot {:+.0f} deg, {:.0f} deg apart{}\n",
+                        shot.rest_heading, shot.slot_heading, skidlane::RestHeadingGap(shot),
+                        skidlane::RestHeadingGap(shot) > kHeadingTolerance ? " ACROSS" : "");
+    }
     out += stage.winnable ? "    winnable\n" : "    NOT WINNABLE with a margin\n";
   }
   out +=
@@ -84,6 +91,17 @@ std::string LevelTable(const LevelSolution& level) {
       "circling car,"
       " t train, p pedestrian, ? unfinished\n";
   return out;
+}
+
+std::string DifficultyLine(const LevelSolution& level, const Difficulty& d) {
+  std::string bits;
+  for (const CarFigure& car : d.cars)
+    bits += fmt::format("{}{:.1f}", bits.empty() ? "" : "+", car.bits);
+  return fmt::format(
+      "  {}: difficulty {:.1f} bits ({}), narrowest window {} aims, rest heading "
+      "within {:.0f} deg of the slot{}\n",
+      level.name, d.figure, bits, d.narrowest, d.worst_gap,
+      d.worst_gap > kHeadingTolerance ? " ACROSS" : "");
 }
 
 std::string SummaryLine(const LevelSolution& level) {

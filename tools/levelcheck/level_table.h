@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "difficulty.h"
 #include "game/devtools/level_solver.h"
 
 namespace levelcheck {
@@ -12,5 +13,8 @@ namespace levelcheck {
 char OutcomeMark(const skidlane::ShotOutcome& outcome);
 std::string LevelTable(const skidlane::LevelSolution& level);
 std::string SummaryLine(const skidlane::LevelSolution& level);
+// The level's difficulty figure, its narrowest window and how its winning cars rest in their
+// slots ("ACROSS" flags a level whose cars come to rest across a slot).
+std::string DifficultyLine(const skidlane::LevelSolution& level, const Difficulty& difficulty);
 
 }  // namespace levelcheck

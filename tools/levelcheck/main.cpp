@@ -6,20 +6,31 @@
 //   levelcheck Level1_3                 one level of the content folder
 //   levelcheck --all --maps build/maps  every shipped level, maps written as PNGs
 //   levelcheck --file broken.json       a level file played in place of the first level
+//   levelcheck --all --maps m --sheet all.png   ... and one contact sheet of every map
+//   levelcheck Level2_1 --records r     keeps the level's difficulty figure in r/Level2_1.txt
+//   levelcheck --climb r                checks the climb over the catalogue from those records
 //
-// Exit status: 0 every level can be won, 1 some level cannot, 2 some level is broken,
-// 64 the command line is wrong.
+// Every level gets a difficulty figure (see difficulty.h). With --all over the whole
+// catalogue, or with --climb, the figures must climb: within each scene the boss level is the
+// hardest, and each scene's median is above the one before.
+//
+// Exit status: 0 every level can be won (and the difficulty climbs, where checked), 1 some
+// level cannot or the climb fails, 2 some level is broken, 64 the command line is wrong.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "canvas.h"
+#include "difficulty.h"
 #include "game/devtools/level_solver.h"
+#include "game/services/progress/application_model.h"
 #include "level_map.h"
 #include "level_table.h"
 #include "platform/core/engine.h"
@@ -33,6 +44,7 @@ struct Job {
   skidlane::LevelSolveRequest request;
   skidlane::LevelSolution solution;
   std::string map_error;
+  levelcheck::Difficulty difficulty;
 };
 
 // Shipped levels: every template under the content folder's Level/.
@@ -42,6 +54,46 @@ std::vector<std::string> ShippedLevels(const fs::path& content) {
   for (const std::string& name : resources.List("Level", ".json"))
     names.push_back(name.substr(std::string("Level/").size()));
   return names;
+}
+
+// The catalogue's level names, in play order; the progress model needs an engine to read them.
+std::vector<std::string> Catalogue(const fs::path& content) {
+  platform::Engine engine(platform::EngineDesc{.content_root = content});
+  return skidlane::ApplicationModel::LevelNameLst();
+}
+
+// One picture of every map, ten to a row in catalogue order, each shrunk to the same height.
+platform::Status WriteContactSheet(const fs::path& maps, const std::vector<std::string>& names,
+                                   const fs::path& out) {
+  constexpr int kColumns = 10, kCellW = 150, kCellH = 620, kLabel = 14, kGap = 6;
+  const int rows = static_cast<int>((names.size() + kColumns - 1) / kColumns);
+  levelcheck::Canvas sheet(kColumns * (kCellW + kGap) + kGap,
+                           rows * (kCellH + kLabel + kGap) + kGap, {0.1f, 0.1f, 0.12f});
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const int x = kGap + static_cast<int>(i % kColumns) * (kCellW + kGap);
+    const int y = kGap + static_cast<int>(i / kColumns) * (kCellH + kLabel + kGap);
+    sheet.Text({static_cast<float>(x), static_cast<float>(y + 2)}, names[i], 1, {1, 1, 1, 1});
+    platform::Result<platform::Bitmap> map = platform::LoadPng(maps / (names[i] + ".png"));
+    if (!map) continue;
+    const float scale = std::min(static_cast<float>(kCellW) / static_cast<float>(map->width),
+                                 static_cast<float>(kCellH) / static_cast<float>(map->height));
+    const int w = std::max(1, static_cast<int>(static_cast<float>(map->width) * scale));
+    const int h = std::max(1, static_cast<int>(static_cast<float>(map->height) * scale));
+    sheet.Paste(*map, x + (kCellW - w) / 2, y + kLabel, w, h);
+  }
+  return platform::WritePng(out, sheet.Image());
+}
+
+// The climb over the catalogue, from the record files of the per-level runs.
+int CheckClimbFromRecords(const fs::path& folder, const std::vector<std::string>& catalogue) {
+  std::vector<levelcheck::Record> records;
+  for (const std::string& name : catalogue)
+    if (std::optional<levelcheck::Record> r = levelcheck::ReadRecord(folder / (name + ".txt")))
+      records.push_back(*r);
+  std::string text;
+  const bool ok = levelcheck::CheckClimb(catalogue, records, text);
+  std::fputs(text.c_str(), stdout);
+  return ok ? 0 : 1;
 }
 
 }  // namespace
@@ -57,6 +109,7 @@ int main(int argc, char** argv) {
   float moment_step = 0.5f;
   bool quiet = false;
   bool with_looks = false;
+  std::string records_dir, climb_dir, sheet_file;
   app.add_option("levels", names, "Level names (Level1_3, BossLevel_1, ...)");
   app.add_flag("--all", all, "Check every level under the content folder's Level/");
   app.add_option("--content", content_dir, "Content folder")->check(CLI::ExistingDirectory);
@@ -75,6 +128,12 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.05f, 10.0f))
       ->capture_default_str();
   app.add_flag("--quiet", quiet, "Print the summary lines only");
+  app.add_option("--records", records_dir,
+                 "Write each level's difficulty figure and rest headings into this folder");
+  app.add_option("--climb", climb_dir,
+                 "Check the difficulty climb over the catalogue from a --records folder")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--sheet", sheet_file, "Write one contact sheet of all maps (needs --maps)");
   app.add_flag("--with-looks", with_looks,
                "Play the levels with their meshes and particles (slower, same outcomes)");
   try {
@@ -84,10 +143,24 @@ int main(int argc, char** argv) {
     return code == 0 ? 0 : 64;
   }
 
+  if (!sheet_file.empty() && maps_dir.empty()) {
+    std::fputs("levelcheck: --sheet draws the maps of --maps; give a --maps folder\n", stderr);
+    return 64;
+  }
   const fs::path content = platform::FindContentRoot(content_dir, fs::path(argv[0]));
+  const std::vector<std::string> catalogue = Catalogue(content);
+  if (!climb_dir.empty()) return CheckClimbFromRecords(climb_dir, catalogue);
   if (all) {
     for (const std::string& name : ShippedLevels(content))
       if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  {
+    // Catalogue order: the contact sheet and the climb read scene by scene.
+    const auto rank = [&](const std::string& n) {
+      return std::find(catalogue.begin(), catalogue.end(), n) - catalogue.begin();
+    };
+    std::stable_sort(names.begin(), names.end(),
+                     [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
   }
   if (!file.empty() && names.empty()) names.push_back(fs::path(file).stem().string());
   if (names.empty()) {
@@ -132,9 +205,25 @@ int main(int argc, char** argv) {
             job.request, job.solution, fs::path(maps_dir) / (job.solution.name + ".png"));
         if (!drawn) job.map_error = drawn.error();
       }
+      const levelcheck::Difficulty difficulty = levelcheck::Measure(job.solution);
+      if (!records_dir.empty() && !job.solution.broken) {
+        std::error_code ignored;
+        fs::create_directories(records_dir, ignored);
+        std::ofstream record(fs::path(records_dir) / (job.solution.name + ".txt"));
+        record << levelcheck::FormatRecord({job.solution.name, difficulty.figure,
+                                            difficulty.narrowest, difficulty.worst_gap,
+                                            job.solution.Winnable()});
+        // The chosen shots, for the autoplay to play the level without solving it again.
+        if (job.solution.Winnable())
+          std::ofstream(fs::path(records_dir) / (job.solution.name + ".plan"))
+              << skidlane::FormatPlan(job.solution);
+      }
       std::lock_guard lock(print);
+      job.difficulty = difficulty;
       if (!quiet) std::fputs(levelcheck::LevelTable(job.solution).c_str(), stdout);
       std::fputs(levelcheck::SummaryLine(job.solution).c_str(), stdout);
+      if (!job.solution.broken)
+        std::fputs(levelcheck::DifficultyLine(job.solution, difficulty).c_str(), stdout);
       if (!job.map_error.empty()) std::fprintf(stdout, "  map: %s\n", job.map_error.c_str());
       std::fflush(stdout);
     }
@@ -162,6 +251,31 @@ int main(int argc, char** argv) {
       "(%.0f shots/s, %.0f s of game time, %zu thread(s))\n",
       jobs.size(), static_cast<int>(jobs.size()) - lost - broken, lost, broken, shots, wall,
       wall > 0 ? shots / wall : 0.0, game, workers);
-  if (broken > 0) return 2;
-  return lost > 0 ? 1 : 0;
+  int status = broken > 0 ? 2 : lost > 0 ? 1 : 0;
+  if (!sheet_file.empty()) {
+    std::vector<std::string> order;
+    for (const Job& job : jobs) order.push_back(job.solution.name);
+    platform::Status drawn = WriteContactSheet(maps_dir, order, sheet_file);
+    if (drawn)
+      std::printf("levelcheck: contact sheet of %zu map(s) in %s\n", order.size(),
+                  sheet_file.c_str());
+    else
+      std::printf("levelcheck: contact sheet: %s\n", drawn.error().c_str());
+  }
+  // Over the whole catalogue the figures must climb.
+  const bool whole = std::all_of(catalogue.begin(), catalogue.end(), [&](const std::string& n) {
+    return std::any_of(jobs.begin(), jobs.end(),
+                       [&](const Job& job) { return job.solution.name == n; });
+  });
+  if (whole) {
+    std::vector<levelcheck::Record> records;
+    for (const Job& job : jobs)
+      records.push_back({job.solution.name, job.difficulty.figure, job.difficulty.narrowest,
+                         job.difficulty.worst_gap, job.solution.Winnable()});
+    std::string text;
+    const bool climbs = levelcheck::CheckClimb(catalogue, records, text);
+    std::fputs(text.c_str(), stdout);
+    if (!climbs && status == 0) status = 1;
+  }
+  return status;
 }

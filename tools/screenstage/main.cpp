@@ -1,11 +1,14 @@
 // Stages one moment of a reward screen in the real game and writes a screenshot of it:
 //   build/tools/screenstage/skidlane_screenstage --stage chest --at 2.1 --screenshot chest.png
 // Stages: chest (the free chest, then an extra key), gift (the offer), gift_car (the first
-// prize, car 304), gift_coins (a coin prize), scene (the map after scene 1). The save lives in
+// prize, car 304), gift_coins (a coin prize), scene (the map after scene 1), garage (the cars
+// tab with coins for a roll), garage_trails (the trails tab, five trails owned), garage_roll
+// (a roll under way), drift_N (a drift of the first level with trail N, 1..9). The save lives in
 // memory, so every run starts from a fresh player.
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -13,15 +16,19 @@
 #include <vector>
 
 #include "game/app/game_app.h"
+#include "game/gameplay/game_manager.h"
 #include "game/garage/chest_ui_script.h"
 #include "game/garage/jing_xi_pop_up.h"
+#include "game/garage/skin_page.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/services/progress/application_model.h"
 #include "platform/backends/sdl/desktop.h"
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/sequence.h"
 #include "platform/services/services.h"
+#include "platform/ui/toggle.h"
 
 namespace {
 
@@ -48,6 +55,23 @@ class StageScript : public platform::Component {
       now = step.at;
       step.run(GetEngine());
     }
+  }
+};
+
+// Holds an aim to the right and lets go: the drift of the first level.
+class DriftShot : public platform::Component {
+ public:
+  void Fire() { StartSequence(Shot()); }
+
+ private:
+  platform::Sequence Shot() {
+    platform::Input& input = GetEngine().GetInput();
+    const platform::Vector2 size = input.ScreenSize();
+    input.FeedPress({size.x * 0.5f, size.y * 0.45f});
+    co_await platform::Wait(0.15f);
+    input.FeedMove({size.x * 0.6f, size.y * 0.45f});
+    co_await platform::Wait(0.25f);
+    input.FeedRelease({size.x * 0.6f, size.y * 0.45f});
   }
 };
 
@@ -83,6 +107,37 @@ std::vector<Step> StageSteps(const std::string& stage) {
              }},
             {0.2f, offer},
             {2.2f, take}};
+  const auto garage = [](int trails) {
+    return [trails](platform::Engine&) {
+      ApplicationModel::ObtainCoin(2600);
+      ApplicationModel::SkinProgressGotLst().push_back(103);
+      ApplicationModel::SkinSceneGotLst().push_back(200);
+      for (int id = 1; id < trails; ++id) ApplicationModel::AddTrail(id);
+      ApplicationModel::ChangeTrail(trails > 1 ? 3 : 0);
+      ApplicationModel::ChangeSkin(0);
+      Screens().ShowUI(UIType::_SKIN);
+    };
+  };
+  if (stage == "garage") return {{0.2f, garage(1)}};
+  if (stage == "garage_trails")
+    return {{0.2f, garage(5)}, {0.6f, [](platform::Engine& e) {
+                                  auto* page = e.FindComponent<skidlane::SkinPage>(true);
+                                  page->mainToggles[1]->SetIsOn(true);
+                                }}};
+  if (stage == "garage_roll")
+    return {{0.2f, garage(1)}, {0.8f, [](platform::Engine& e) {
+                                  e.FindComponent<skidlane::SkinPage>(true)->OnBuyCarBtnClick();
+                                }}};
+  if (stage.rfind("drift_", 0) == 0) {
+    const int trail = std::atoi(stage.c_str() + 6) - 1;
+    if (trail < 0 || trail > 8) return {};
+    return {{0.1f,
+             [trail](platform::Engine&) {
+               ApplicationModel::AddTrail(trail);
+               skidlane::GameManager::Instance()->GameStart();
+             }},
+            {0.6f, [](platform::Engine& e) { e.FindComponent<DriftShot>()->Fire(); }}};
+  }
   if (stage == "scene")
     return {{0.2f, [](platform::Engine&) {
                ApplicationModel::CurrentLevel() = 9;
@@ -100,7 +155,9 @@ int main(int argc, char** argv) {
   std::string screenshot = "stage.png";
   std::string window = "540x960";
   std::string content_dir;
-  app.add_option("--stage", stage, "chest, gift, gift_car, gift_coins or scene")
+  app.add_option("--stage", stage,
+                 "chest, gift, gift_car, gift_coins, scene, garage, garage_trails, garage_roll or "
+                 "drift_1 .. drift_9")
       ->capture_default_str();
   app.add_option("--at", at, "Seconds after start-up at which the picture is taken")
       ->capture_default_str();
@@ -133,6 +190,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "screenstage: %s\n", built.error().c_str());
       return false;
     }
+    opened.CreateObject("DriftShot").AddComponent<DriftShot>();
     opened.CreateObject("StageScript").AddComponent<StageScript>().steps = std::move(steps);
     return true;
   };

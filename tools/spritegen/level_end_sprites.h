@@ -114,16 +114,21 @@ Picture CrownIcon() {
 
 // Ten scene badges: a coloured disc with its own emblem.
 Picture SceneBadge(int scene) {
-  static const unsigned kColors[10] = {0x3a8dff, 0x3ccf6e, 0xffa43a, 0x8fd3ff, 0x00bfa5,
-                                       0x8d6e63, 0x5c6bc0, 0xef5350, 0x78909c, 0xab47bc};
+  // One badge per scene, in the scene's colour with a picture of its look: downtown, harbour,
+  // desert road, snowfield, pine forest, sunny beach, red canyon, airport, night city, speedway.
+  static const unsigned kColors[10] = {0x3a8dff, 0x2f7fb8, 0xffa43a, 0x8fd3ff, 0x3c9e5a,
+                                       0x00bfa5, 0xd0603a, 0x78909c, 0x3949ab, 0xef5350};
+  enum Drawing { kCity, kPines, kDunes, kFlake, kWaves, kPeaks, kMoon, kParasol, kPlane, kFlag };
+  static const Drawing kDrawings[10] = {kCity,    kWaves, kDunes, kFlake, kPines,
+                                        kParasol, kPeaks, kPlane, kMoon,  kFlag};
   Picture p(160, 160);
   const vec2 c(80);
   p.Fill([&](vec2 q) { return Circle(q, c, 78); }, Hex(0xffffff));
   p.Fill([&](vec2 q) { return Circle(q, c, 70); }, Hex(kColors[scene]));
   p.Fill([&](vec2 q) { return Circle(q, c - vec2(0, 26), 40); }, Hex(0xffffff, 0.12f));
   const vec4 ink = Hex(0xffffff);
-  switch (scene) {
-    case 0:  // city: three towers
+  switch (kDrawings[scene]) {
+    case kCity:  // city: three towers
       for (int i = 0; i < 3; ++i) {
         const float h = i == 1 ? 34.0f : 24.0f;
         p.Fill(
@@ -131,7 +136,7 @@ Picture SceneBadge(int scene) {
             ink);
       }
       break;
-    case 1:  // forest: two pines
+    case kPines:  // forest: two pines
       for (float x : {62.0f, 98.0f})
         p.Fill(
             [x](vec2 q) {
@@ -142,12 +147,12 @@ Picture SceneBadge(int scene) {
             },
             ink);
       break;
-    case 2:  // desert: the sun over dunes
+    case kDunes:  // desert: the sun over dunes
       p.Fill([&](vec2 q) { return Circle(q, vec2(80, 66), 22); }, ink);
       p.Fill([&](vec2 q) { return std::max(Circle(q, vec2(60, 150), 52), -Circle(q, c, 200)); },
              Hex(0xfff1b8));
       break;
-    case 3:  // snow: a flake
+    case kFlake:  // snow: a flake
       for (int i = 0; i < 3; ++i) {
         const float a = i * kPi / 3;
         const vec2 d(std::cos(a) * 40, std::sin(a) * 40);
@@ -155,7 +160,7 @@ Picture SceneBadge(int scene) {
       }
       p.Fill([&](vec2 q) { return Circle(q, c, 10); }, ink);
       break;
-    case 4:  // coast: two waves
+    case kWaves:  // harbour: two waves
       for (float y : {70.0f, 100.0f})
         p.Fill(
             [y](vec2 q) {
@@ -164,7 +169,7 @@ Picture SceneBadge(int scene) {
             },
             ink);
       break;
-    case 5:  // mountains: two peaks, the second one snow-capped
+    case kPeaks:  // canyon: two peaks, the second one snow-capped
       p.Fill(
           [](vec2 q) {
             const float peak1 = std::max(std::abs(q.x - 66) * 1.1f - (q.y - 44), q.y - 112);
@@ -175,7 +180,7 @@ Picture SceneBadge(int scene) {
       p.Fill([](vec2 q) { return std::max(std::abs(q.x - 66) * 1.1f - (q.y - 44), q.y - 62); },
              Hex(0xd7ccc8));
       break;
-    case 6:  // night: a crescent and a star
+    case kMoon:  // night: a crescent and a star
       p.Fill(
           [](vec2 q) {
             return std::max(Circle(q, vec2(74, 80), 34), -Circle(q, vec2(90, 70), 28));
@@ -183,30 +188,24 @@ Picture SceneBadge(int scene) {
           ink);
       p.Fill([](vec2 q) { return Circle(q, vec2(108, 104), 6); }, ink);
       break;
-    case 7:  // bridge: an arch on pillars
-      p.Fill([](vec2 q) { return RoundedBox(q, vec2(80, 64), vec2(46, 6), 2); }, ink);
-      p.Fill([](vec2 q) { return std::max(std::abs(Circle(q, vec2(80, 118), 44)) - 6, q.y - 108); },
-             ink);
-      for (float x : {44.0f, 116.0f})
-        p.Fill([x](vec2 q) { return RoundedBox(q, vec2(x, 86), vec2(6, 26), 2); }, ink);
+    case kParasol:  // beach: a parasol under the sun
+      p.Fill([](vec2 q) { return Circle(q, vec2(110, 52), 14); }, Hex(0xfff59d));
+      p.Fill([](vec2 q) { return std::max(Circle(q, vec2(74, 92), 42), q.y - 88); }, ink);
+      p.Fill([](vec2 q) { return Segment(q, vec2(74, 86), vec2(80, 128), 4); }, ink);
       break;
-    case 8:  // industry: a factory with a chimney
-      p.Fill([](vec2 q) { return RoundedBox(q, vec2(76, 96), vec2(36, 18), 2); }, ink);
-      p.Fill([](vec2 q) { return RoundedBox(q, vec2(100, 62), vec2(7, 22), 2); }, ink);
-      for (float x : {56.0f, 80.0f})
-        p.Fill([x](vec2 q) { return RoundedBox(q, vec2(x, 96), vec2(6, 6), 1); }, Hex(0x78909c));
+    case kPlane:  // airport: a plane seen from above
+      p.Fill([](vec2 q) { return Segment(q, vec2(80, 38), vec2(80, 124), 9); }, ink);
+      p.Fill([](vec2 q) { return Segment(q, vec2(36, 88), vec2(124, 88), 6); }, ink);
+      p.Fill([](vec2 q) { return Segment(q, vec2(62, 120), vec2(98, 120), 5); }, ink);
       break;
-    default:  // the finale: a star
-      p.Fill(
-          [&](vec2 q) {
-            const vec2 d = q - c;
-            const float angle = std::atan2(d.x, -d.y);
-            const float sector = 2 * kPi / 5;
-            const float within = std::fmod(angle + 2 * kPi + sector / 2, sector) - sector / 2;
-            const float radius = 42 - 22 * std::abs(within) / (sector / 2);
-            return glm::length(d) - radius;
-          },
-          ink);
+    case kFlag:  // speedway: a chequered flag
+      p.Fill([](vec2 q) { return Segment(q, vec2(52, 40), vec2(52, 126), 4); }, ink);
+      for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 3; ++j) {
+          const vec2 centre(64 + i * 12.5f, 50 + j * 12.5f);
+          p.Fill([centre](vec2 q) { return RoundedBox(q, centre, vec2(6.25f), 0); },
+                 (i + j) % 2 ? Hex(0x263238) : ink);
+        }
       break;
   }
   return p;
@@ -233,30 +232,6 @@ Picture MeterFill() {
            return base;
          });
   p.Fill([](vec2 q) { return RoundedBox(q, vec2(256, 14), vec2(240, 6), 6); }, Hex(0xffffff, 0.3f));
-  return p;
-}
-
-// A car picture in two layers of the same size: the body, tinted with the car's colour, and
-// the windows and wheels drawn over it untinted, so every colour still reads as a car.
-Picture CarBody() {
-  Picture p(384, 256);
-  p.Fill([](vec2 q) { return RoundedBox(q, vec2(192, 148), vec2(172, 48), 32); }, Hex(0xffffff));
-  p.Fill([](vec2 q) { return RoundedBox(q, vec2(184, 92), vec2(96, 44), 36); }, Hex(0xffffff));
-  return p;
-}
-
-Picture CarDetails() {
-  Picture p(384, 256);
-  for (float x : {152.0f, 228.0f})
-    p.Fill([x](vec2 q) { return RoundedBox(q, vec2(x, 92), vec2(36, 24), 10); },
-           Hex(0xcfe3ff, 0.92f));
-  p.Fill([](vec2 q) { return RoundedBox(q, vec2(192, 160), vec2(168, 5), 3); },
-         Hex(0x000000, 0.18f));
-  for (float x : {100.0f, 284.0f}) {
-    p.Fill([x](vec2 q) { return Circle(q, vec2(x, 200), 42); }, Hex(0x22262e));
-    p.Fill([x](vec2 q) { return Circle(q, vec2(x, 200), 18); }, Hex(0xc9ced6));
-  }
-  p.Fill([](vec2 q) { return RoundedBox(q, vec2(356, 136), vec2(8, 10), 4); }, Hex(0xfff3b0));
   return p;
 }
 
@@ -330,8 +305,6 @@ std::vector<std::pair<std::string, Picture>> Sprites(const std::string& font_pat
   out.emplace_back("meter_panel", MeterPanel());
   out.emplace_back("meter_fill", MeterFill());
   out.emplace_back("pill", Pill());
-  out.emplace_back("car_body", CarBody());
-  out.emplace_back("car_details", CarDetails());
   out.emplace_back("page_background", PageBackground());
   out.emplace_back("sparkle", Sparkle());
   const Lettering font(font_path);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <glm/glm.hpp>
@@ -227,14 +228,38 @@ Picture Check() {
   return p;
 }
 
+#include "garage_sprites.h"
 #include "level_end_sprites.h"
 #include "reward_sprites.h"
+// After the reward sprites: the icon borrows their polygon.
+#include "app_icon.h"
 
 }  // namespace
 
+// The menu icon at every hicolor size, as a theme tree under `folder`.
+static int WriteAppIcons(const std::string& folder) {
+  for (const int size : app_icon::kSizes) {
+    const std::string dir =
+        folder + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    const std::string path = dir + "/skidlane.png";
+    if (error || !app_icon::Icon(size).Save(path)) {
+      std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("%s (%d x %d)\n", path.c_str(), size, size);
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--app-icons") return WriteAppIcons(argv[2]);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <output folder, e.g. content/sprites>\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s <output folder, e.g. content/sprites>\n"
+                 "       %s --app-icons <icon theme folder, e.g. packaging/icons>\n",
+                 argv[0], argv[0]);
     return 2;
   }
   const std::string folder = argv[1];
@@ -268,6 +293,14 @@ int main(int argc, char** argv) {
     std::printf("%s (%d x %d)\n", path.c_str(), sprite.picture.Width(), sprite.picture.Height());
   }
   for (const auto& [name, picture] : rewards::Sprites()) {
+    const std::string path = folder + "/" + name + ".png";
+    if (!picture.Save(path)) {
+      std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("%s (%d x %d)\n", path.c_str(), picture.Width(), picture.Height());
+  }
+  for (const auto& [name, picture] : garage::Sprites()) {
     const std::string path = folder + "/" + name + ".png";
     if (!picture.Save(path)) {
       std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());

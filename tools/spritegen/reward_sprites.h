@@ -152,7 +152,7 @@ Picture Trail(int kind) {
     };
   };
   switch (kind) {
-    case 0: {  // fire
+    case 3: {  // fire
       p.Fill([&](vec2 q) { return streak(q, 64, 40) + 6 * std::sin(q.x * 0.12f); },
              fade(Hex(0xff5a1f)));
       p.Fill([&](vec2 q) { return streak(q, 66, 22) + 4 * std::sin(q.x * 0.17f + 1); },
@@ -172,7 +172,8 @@ Picture Trail(int kind) {
         p.Fill([&, i](vec2 q) { return streak(q, 34 + i * 12.0f, 6); }, fade(Hex(bands[i])));
       break;
     }
-    case 3: {  // smoke
+    case 0: {  // smoke
+      p.Fill([&](vec2 q) { return streak(q, 72, 10); }, fade(Hex(0x2e2e2e)));
       for (int i = 0; i < 7; ++i) {
         const vec2 c(30 + i * 32.0f, 64 + (i % 2 ? 8.0f : -8.0f));
         const float r = 12 + i * 4.0f;

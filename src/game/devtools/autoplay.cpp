@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <future>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "game/devtools/shot_driver.h"
@@ -218,6 +220,10 @@ class Player {
           ui->m_CurrentType == UIType::_MENU)
         return;
       std::vector<Candidate> buttons = PressableButtons(engine_);
+      // In the garage the run only leaves: it equips and buys nothing.
+      if (ui && ui->m_CurrentType == UIType::_SKIN)
+        std::erase_if(buttons,
+                      [](const Candidate& c) { return c.label != "SkinPage.OnBackBtnClick"; });
       std::optional<Candidate> pick;
       for (ButtonRole role : {ButtonRole::kOffer, ButtonRole::kOnward}) {
         for (const Candidate& c : buttons)
@@ -231,6 +237,15 @@ class Player {
       if (!pick && idle > 3)
         for (const Candidate& c : buttons)
           if (c.role == ButtonRole::kDecline && !was_pressed(c.button)) {
+            pick = c;
+            break;
+          }
+      // With a car to buy, the level-complete screen leads on only through the garage, whose
+      // back button goes home to the next level.
+      if (!pick && idle > 1)
+        for (const Candidate& c : buttons)
+          if ((c.label == "LevelComplete.OnSkinBtnClick" || c.label == "SkinPage.OnBackBtnClick") &&
+              !was_pressed(c.button)) {
             pick = c;
             break;
           }
@@ -278,11 +293,24 @@ std::vector<AutoplayLine> Autoplay(platform::Engine& engine, const AutoplayOptio
   std::map<int, std::shared_future<LevelSolution>> plans;
   const auto plan_for = [&](int index) {
     if (plans.count(index) || names.empty()) return;
+    const std::string& name = names[static_cast<std::size_t>(index) % names.size()];
+    if (!options.plans.empty()) {
+      std::ifstream in(options.plans / (name + ".plan"));
+      std::stringstream text;
+      text << in.rdbuf();
+      if (std::optional<LevelSolution> kept = ParsePlan(text.str()); kept && kept->name == name) {
+        std::promise<LevelSolution> ready;
+        ready.set_value(std::move(*kept));
+        plans[index] = ready.get_future().share();
+        return;
+      }
+    }
     LevelSolveRequest request;
-    request.level_name = names[static_cast<std::size_t>(index) % names.size()];
+    request.level_name = name;
     request.content_root = engine.GetResources().Root();
     request.options = options.solve;
     request.options.keep_paths = false;
+    request.options.first_window_only = true;
     plans[index] =
         std::async(std::launch::async, [request] { return SolveLevel(request); }).share();
   };

@@ -15,6 +15,7 @@
 // The engine holds the game scene (BuildGameScene) and runs on this thread; Autoplay drives its
 // frames. It stops early at a level that is broken or that it cannot win.
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +41,9 @@ struct AutoplayOptions {
   int levels = 1;
   int tries_per_part = 6;  // attempts at one part before the run gives up
   LevelSolveOptions solve;
+  // A folder of plans (levelcheck --records): a level with a plan there is played by it
+  // instead of being solved again.
+  std::filesystem::path plans;
 };
 
 std::vector<AutoplayLine> Autoplay(platform::Engine& engine, const AutoplayOptions& options,

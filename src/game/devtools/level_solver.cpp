@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <iomanip>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -55,6 +56,63 @@ int StageSolution::Parked() const {
   return static_cast<int>(std::count_if(outcomes.begin(), outcomes.end(), [](const ShotOutcome& o) {
     return o.end == ShotEnd::kParked;
   }));
+}
+
+float RestHeadingGap(const ShotOutcome& outcome) {
+  float gap = std::fmod(std::abs(outcome.rest_heading - outcome.slot_heading), 180.0f);
+  return gap > 90 ? 180 - gap : gap;
+}
+
+std::string FormatPlan(const LevelSolution& level) {
+  std::ostringstream out;
+  out << std::setprecision(9);
+  out << "plan " << level.name << " parts " << level.part_slots.size() << "\n";
+  for (std::size_t p = 0; p < level.part_slots.size(); ++p)
+    out << "part " << p << " slots " << level.part_slots[p] << " two "
+        << (p < level.part_two_cars.size() && level.part_two_cars[p] ? 1 : 0) << "\n";
+  for (const StageSolution& s : level.stages) {
+    if (!s.chosen) continue;
+    out << "shot " << s.part << " " << s.car << " " << s.chosen->aim << " " << s.chosen->moment
+        << " " << s.chosen->wait << " " << s.chosen->pointer_x << " " << s.chosen->angle << " "
+        << s.chosen_slot << "\n";
+  }
+  return out.str();
+}
+
+std::optional<LevelSolution> ParsePlan(const std::string& text) {
+  std::istringstream in(text);
+  LevelSolution level;
+  std::string word;
+  std::size_t parts = 0;
+  if (!(in >> word >> level.name >> word >> parts) || parts == 0 || parts > 64) return std::nullopt;
+  for (std::size_t p = 0; p < parts; ++p) {
+    std::size_t index = 0;
+    int slots = 0, two = 0;
+    std::string a, b, c;
+    if (!(in >> a >> index >> b >> slots >> c >> two) || a != "part" || index != p || slots < 1)
+      return std::nullopt;
+    level.part_slots.push_back(slots);
+    level.part_two_cars.push_back(two != 0);
+  }
+  std::vector<int> cars(parts, 0);
+  while (in >> word) {
+    if (word != "shot") return std::nullopt;
+    StageSolution stage;
+    AimedShot shot;
+    if (!(in >> stage.part >> stage.car >> shot.aim >> shot.moment >> shot.wait >> shot.pointer_x >>
+          shot.angle >> stage.chosen_slot))
+      return std::nullopt;
+    if (stage.part < 0 || stage.part >= static_cast<int>(parts) ||
+        stage.car != cars[static_cast<std::size_t>(stage.part)]++)
+      return std::nullopt;
+    stage.chosen = shot;
+    stage.winnable = true;
+    level.stages.push_back(std::move(stage));
+  }
+  for (std::size_t p = 0; p < parts; ++p)
+    if (cars[p] != level.part_slots[p]) return std::nullopt;  // one shot per car
+  level.completed = true;
+  return level;
 }
 
 bool LevelSolution::Winnable() const {
@@ -235,6 +293,22 @@ void FindWindows(StageSolution& stage, int margin) {
   stage.winnable = !stage.windows.empty() && stage.windows.front().Width() >= margin;
 }
 
+// Whether moment m has a run of at least `margin` neighbouring aims parking in one slot.
+bool HasWindow(const StageSolution& stage, int m, int margin) {
+  int run = 0, slot = -1;
+  for (int aim = 0; aim < stage.positions; ++aim) {
+    const ShotOutcome& o = stage.At(m, aim);
+    if (o.end != ShotEnd::kParked) {
+      run = 0;
+      continue;
+    }
+    run = o.slot == slot ? run + 1 : 1;
+    slot = o.slot;
+    if (run >= margin) return true;
+  }
+  return false;
+}
+
 AimedShot ShotFor(const StageSolution& stage, int moment, int aim,
                   const LevelSolveOptions& options) {
   AimedShot shot;
@@ -302,6 +376,11 @@ class Solver {
         outcome = driver().Fire(ShotFor(stage, m, aim, options_), options_.keep_paths);
         if (outcome.end == ShotEnd::kFailed) driver().AwaitFailScreen();
         stage.outcomes.push_back(std::move(outcome));
+      }
+      if (options_.first_window_only && m + 1 < static_cast<int>(stage.waits.size()) &&
+          HasWindow(stage, m, options_.margin)) {
+        stage.waits.resize(static_cast<std::size_t>(m) + 1);
+        break;
       }
     }
     FindWindows(stage, options_.margin);

@@ -44,6 +44,8 @@ struct ShotOutcome {
   std::string hit_kind;                 // failed: "Border", "Obstacle", "LaneCar", ...
   std::string hit_object;               // failed: scene path of what was touched
   std::vector<platform::Vector2> path;  // (x, z) per physics step in the part's frame
+  float rest_heading = 0;               // parked: the car's heading at rest, degrees (+x of +z)
+  float slot_heading = 0;               // parked: the slot's heading, degrees
   float fire_clock = 0;                 // seconds from the level copy's creation to the press
   float seconds = 0;                    // from the release to the shot's end
 };
@@ -102,7 +104,14 @@ struct LevelSolveOptions {
   platform::Vector2 screen{1080, 1920};
   bool keep_paths = true;
   bool keep_looks = false;  // play the level with its meshes and particles
+  // Stop a car's sweep after the first firing moment with a winning window: enough to play
+  // the level, not to measure it.
+  bool first_window_only = false;
 };
+
+// How far a parked car's heading lies from its slot's, folded into 0..90 degrees (a slot reads
+// the same both ways).
+float RestHeadingGap(const ShotOutcome& outcome);
 
 struct LevelSolveRequest {
   std::string level_name;              // catalogue name ("Level1_3"), or a label with level_file
@@ -112,6 +121,12 @@ struct LevelSolveRequest {
 };
 
 LevelSolution SolveLevel(const LevelSolveRequest& request);
+
+// The chosen shots of a solved level as text, and back: a plan that plays the level without
+// solving it again (levelcheck keeps them, the autoplay reads them). Parsing gives nothing for
+// text that is not a winnable plan.
+std::string FormatPlan(const LevelSolution& level);
+std::optional<LevelSolution> ParsePlan(const std::string& text);
 
 // The pointer x of sweep position `aim` on a screen `width` pixels wide.
 float SweepPointerX(int aim, int positions, float width);

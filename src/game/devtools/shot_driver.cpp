@@ -126,6 +126,13 @@ ShotOutcome ShotDriver::Fire(const AimedShot& shot, bool keep_path) {
     if (Until(newly_taken, FramesFor(0.2f))) {
       out.end = ShotEnd::kParked;
       out.slot = parked;
+      // The heading it came to rest at: the drift spin stopped when the slot was taken.
+      const auto heading = [](const platform::Transform& t) {
+        const platform::Vector3 f = t.Forward();
+        return std::atan2(f.x, f.z) / platform::kDegToRad;
+      };
+      if (car) out.rest_heading = heading(car->GetTransform());
+      out.slot_heading = heading(slots[static_cast<std::size_t>(parked)]->GetTransform());
     } else {
       out.end = ShotEnd::kFailed;
       if (watch) {

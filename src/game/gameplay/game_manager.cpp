@@ -5,9 +5,9 @@
 #include "game/gameplay/camera_animation.h"
 #include "game/gameplay/generate_path.h"
 #include "game/gameplay/player_manager.h"
+#include "game/gameplay/screen_switch.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_script.h"
-#include "game/screens/game_ui_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/services/event_log_manager.h"
 #include "game/services/event_manager.h"
@@ -20,7 +20,7 @@
 namespace skidlane {
 
 using platform::Vector3;
-using UIType = GameUIManager::UIType;
+using UIType = ScreenSwitch::UIType;
 
 SKIDLANE_COMPONENT(GameManager);
 
@@ -30,6 +30,8 @@ constexpr float kDotInterval = 0.04f;   // seconds of model trajectory between p
 constexpr float kHoldThreshold = 0.1f;  // a press shorter than this aims and fires nothing
 constexpr float kDegToRad = 0.017453292f;
 constexpr float kRadToDeg = 57.29578f;
+constexpr float kKeyAimStep = 5;  // degrees per press of an aim key
+constexpr float kMaxAim = 45;
 }  // namespace
 
 GameManager* GameManager::Instance() {
@@ -47,12 +49,14 @@ void GameManager::OnCreate() {
   log_was_enabled_ = platform::Log::Enabled();
   platform::Log::SetEnabled(false);
   platform::SingleInstance<GameManager>::Claim(this);
+  platform::SingleInstance<LevelFlow>::Claim(this);
 }
 
 void GameManager::OnDestroy() {
   // The log switch is per thread; the next game on it starts with the log as it was.
   platform::Log::SetEnabled(log_was_enabled_);
   platform::SingleInstance<GameManager>::Release(this);
+  platform::SingleInstance<LevelFlow>::Release(this);
 }
 
 void GameManager::OnFirstFrame() {
@@ -66,6 +70,7 @@ void GameManager::OnFirstFrame() {
 void GameManager::OnFrame() {
   if (InSkinPage) return;
   checkInput();
+  checkKeys();
 }
 
 // >> aim and shot
@@ -190,6 +195,61 @@ void GameManager::checkInput() {
   }
 }
 
+// The keys and the stick drive the same aim as a finger: the angle becomes the pointer x that
+// gives it, and the preview and the car follow through freshPath. Left/right step the angle,
+// the stick sets it, confirm shows the aim when it is hidden and shoots when it is shown.
+void GameManager::checkKeys() {
+  using platform::Key;
+  platform::Input& input = GetEngine().GetInput();
+  const float axis = input.AimAxis();
+  const bool stick = axis != lastAimAxis && axis != 0;
+  lastAimAxis = axis;
+  // A closed gate (a car on its way, a screen between levels) or a finger ends a key aim.
+  if (IsBlockTouch || input.Pointer().pressed_this_frame) isKeyAim = false;
+  const ScreenSwitch* screens = ScreenSwitch::Instance();
+  const UIType screen = screens ? screens->CurrentType() : UIType::_INGAME;
+  // Only the home and in-game screens aim; elsewhere the keys choose buttons.
+  if (screen != UIType::_MENU && screen != UIType::_INGAME) return;
+  if (platform::ui::FocusedControl(GetEngine())) return;
+  int steps = 0;
+  if (input.KeyPressed(Key::kLeft)) --steps;
+  if (input.KeyPressed(Key::kRight)) ++steps;
+  const bool confirm = input.KeyPressed(Key::kConfirm);
+  const bool back = input.KeyPressed(Key::kBack);
+  for (Key key : {Key::kLeft, Key::kRight, Key::kConfirm}) input.ConsumeKey(key);
+  if (back && isKeyAim) {
+    input.ConsumeKey(Key::kBack);
+    isKeyAim = false;
+    closePath();
+    return;
+  }
+  if (steps == 0 && !stick && !confirm) return;
+  if (input.Pointer().held) return;  // a finger is aiming
+  if (!isLevelFirstTouch) {
+    isLevelFirstTouch = true;
+    GameStart();
+  }
+  if (IsBlockTouch) {
+    isKeyAim = false;
+    return;
+  }
+  if (confirm && isKeyAim && steps == 0 && !stick) {
+    isKeyAim = false;
+    isMouseButton = false;
+    closePath();
+    playerShoot();
+    mouseTime = static_cast<float>(GetEngine().GetTime().Realtime());
+    return;
+  }
+  if (!isKeyAim) keyAngle = 0;  // each car starts straight ahead
+  isKeyAim = true;
+  if (stick) keyAngle = axis * kMaxAim;
+  keyAngle = glm::clamp(keyAngle + static_cast<float>(steps) * kKeyAimStep, -kMaxAim, kMaxAim);
+  targetScreenPosX = (keyAngle + 75) * screenWidth / 150;
+  freshPath();
+  freshPlayerLookAt();
+}
+
 void GameManager::freshPlayerLookAt() {
   if (currentPlayer) currentPlayer->LookAt(currentAngle);
 }
@@ -308,7 +368,7 @@ void GameManager::GameInit(bool showMenu) {
   initPlayer();
   isLevelFirstTouch = false;
   if (showMenu) {
-    if (GameUIManager* ui = GameUIManager::Instance()) ui->ShowUI(UIType::_MENU);
+    if (ScreenSwitch* ui = ScreenSwitch::Instance()) ui->ShowUI(UIType::_MENU);
   }
   // The rating request after the first level belongs to the settings screens.
 }
@@ -319,7 +379,7 @@ void GameManager::GameStart() {
   CoinInGame = 0;
   if (hitEff) hitEff->SetActive(false);
   IsBlockTouch = false;
-  if (GameUIManager* ui = GameUIManager::Instance()) ui->ShowUI(UIType::_INGAME);
+  if (ScreenSwitch* ui = ScreenSwitch::Instance()) ui->ShowUI(UIType::_INGAME);
   if (EventLogManager* log = EventLogManager::Instance()) log->LogGameStart();
 }
 
@@ -356,7 +416,7 @@ platform::Sequence GameManager::watiForComplete() {
   co_await platform::Wait(1.2f);
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioLevelComplete();
   auto next_screen = [] {
-    GameUIManager* ui = GameUIManager::Instance();
+    ScreenSwitch* ui = ScreenSwitch::Instance();
     if (!ui) return;
     if (ApplicationModel::IsChestLevel())
       ui->ShowUI(UIType::_CHEST);
@@ -365,7 +425,7 @@ platform::Sequence GameManager::watiForComplete() {
     else
       ui->ShowUI(UIType::_LEVELCOMPLETE);
   };
-  if (GameUIManager* ui = GameUIManager::Instance())
+  if (ScreenSwitch* ui = ScreenSwitch::Instance())
     ui->JingXiPopUpTry(next_screen);
   else
     next_screen();
@@ -389,7 +449,7 @@ void GameManager::hitInPos(Vector3 pos) {
 
 platform::Sequence GameManager::watiForLose() {
   co_await platform::Wait(1.2f);
-  if (GameUIManager* ui = GameUIManager::Instance()) ui->ShowUI(UIType::_LEVELFAIL);
+  if (ScreenSwitch* ui = ScreenSwitch::Instance()) ui->ShowUI(UIType::_LEVELFAIL);
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioLevelFail();
   co_await platform::Wait(1.3f);
   if (hitEff) hitEff->SetActive(false);
@@ -426,7 +486,7 @@ void GameManager::ResetLevel() {
 platform::Sequence GameManager::watiForRetryStart() {
   if (currentPlayer) currentPlayer->Object().SetActive(true);
   if (secondPlayer) secondPlayer->Object().SetActive(true);
-  if (GameUIManager* ui = GameUIManager::Instance()) ui->ShowUI(UIType::_INGAME);
+  if (ScreenSwitch* ui = ScreenSwitch::Instance()) ui->ShowUI(UIType::_INGAME);
   CoinInGame = 0;
   if (hitEff) hitEff->SetActive(false);
   co_await platform::Wait(0.5f);

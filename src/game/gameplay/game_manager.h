@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/levels/level_flow.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/template.h"
@@ -15,7 +16,7 @@ class PlayerManager;
 // The game controller: reads the pointer every frame, turns a drag into an aim and a shot,
 // and runs the life of a level from its set-up through parking, part moves, completion,
 // failure and retry.
-class GameManager : public platform::Component {
+class GameManager : public LevelFlow {
  public:
   static GameManager* Instance();
   static void Fields(platform::FieldSet<GameManager>& f);
@@ -53,12 +54,17 @@ class GameManager : public platform::Component {
   bool isLevelFirstTouch = false;
   bool IsBlockTouch = false;
   bool InSkinPage = false;
+  // Keyboard and controller aim: shown with the preview, stepped by the keys, set by the stick.
+  bool isKeyAim = false;
+  float keyAngle = 0;
+  float lastAimAxis = 0;
 
   // >> game flow
   PlayerManager* currentPlayer = nullptr;
   PlayerManager* secondPlayer = nullptr;
   bool firstInit = false;
   int CoinInGame = 0;
+  void CoinPicked() override { CoinInGame += 1; }
 
   // >> aim and shot
   void initPath();
@@ -71,6 +77,7 @@ class GameManager : public platform::Component {
   int getLookCnt() const;
   bool ifPointOnSomeBtn() const;
   void checkInput();
+  void checkKeys();
   void freshPlayerLookAt();
   void playerShoot();
 

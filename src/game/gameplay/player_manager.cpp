@@ -4,15 +4,10 @@
 
 #include "game/gameplay/camera_animation.h"
 #include "game/gameplay/game_manager.h"
-#include "game/levels/human_script.h"
-#include "game/levels/interact_drift_car.h"
-#include "game/levels/interact_move_car.h"
-#include "game/levels/intract_cube_move_script.h"
-#include "game/levels/intract_train_script.h"
-#include "game/levels/markers.h"
+#include "game/gameplay/screen_switch.h"
+#include "game/levels/car_contact.h"
 #include "game/levels/parking_script.h"
 #include "game/levels/pick_up_object_script.h"
-#include "game/screens/game_ui_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/services/event_manager.h"
 #include "game/services/progress/application_model.h"
@@ -23,7 +18,7 @@
 namespace skidlane {
 
 using platform::Vector3;
-using UIType = GameUIManager::UIType;
+using UIType = ScreenSwitch::UIType;
 
 SKIDLANE_COMPONENT(PlayerManager);
 
@@ -170,43 +165,42 @@ void PlayerManager::failContact(const platform::Contact& contact) {
 void PlayerManager::OnContactBegin(const platform::Contact& contact) {
   if (!isDrifting || !contact.other) return;
   platform::SceneObject& other = *contact.other;
-  if (other.GetComponent<IntractObjectScript>() || other.GetComponent<BorderScript>() ||
-      other.GetComponent<PlayerManager>() || other.GetComponent<IntractTrainScript>()) {
+  const std::vector<CarContact*> things = other.GetComponents<CarContact>();
+  auto first_of = [&things](CarContactOrder order) -> CarContact* {
+    for (CarContact* thing : things)
+      if (thing->ContactOrder() == order) return thing;
+    return nullptr;
+  };
+  // The tests run in a fixed order and independently: each kind that matches reacts once.
+  for (int i = 0; i <= static_cast<int>(CarContactOrder::kPedestrian); ++i) {
+    const auto order = static_cast<CarContactOrder>(i);
+    if (order == CarContactOrder::kGround) {
+      if (isFlied && other.Name() == "Ground") {
+        if (EventManager* hub = EventManager::Instance()) hub->OnWheelTrailSwitch.Raise(true);
+        isFlied = false;
+      }
+      continue;
+    }
+    CarContact* thing = first_of(order);
+    if (!thing) continue;
+    if (thing->ContactEffect() == CarContactEffect::kJump) {
+      if (isFlied) continue;
+      const Vector3 v = playerBody->Velocity();
+      playerBody->SetVelocity(1.05f * v + Vector3(0, 0.4f * v.y, 0));
+      continue;
+    }
     SetIsDrifting(false);
-    failContact(contact);
-  }
-  if (auto* car = other.GetComponent<InteractMoveCar>()) {
-    SetIsDrifting(false);
-    car->StopMove();
-    failContact(contact);
-  }
-  if (auto* block = other.GetComponent<IntractCubeMoveScript>()) {
-    SetIsDrifting(false);
-    block->StopMove();
-    failContact(contact);
-  }
-  if (auto* circling = other.GetComponent<InteractDriftCar>()) {
-    SetIsDrifting(false);
-    if (circling->driftPoint) GetEngine().Tweens().Kill(circling->driftPoint);
-    failContact(contact);
-  }
-  if (other.GetComponent<RampScript>() && !isFlied) {
-    const Vector3 v = playerBody->Velocity();
-    playerBody->SetVelocity(1.05f * v + Vector3(0, 0.4f * v.y, 0));
-  }
-  if (isFlied && other.Name() == "Ground") {
-    if (EventManager* hub = EventManager::Instance()) hub->OnWheelTrailSwitch.Raise(true);
-    isFlied = false;
-  }
-  if (auto* human = other.GetComponent<HumanScript>()) {
-    SetIsDrifting(false);
-    human->Hit();
+    thing->OnCarCrash();
     failContact(contact);
   }
 }
 
 void PlayerManager::OnContactEnd(const platform::Contact& contact) {
-  if (!contact.other || !contact.other->GetComponent<RampScript>() || isFlied) return;
+  if (!contact.other || isFlied) return;
+  bool jump = false;
+  for (CarContact* thing : contact.other->GetComponents<CarContact>())
+    jump = jump || thing->ContactEffect() == CarContactEffect::kJump;
+  if (!jump) return;
   isFlied = true;
   playerConstantForce->SetForce(playerConstantForce->Force() +
                                 Vector3(0, -kRampPull * playerBody->Mass(), 0));
@@ -249,7 +243,7 @@ platform::Sequence PlayerManager::driftEndAnimation(ParkingScript* thisPark) {
   if (EventManager* hub = EventManager::Instance())
     hub->OnParkChange.Raise(ApplicationModel::CurrentParkIndex(),
                             ApplicationModel::CurrentParkCnt());
-  if (GameUIManager* ui = GameUIManager::Instance()) ui->ShowPopUp(UIType::_PARKINGCOMPLETE);
+  if (ScreenSwitch* ui = ScreenSwitch::Instance()) ui->ShowPopUp(UIType::_PARKINGCOMPLETE);
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioParking();
   co_await platform::Wait(0.5f);
   if (!slot) co_return;

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "game/levels/car_contact.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
 #include "platform/core/math.h"
@@ -16,7 +17,7 @@ class ParkingScript;
 // The player's car: waits at its start point turned to the aim, drives a fired shot with a
 // physics body, constant force and a drift spin, and ends the shot by parking in a free slot
 // or failing on a contact.
-class PlayerManager : public platform::Component {
+class PlayerManager : public LevelCar {
  public:
   static void Fields(platform::FieldSet<PlayerManager>& f);
 
@@ -39,13 +40,15 @@ class PlayerManager : public platform::Component {
   void ResetPlayer();
   void LookAt(float angle);
   void DriftMove(float angle);
-  bool IsDrifting() const { return isDrifting; }
+  bool IsDrifting() const override { return isDrifting; }
   void SetIsDrifting(bool value);
 
   // The spin the drift adds about the car's up axis for an aim angle, in degrees.
   static float DriftSpin(float angle);
 
   // >> contacts
+  // Another drifting car that touches this one (waiting or parked) fails.
+  CarContactOrder ContactOrder() const override { return CarContactOrder::kCrash; }
   void OnContactBegin(const platform::Contact& contact) override;
   void OnContactEnd(const platform::Contact& contact) override;
   void OnTriggerStay(const platform::TriggerContact& contact) override;

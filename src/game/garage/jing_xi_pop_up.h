@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "game/screens/garage_views.h"
 #include "platform/core/component.h"
 #include "platform/core/template.h"
 
@@ -20,7 +21,7 @@ class SupriseGift;
 // The surprise gift offered every few levels after a level is won. Taking it opens the gift
 // box and reveals the prize (car 304 the first time, then mostly coins); declining pushes the
 // next offer further away. The callback given to TryShowJingXi runs once either way.
-class JingXiPopUp : public platform::Component {
+class JingXiPopUp : public JingXiPopUpView {
  public:
   static void Fields(platform::FieldSet<JingXiPopUp>& f);
 
@@ -45,7 +46,7 @@ class JingXiPopUp : public platform::Component {
   int addCoin = 0;
   platform::ui::CanvasGroup* group = nullptr;
 
-  void TryShowJingXi(std::function<void()> callBack);
+  void TryShowJingXi(std::function<void()> callBack) override;
   void OnGetBtnClick();
   void OnNoThanksBtnClick();
   void Hide(float time);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/garage_views.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/template.h"
@@ -20,7 +21,7 @@ class BreathVideoButtonUtils;
 // The new-car page, an overlay over the screens: it presents a car on a turntable, to take or
 // to decline. Type 0 offers the next progress car ("car_reward"), type 1 the next scene car
 // ("area_reward"). Closing it always sets up the level and shows the home screen.
-class NewSkinPage : public platform::Component {
+class NewSkinPage : public NewSkinPageView {
  public:
   static void Fields(platform::FieldSet<NewSkinPage>& f);
 
@@ -39,8 +40,8 @@ class NewSkinPage : public platform::Component {
   platform::ui::CanvasGroup* canvasGroup = nullptr;
   int aimId = -1;
 
-  void Show(int type);
-  void Hide();
+  void Show(int type) override;
+  void Hide() override;
   void OnGetBtnClick();
   void OnLoseBtnClick();
 

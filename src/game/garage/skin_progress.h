@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/screens/garage_views.h"
 #include "platform/core/component.h"
 #include "platform/core/sequence.h"
 #include "platform/core/template.h"
@@ -15,7 +16,7 @@ namespace skidlane {
 
 // The skin-progress meter of the level-complete screen: each show adds one gain, drops the
 // panel in and raises the bar; at 100 % it opens the new-car page and starts again at 0.
-class SkinProgress : public platform::Component {
+class SkinProgress : public SkinProgressView {
  public:
   static void Fields(platform::FieldSet<SkinProgress>& f);
 
@@ -30,10 +31,10 @@ class SkinProgress : public platform::Component {
   bool isAddClick = false;  // the extra-progress flag; nothing reads it
 
   // Prepares the panel before its step is shown.
-  void Init();
+  void Init() override;
   // Starts the drop and the rise; the seconds until the drop has ended (2.3), or 0 when every
   // progress car is owned and the panel is hidden.
-  float Show();
+  float Show() override;
 
   std::string CheckFields() const override;
 

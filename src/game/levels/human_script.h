@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/levels/car_contact.h"
 #include "platform/core/component.h"
 
 namespace platform {
@@ -9,8 +10,10 @@ class Animator;
 namespace skidlane {
 
 // A pedestrian: its animation runs while it is active and freezes when the car hits it.
-class HumanScript : public platform::Component {
+class HumanScript : public CarContact {
  public:
+  CarContactOrder ContactOrder() const override { return CarContactOrder::kPedestrian; }
+  void OnCarCrash() override { Hit(); }
   platform::Animator* animator = nullptr;
 
   void Hit();

@@ -31,6 +31,10 @@ void InteractDriftCar::onLevelReset() {
       .SetLoops(-1, platform::LoopType::kRestart);
 }
 
+void InteractDriftCar::OnCarCrash() {
+  if (driftPoint) GetEngine().Tweens().Kill(driftPoint);
+}
+
 void InteractDriftCar::StopMove() {
   GetEngine().Tweens().Kill(driftPoint);
 }

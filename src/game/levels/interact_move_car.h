@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/levels/car_contact.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/template.h"
@@ -9,8 +10,10 @@
 namespace skidlane {
 
 // A car driving a lane from startPos to endPos, over and over, until it is hit.
-class InteractMoveCar : public platform::Component {
+class InteractMoveCar : public CarContact {
  public:
+  CarContactOrder ContactOrder() const override { return CarContactOrder::kMovingCar; }
+  void OnCarCrash() override { StopMove(); }
   static void Fields(platform::FieldSet<InteractMoveCar>& f);
 
   platform::SceneObject* startPos = nullptr;

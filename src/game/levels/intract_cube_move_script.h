@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/levels/car_contact.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/template.h"
@@ -10,8 +11,10 @@ namespace skidlane {
 
 // A block sliding round a closed route. It starts at the route's last point; reaching
 // path[i] turns it to defaultRotate[i], the heading of the leg that starts there.
-class IntractCubeMoveScript : public platform::Component {
+class IntractCubeMoveScript : public CarContact {
  public:
+  CarContactOrder ContactOrder() const override { return CarContactOrder::kSlidingBlock; }
+  void OnCarCrash() override { StopMove(); }
   static void Fields(platform::FieldSet<IntractCubeMoveScript>& f);
 
   std::vector<platform::Vector3> path;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/levels/car_contact.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/template.h"
@@ -9,8 +10,9 @@
 namespace skidlane {
 
 // A train running its track from startPos to endPos at 20 units per second, over and over.
-class IntractTrainScript : public platform::Component {
+class IntractTrainScript : public CarContact {
  public:
+  CarContactOrder ContactOrder() const override { return CarContactOrder::kCrash; }
   static constexpr float kSpeed = 20;
 
   static void Fields(platform::FieldSet<IntractTrainScript>& f);

@@ -1,6 +1,5 @@
 #include "game/levels/level_script.h"
 
-#include "game/gameplay/player_manager.h"
 #include "game/levels/level_part.h"
 #include "game/services/event_manager.h"
 #include "platform/anim/animator.h"
@@ -23,15 +22,15 @@ std::string LevelScript::CheckFields() const {
   return {};
 }
 
-void LevelScript::AddPlayer(PlayerManager* thisPlayer) {
-  if (!playerLst) playerLst = std::make_unique<std::vector<PlayerManager*>>();
+void LevelScript::AddPlayer(LevelCar* thisPlayer) {
+  if (!playerLst) playerLst = std::make_unique<std::vector<LevelCar*>>();
   playerLst->push_back(thisPlayer);
 }
 
 void LevelScript::TryBossTruck() {
   if (!bossMove) return;
   if (playerLst) {
-    for (PlayerManager* player : *playerLst) {
+    for (LevelCar* player : *playerLst) {
       if (auto* body = player->Object().GetComponent<platform::Rigidbody>())
         body->SetKinematic(true);
       if (auto* collider = player->Object().GetComponent<platform::BoxCollider>())

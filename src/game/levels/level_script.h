@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/levels/car_contact.h"
 #include "platform/core/component.h"
 #include "platform/core/template.h"
 
@@ -13,7 +14,6 @@ class Animator;
 namespace skidlane {
 
 class LevelPart;
-class PlayerManager;
 
 // The root of a level: its parts in play order, and the boss truck when it has one.
 class LevelScript : public platform::Component {
@@ -22,10 +22,10 @@ class LevelScript : public platform::Component {
 
   std::vector<LevelPart*> levelParts;
   platform::Animator* bossMove = nullptr;
-  std::unique_ptr<std::vector<PlayerManager*>> playerLst;  // created on first use
+  std::unique_ptr<std::vector<LevelCar*>> playerLst;  // created on first use
 
   const std::vector<LevelPart*>& GetLevelParts() const { return levelParts; }
-  void AddPlayer(PlayerManager* thisPlayer);
+  void AddPlayer(LevelCar* thisPlayer);
   void TryBossTruck();
 
   std::string CheckFields() const override;

@@ -1,6 +1,5 @@
 #include "game/levels/parking_script.h"
 
-#include "game/gameplay/player_manager.h"
 #include "game/levels/level_checks.h"
 #include "game/levels/level_script.h"
 #include "platform/core/scene_object.h"
@@ -32,7 +31,7 @@ void ParkingScript::SetIsParking(bool value) {
   if (WinEffGo1) WinEffGo1->SetActive(value);
 }
 
-void ParkingScript::ReceivePlayer(PlayerManager* thisPlayer) {
+void ParkingScript::ReceivePlayer(LevelCar* thisPlayer) {
   if (!thisPlayer) return;
   thisPlayer->Object().SetParent(playerParent ? playerParent : &Object(), true);
   if (currentLevel) currentLevel->AddPlayer(thisPlayer);

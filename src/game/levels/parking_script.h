@@ -1,12 +1,12 @@
 #pragma once
 
+#include "game/levels/car_contact.h"
 #include "platform/core/component.h"
 #include "platform/core/template.h"
 
 namespace skidlane {
 
 class LevelScript;
-class PlayerManager;
 
 // A parking slot. Its object carries the trigger collider that the car's slot test uses.
 class ParkingScript : public platform::Component {
@@ -21,7 +21,7 @@ class ParkingScript : public platform::Component {
 
   bool IsParking() const { return isParking; }
   void SetIsParking(bool value);
-  void ReceivePlayer(PlayerManager* thisPlayer);
+  void ReceivePlayer(LevelCar* thisPlayer);
 
   std::string CheckFields() const override;
 

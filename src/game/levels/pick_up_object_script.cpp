@@ -1,7 +1,7 @@
 #include "game/levels/pick_up_object_script.h"
 
-#include "game/gameplay/game_manager.h"
 #include "game/levels/level_checks.h"
+#include "game/levels/level_flow.h"
 #include "game/services/audio_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/template.h"
@@ -37,7 +37,7 @@ void PickUpObjectScript::PickUp() {
   if (isPicked) return;
   isPicked = true;
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioPickUp();
-  if (GameManager* game = GameManager::Instance()) game->CoinInGame += 1;
+  if (LevelFlow* flow = LevelFlow::Instance()) flow->CoinPicked();
   platform::TweenEngine& tweens = GetEngine().Tweens();
   tweens.Kill(&Object());
   platform::SceneObject& self = Object();

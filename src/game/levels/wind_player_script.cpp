@@ -1,6 +1,5 @@
 #include "game/levels/wind_player_script.h"
 
-#include "game/gameplay/player_manager.h"
 #include "game/levels/level_checks.h"
 #include "platform/physics/physics.h"
 

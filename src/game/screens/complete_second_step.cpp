@@ -1,6 +1,5 @@
 #include "game/screens/complete_second_step.h"
 
-#include "game/garage/skin_progress.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/screens/level_progress.h"
 #include "game/services/progress/application_model.h"
@@ -51,10 +50,7 @@ void CompleteSecondStep::Show() {
     group->interactable = true;  // the tween dies with the group
     if (LevelProgress* progress = strip.get()) progress->Show();
   });
-  // The car button leads to the garage; a build without a garage screen offers the way on.
-  GameUIManager* ui = GameUIManager::Instance();
-  const bool garage = ui && ui->HasUI(GameUIManager::UIType::_SKIN);
-  if (ApplicationModel::IsCarCanBuy() && garage) {
+  if (ApplicationModel::IsCarCanBuy()) {
     skinBtn->SetActive(true);
     tweens.ShakeRotation(*skinWarning, 2.5f, platform::Vector3(10), 12, 90, true)
         .SetLoops(-1, platform::LoopType::kRestart);

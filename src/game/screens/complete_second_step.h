@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/screens/garage_views.h"
 #include "platform/core/component.h"
 #include "platform/core/template.h"
 
@@ -12,7 +13,6 @@ class CanvasGroup;
 namespace skidlane {
 
 class LevelProgress;
-class SkinProgress;
 
 // The progress step of the level-complete screen: the skin-progress meter drops in, then the
 // level strip and the way on (next level, or the garage when a car can be bought) fade in.
@@ -20,7 +20,7 @@ class CompleteSecondStep : public platform::Component {
  public:
   static void Fields(platform::FieldSet<CompleteSecondStep>& f);
 
-  SkinProgress* skinGroup = nullptr;
+  SkinProgressView* skinGroup = nullptr;
   platform::ui::CanvasGroup* canvasGroup = nullptr;  // reveals the strip and the buttons
   LevelProgress* levelProgress = nullptr;
   platform::SceneObject* nextBtn = nullptr;

@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/garage/jing_xi_pop_up.h"
-#include "game/garage/new_skin_page.h"
 #include "game/screens/game_top_level.h"
 #include "game/screens/ui_base.h"
 #include "platform/core/engine.h"
@@ -33,6 +31,7 @@ GameUIManager* GameUIManager::Instance() {
 
 void GameUIManager::OnCreate() {
   platform::SingleInstance<GameUIManager>::Claim(this);
+  platform::SingleInstance<ScreenSwitch>::Claim(this);
   for (const UILayout& entry : std::vector<UILayout>(screen_layouts))
     (void)LoadUI(entry.type, entry.layout);
   for (const std::string& layout : std::vector<std::string>(overlay_layouts)) loadOverlay(layout);
@@ -46,8 +45,8 @@ void GameUIManager::loadOverlay(const std::string& layout) {
   }
   platform::SceneObject& root = **made;
   if (!gameTopLevel) gameTopLevel = root.GetComponent<GameTopLevel>();
-  if (!newSkinPage) newSkinPage = root.GetComponent<NewSkinPage>();
-  if (!jingXiPopUp) jingXiPopUp = root.GetComponent<JingXiPopUp>();
+  if (!newSkinPage) newSkinPage = root.GetComponent<NewSkinPageView>();
+  if (!jingXiPopUp) jingXiPopUp = root.GetComponent<JingXiPopUpView>();
 }
 
 void GameUIManager::OnFirstFrame() {
@@ -57,6 +56,7 @@ void GameUIManager::OnFirstFrame() {
 
 void GameUIManager::OnDestroy() {
   platform::SingleInstance<GameUIManager>::Release(this);
+  platform::SingleInstance<ScreenSwitch>::Release(this);
 }
 
 void GameUIManager::RegisterUI(UIType type, UIBase* ui) {

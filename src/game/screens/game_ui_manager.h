@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/gameplay/screen_switch.h"
+#include "game/screens/garage_views.h"
 #include "platform/core/component.h"
 #include "platform/core/result.h"
 #include "platform/core/template.h"
@@ -18,9 +20,7 @@ namespace skidlane {
 
 class UIBase;
 class GameTopLevel;
-class NewSkinPage;
 class SettingPopUpController;
-class JingXiPopUp;
 
 // The screen manager: the only way screens are switched. At most one screen is current;
 // pop-ups show over it, and the overlays that are not screens are reached through it.
@@ -30,22 +30,8 @@ class JingXiPopUp;
 // from code (RegisterUI, LoadUI). A screen layout that fails to load is reported once and left
 // out; a request for a type without a screen is ignored. Overlays are children of the layout or
 // come from "overlay_layouts" (loaded after the screens, so they draw on top).
-class GameUIManager : public platform::Component {
+class GameUIManager : public ScreenSwitch {
  public:
-  enum class UIType {
-    _NONE = 0,
-    _MENU = 1,
-    _INGAME = 2,
-    _SKIN = 3,
-    _PARKINGCOMPLETE = 4,
-    _LEVELCOMPLETE = 5,
-    _LEVELFAIL = 6,
-    _CARGET = 7,
-    _SCENECHANGE = 8,
-    _DAILY = 9,
-    _CHEST = 10,
-  };
-
   struct UIInfo {
     UIType type = UIType::_NONE;
     UIBase* ui = nullptr;
@@ -64,26 +50,27 @@ class GameUIManager : public platform::Component {
   UIType m_NextType = UIType::_NONE;
   // Overlays reached by the forwarding calls; a missing one is skipped.
   GameTopLevel* gameTopLevel = nullptr;
-  NewSkinPage* newSkinPage = nullptr;
+  NewSkinPageView* newSkinPage = nullptr;
   SettingPopUpController* setting = nullptr;
-  JingXiPopUp* jingXiPopUp = nullptr;
+  JingXiPopUpView* jingXiPopUp = nullptr;
 
   std::vector<UILayout> screen_layouts;
   // Overlay layouts loaded after the screens, so they draw over them; an overlay reference left
   // unset is filled from the root component of the overlay that carries one.
   std::vector<std::string> overlay_layouts;
 
-  void ShowUI(UIType type);
+  UIType CurrentType() const override { return m_CurrentType; }
+  void ShowUI(UIType type) override;
   // Whether the table holds a screen for the type (the garage comes with its own layout).
   bool HasUI(UIType type) const { return GetUI(type) != nullptr; }
-  void ShowPopUp(UIType type);
+  void ShowPopUp(UIType type) override;
 
   void GameTopLevelShow();
   void GameTopLevelHide();
   void NewSkinPageShow(int type);
   void NewSkinPageHide();
   void SettingPopUpHomeShow();
-  void JingXiPopUpTry(std::function<void()> callBack);
+  void JingXiPopUpTry(std::function<void()> callBack) override;
 
   // >> building the table from code
   void RegisterUI(UIType type, UIBase* ui);

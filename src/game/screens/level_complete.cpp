@@ -120,11 +120,8 @@ void LevelComplete::OnSkinBtnClick() {
   if (isNextClick) return;
   isNextClick = true;
   if (AudioManager* audio = AudioManager::Instance()) audio->AudioButtonClick();
-  GameUIManager* ui = GameUIManager::Instance();
-  // Without a garage screen the car button leads home, like next: never a dead end.
-  const bool garage = ui && ui->HasUI(GameUIManager::UIType::_SKIN);
-  if (GameManager* game = GameManager::Instance()) game->GameInit(!garage);
-  if (garage) ui->ShowUI(GameUIManager::UIType::_SKIN);
+  if (GameManager* game = GameManager::Instance()) game->GameInit(false);
+  if (GameUIManager* ui = GameUIManager::Instance()) ui->ShowUI(GameUIManager::UIType::_SKIN);
 }
 
 }  // namespace skidlane

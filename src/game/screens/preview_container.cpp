@@ -31,11 +31,6 @@ std::string PreviewContainer::CheckFields() const {
 void PreviewContainer::DidShowUI() {
   if (GameUIManager* ui = GameUIManager::Instance()) ui->GameTopLevelShow();
   setting->SetActive(true);
-  // The car button opens the garage; a build without one shows no button that does nothing.
-  if (skinGo) {
-    GameUIManager* ui = GameUIManager::Instance();
-    skinGo->SetActive(ui && ui->HasUI(GameUIManager::UIType::_SKIN));
-  }
   const platform::Vector3 hint = promote->GetTransform().LocalPosition();
   promotePos = {0, hint.y, hint.z};
   promote->GetTransform().SetLocalPosition(promotePos);

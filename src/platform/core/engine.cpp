@@ -368,4 +368,11 @@ std::filesystem::path FindContentRoot(const std::filesystem::path& override_dir,
   return SKIDLANE_SOURCE_CONTENT;
 }
 
+std::filesystem::path ProgramPath(const char* argv0) {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error && !self.empty()) return self;
+  return argv0 ? std::filesystem::path(argv0) : std::filesystem::path();
+}
+
 }  // namespace platform

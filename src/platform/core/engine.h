@@ -180,5 +180,9 @@ class Engine {
 // The content folder: --content, then beside the installed program, then the source tree.
 std::filesystem::path FindContentRoot(const std::filesystem::path& override_dir = {},
                                       const std::filesystem::path& program_path = {});
+// The running program's own file (through /proc where there is one), so a program started
+// from PATH or through a symbolic link still finds what is installed beside it. `argv0` is the
+// fallback.
+std::filesystem::path ProgramPath(const char* argv0);
 
 }  // namespace platform

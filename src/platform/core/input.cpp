@@ -18,7 +18,23 @@ void Input::FeedRelease(Vector2 position) {
   down_ = false;
 }
 
+void Input::FeedKey(Key key, bool down, bool repeat) {
+  PendingKey& pending = pending_keys_[Index(key)];
+  if (down && (!pending.down || repeat)) ++pending.presses;
+  pending.down = down;
+}
+
 void Input::BeginFrame() {
+  // A press between two frames counts once, even when released before the frame.
+  any_key_pressed_ = false;
+  for (std::size_t i = 0; i < kKeyCount; ++i) {
+    keys_[i].pressed = pending_keys_[i].presses > 0;
+    keys_[i].held = pending_keys_[i].down;
+    any_key_pressed_ = any_key_pressed_ || keys_[i].pressed;
+    pending_keys_[i].presses = 0;
+  }
+  aim_axis_ = pending_axis_;
+
   pointer_.pressed_this_frame = false;
   pointer_.released_this_frame = false;
   pointer_.position = pending_position_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 
@@ -11,6 +12,32 @@ namespace platform {
 namespace detail {
 
 using nlohmann::json;
+
+std::string ReadBool(const json& value, bool& out) {
+  if (!value.is_boolean()) return "expected a boolean, got " + DescribeJson(value);
+  out = value.get<bool>();
+  return {};
+}
+
+std::string ReadString(const json& value, std::string& out) {
+  if (!value.is_string()) return "expected a string, got " + DescribeJson(value);
+  out = value.get<std::string>();
+  return {};
+}
+
+bool IsNull(const json& value) {
+  return value.is_null();
+}
+
+std::string ReadArraySize(const json& value, std::size_t& size) {
+  if (!value.is_array()) return "expected an array, got " + DescribeJson(value);
+  size = value.size();
+  return {};
+}
+
+const json& ArrayEntry(const json& value, std::size_t index) {
+  return value[index];
+}
 
 std::string DescribeJson(const json& value) {
   switch (value.type()) {
@@ -181,10 +208,10 @@ std::string TemplateBuilder::BuildNode(const TemplateNode& node, SceneObject* pa
       for (std::size_t i = before; i < pending.size(); ++i) {
         pending[i] = [inner = std::move(pending[i]), where = Where(path), type_name = declared.type,
                       field_name = key](SceneObject& root) -> std::string {
-          std::string error = inner(root);
-          return error.empty() ? error
-                               : where + ": component " + type_name + ": field '" + field_name +
-                                     "': " + error;
+          std::string inner_error = inner(root);
+          return inner_error.empty() ? inner_error
+                                     : where + ": component " + type_name + ": field '" +
+                                           field_name + "': " + inner_error;
         };
       }
     }

@@ -19,7 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -86,23 +86,27 @@ std::string ReadFloats(const nlohmann::json& value, float* out, int count);
 std::string ReadColor(const nlohmann::json& value, Color& out);
 std::string ReadEnum(const nlohmann::json& value, int& out,
                      const std::vector<std::string_view>& names);
+// The few questions the generic reader asks of a value, answered in template.cpp so that this
+// header needs only the JSON forward declarations.
+std::string ReadBool(const nlohmann::json& value, bool& out);
+std::string ReadString(const nlohmann::json& value, std::string& out);
+bool IsNull(const nlohmann::json& value);
+// "" and the entry count for an array, else the error.
+std::string ReadArraySize(const nlohmann::json& value, std::size_t& size);
+const nlohmann::json& ArrayEntry(const nlohmann::json& value, std::size_t index);
 
 template <class V>
 std::string ReadValue(const nlohmann::json& value, V& out, ReferenceResolver& resolver) {
   if constexpr (requires { FieldReader<V>::Read(value, out, resolver); }) {
     return FieldReader<V>::Read(value, out, resolver);
   } else if constexpr (std::is_same_v<V, bool>) {
-    if (!value.is_boolean()) return "expected a boolean, got " + DescribeJson(value);
-    out = value.get<bool>();
-    return {};
+    return ReadBool(value, out);
   } else if constexpr (std::is_same_v<V, int>) {
     return ReadInteger(value, out);
   } else if constexpr (std::is_same_v<V, float> || std::is_same_v<V, double>) {
     return ReadNumber(value, out);
   } else if constexpr (std::is_same_v<V, std::string>) {
-    if (!value.is_string()) return "expected a string, got " + DescribeJson(value);
-    out = value.get<std::string>();
-    return {};
+    return ReadString(value, out);
   } else if constexpr (std::is_same_v<V, Vector2> || std::is_same_v<V, Vector3> ||
                        std::is_same_v<V, Vector4>) {
     return ReadFloats(value, &out[0], V::length());
@@ -114,11 +118,12 @@ std::string ReadValue(const nlohmann::json& value, V& out, ReferenceResolver& re
     if (error.empty()) out = static_cast<V>(index);
     return error;
   } else if constexpr (IsVector<V>::value) {
-    if (!value.is_array()) return "expected an array, got " + DescribeJson(value);
+    std::size_t size = 0;
+    if (std::string error = ReadArraySize(value, size); !error.empty()) return error;
     out.clear();
-    out.resize(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      std::string error = ReadValue(value[i], out[i], resolver);
+    out.resize(size);
+    for (std::size_t i = 0; i < size; ++i) {
+      std::string error = ReadValue(ArrayEntry(value, i), out[i], resolver);
       if (!error.empty()) return "entry " + std::to_string(i) + ": " + error;
     }
     return {};
@@ -126,13 +131,11 @@ std::string ReadValue(const nlohmann::json& value, V& out, ReferenceResolver& re
     using Pointee = std::remove_pointer_t<V>;
     static_assert(std::is_same_v<Pointee, SceneObject> || std::is_base_of_v<Component, Pointee>,
                   "reference fields point at a SceneObject or a Component type");
-    if (value.is_null()) {
-      out = nullptr;
-      return {};
-    }
-    if (!value.is_string()) return "expected an object path, got " + DescribeJson(value);
-    const std::string path = value.get<std::string>();
     out = nullptr;
+    if (IsNull(value)) return {};
+    std::string path;
+    if (std::string error = ReadString(value, path); !error.empty())
+      return "expected an object path, got " + DescribeJson(value);
     if (path.empty()) return {};
     V* slot = &out;
     resolver.Defer([slot, path](SceneObject& root) -> std::string {

@@ -264,15 +264,15 @@ void PhysicsWorldImpl::DeriveContacts() {
     point_ranges.emplace_back(0, 0);
   }
   if (current_.size() > fresh) {
-    std::vector<std::size_t> order(current_.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+    std::vector<std::size_t> by_pair(current_.size());
+    for (std::size_t i = 0; i < by_pair.size(); ++i) by_pair[i] = i;
+    std::sort(by_pair.begin(), by_pair.end(), [&](std::size_t x, std::size_t y) {
       return std::tie(current_[x].a_id, current_[x].b_id) <
              std::tie(current_[y].a_id, current_[y].b_id);
     });
     std::vector<Touch> sorted_touches;
     std::vector<std::pair<std::size_t, std::size_t>> sorted_ranges;
-    for (std::size_t i : order) {
+    for (std::size_t i : by_pair) {
       sorted_touches.push_back(current_[i]);
       sorted_ranges.push_back(point_ranges[i]);
     }

@@ -18,7 +18,7 @@
 // average < minimum < multiply < maximum (an icy "minimum" floor wins over an "average" tyre).
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>

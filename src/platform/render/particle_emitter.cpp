@@ -10,6 +10,7 @@ namespace platform {
 
 void ParticleEmitter::Fields(FieldSet<ParticleEmitter>& f) {
   f.Field("rate", &ParticleEmitter::rate)
+      .Field("rate_over_distance", &ParticleEmitter::rate_over_distance)
       .Field("burst", &ParticleEmitter::burst)
       .Field("lifetime", &ParticleEmitter::lifetime)
       .Field("speed", &ParticleEmitter::speed)
@@ -31,7 +32,8 @@ void ParticleEmitter::Fields(FieldSet<ParticleEmitter>& f) {
 }
 
 std::string ParticleEmitter::CheckFields() const {
-  if (rate < 0 || burst < 0) return "rate and burst must not be negative";
+  if (rate < 0 || burst < 0 || rate_over_distance < 0)
+    return "rate, rate_over_distance and burst must not be negative";
   if (!(lifetime > 0)) return "lifetime must be above 0";
   if (!(duration > 0)) return "duration must be above 0";
   if (max_particles < 0) return "max_particles must not be negative";
@@ -45,6 +47,7 @@ void ParticleEmitter::Play() {
   burst_pending_ = true;
   cycle_time_ = 0;
   emit_carry_ = 0;
+  has_last_position_ = false;
 }
 
 void ParticleEmitter::Stop(bool clear) {
@@ -156,6 +159,13 @@ void ParticleEmitter::OnFrame() {
     }
   }
   emit_carry_ += rate * std::max(0.0f, emit_time);
+  if (rate_over_distance > 0) {
+    const Vector3 position = GetTransform().Position();
+    if (has_last_position_)
+      emit_carry_ += rate_over_distance * glm::distance(position, last_position_);
+    last_position_ = position;
+    has_last_position_ = true;
+  }
   const int due = static_cast<int>(emit_carry_);
   emit_carry_ -= static_cast<float>(due);
   Emit(due);

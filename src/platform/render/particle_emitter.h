@@ -7,7 +7,10 @@
 //    "size": 0.25, "end_size": 0.05, "start_color": "#ffffff", "end_color": "#ffffff00",
 //    "spread": 30, "gravity": 0, "radius": 0, "randomness": 0.3, "max_particles": 200,
 //    "looping": true, "duration": 1, "play_on_activate": true, "world_space": true,
-//    "additive": false, "texture": ""}
+//    "additive": false, "texture": "", "rate_over_distance": 0}
+//
+// `rate_over_distance` adds particles per scene unit the object moves while playing, so a
+// wheel's dust rises while the car drives and not while it waits.
 //
 //   emitter->Hide();      // stops, clears and deactivates the object
 //   emitter->Show();      // activates the object and plays
@@ -35,12 +38,13 @@ class ParticleEmitter : public Component {
  public:
   static void Fields(FieldSet<ParticleEmitter>& f);
 
-  float rate = 10;        // particles per second while playing
-  int burst = 0;          // emitted at once when a cycle starts
-  float lifetime = 1;     // seconds
-  float speed = 2;        // scene units per second
-  float size = 0.3f;      // at birth, scene units
-  float end_size = 0.3f;  // at death
+  float rate = 10;               // particles per second while playing
+  float rate_over_distance = 0;  // particles per scene unit moved while playing
+  int burst = 0;                 // emitted at once when a cycle starts
+  float lifetime = 1;            // seconds
+  float speed = 2;               // scene units per second
+  float size = 0.3f;             // at birth, scene units
+  float end_size = 0.3f;         // at death
   Color start_color{1, 1, 1, 1};
   Color end_color{1, 1, 1, 0};
   float spread = 25;     // half angle of the emission cone, degrees (180: every direction)
@@ -85,6 +89,8 @@ class ParticleEmitter : public Component {
   bool burst_pending_ = false;
   float cycle_time_ = 0;
   float emit_carry_ = 0;  // fractional particles owed by the rate
+  Vector3 last_position_{0};
+  bool has_last_position_ = false;
 };
 
 }  // namespace platform

@@ -14,7 +14,8 @@ void TrailRenderer::Fields(FieldSet<TrailRenderer>& f) {
       .Field("min_vertex_distance", &TrailRenderer::min_vertex_distance)
       .Field("emitting", &TrailRenderer::emitting)
       .Field("alignment", &TrailRenderer::alignment)
-      .Field("additive", &TrailRenderer::additive);
+      .Field("additive", &TrailRenderer::additive)
+      .Field("offset", &TrailRenderer::offset);
 }
 
 std::string TrailRenderer::CheckFields() const {
@@ -26,6 +27,10 @@ std::string TrailRenderer::CheckFields() const {
 
 double TrailRenderer::Now() const {
   return GetEngine().GetTime().GameTime();
+}
+
+Vector3 TrailRenderer::HeadPosition() const {
+  return GetTransform().Position() + offset;
 }
 
 void TrailRenderer::Clear() {
@@ -58,7 +63,7 @@ void TrailRenderer::OnFrame() {
     break_next_ = true;
     return;
   }
-  const Vector3 position = GetTransform().Position();
+  const Vector3 position = HeadPosition();
   if (points_.empty() || break_next_ ||
       glm::distance(points_.back().position, position) >= min_vertex_distance) {
     points_.push_back({position, now, break_next_ || points_.empty()});

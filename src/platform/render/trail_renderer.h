@@ -4,10 +4,13 @@
 //
 //   {"type": "TrailRenderer", "time": 0.6, "width": 0.35, "end_width": 0.05,
 //    "start_color": "#ffffffcc", "end_color": "#ffffff00", "alignment": "flat",
-//    "min_vertex_distance": 0.1, "emitting": true, "additive": false}
+//    "min_vertex_distance": 0.1, "emitting": true, "additive": false, "offset": [0, -0.3, 0]}
 //
 //   trail->emitting = false;   // stops drawing; the part already drawn stays and fades
 //   trail->Clear();            // removes the part already drawn
+//
+// `offset` is added in scene space to each sampled position, so an effect held at a wheel's axle
+// lays its track on the road below it, however the wheel turns.
 //
 // Sampling runs in OnFrame on every backend, so headless tests can read Points(). A pause in
 // emitting (or a deactivation) starts a new segment: no ribbon bridges the gap.
@@ -55,11 +58,14 @@ class TrailRenderer : public Component {
   bool emitting = true;
   TrailAlignment alignment = TrailAlignment::kView;
   bool additive = false;  // adds light instead of covering (glowing trails)
+  Vector3 offset{0};      // scene space, added to the sampled position
 
   // Oldest first.
   const std::deque<TrailPoint>& Points() const { return points_; }
   void Clear();
 
+  // Where the ribbon's head is now: the object's scene position plus `offset`.
+  Vector3 HeadPosition() const;
   // 0 for a point sampled now, 1 for one at the end of its life.
   float AgeOf(const TrailPoint& point) const;
   float WidthAt(float age) const { return Lerp(width, end_width, Clamp01(age)); }

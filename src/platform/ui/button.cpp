@@ -5,7 +5,9 @@ namespace platform::ui {
 SKIDLANE_COMPONENT(Button);
 
 void Button::Fields(FieldSet<Button>& f) {
-  f.Field("interactable", &Button::interactable).Field("on_click", &Button::on_click);
+  f.Field("interactable", &Button::interactable)
+      .Field("on_click", &Button::on_click)
+      .Field("cancel", &Button::cancel);
 }
 
 std::string Button::CheckFields() const {

@@ -4,6 +4,8 @@
 //   {"type": "Button", "on_click": [{"target": "", "component": "LevelFail",
 //                                    "method": "OnRetryBtnClick"}]}
 //   button.clicked.Add(this, &Garage::OnBuy);   // remove it where it was added
+// A button with "cancel": true is the screen's way back: escape (or a controller's B) presses
+// it while it is on screen and uncovered.
 #pragma once
 
 #include <string>
@@ -21,6 +23,7 @@ class Button : public Selectable {
   static void Fields(FieldSet<Button>& f);
 
   std::vector<UiAction> on_click;
+  bool cancel = false;
   Event<void()> clicked;
 
   bool Click() override;

@@ -52,14 +52,14 @@ const ActionMethod* ActionRegistry::Find(std::string_view component,
 }
 
 void UiAction::Invoke(const ActionArgument& value) const {
-  Component* component = target.get();
-  if (!component || !entry || component->IsDestroyed()) return;
+  Component* receiver = target.get();
+  if (!receiver || !entry || receiver->IsDestroyed()) return;
   if (entry->parameter == ActionParameter::kNone)
-    entry->invoke(*component, {});
+    entry->invoke(*receiver, {});
   else if (!std::holds_alternative<std::monostate>(argument))
-    entry->invoke(*component, argument);
+    entry->invoke(*receiver, argument);
   else if (ParameterOf(value) == entry->parameter)
-    entry->invoke(*component, value);
+    entry->invoke(*receiver, value);
 }
 
 std::string CheckActions(const std::vector<UiAction>& actions, ActionParameter provided) {

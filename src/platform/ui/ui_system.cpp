@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/scene_object.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
@@ -156,7 +157,166 @@ std::vector<UiDrawItem> UiSystem::DrawList() const {
     std::vector<UiDrawItem> own = DrawList(*canvas);
     items.insert(items.end(), own.begin(), own.end());
   }
+  AddFocusRing(items);
   return items;
+}
+
+// >> keyboard focus
+
+namespace {
+constexpr float kRowSlack = 0.04f;    // of the screen height: centres this close share a row
+constexpr float kRingWidth = 0.012f;  // of the screen height, around the chosen control
+const Color kRingColor{1.0f, 0.86f, 0.2f, 1.0f};
+
+bool IsWithin(const SceneObject* object, const SceneObject& root) {
+  for (; object; object = object->Parent())
+    if (object == &root) return true;
+  return false;
+}
+}  // namespace
+
+Selectable* UiSystem::Focused() const {
+  Selectable* control = focused_.get();
+  if (!control || !control->IsActiveAndEnabled() || !control->IsInteractable()) return nullptr;
+  return control;
+}
+
+void UiSystem::SetFocus(Selectable* control) {
+  focused_ = control;
+}
+
+std::vector<UiSystem::FocusTarget> UiSystem::FocusTargets() const {
+  struct Found {
+    Selectable* control;
+    Rect bounds;
+  };
+  std::vector<Found> found;
+  std::vector<UiDrawItem> items;
+  for (Canvas* canvas : CanvasesInDrawOrder()) {
+    std::vector<UiDrawItem> own = DrawList(*canvas);
+    items.insert(items.end(), own.begin(), own.end());
+  }
+  for (const UiDrawItem& item : items) {
+    Selectable* control = ControlOf(const_cast<SceneObject&>(*item.object));
+    if (!control || !control->IsActiveAndEnabled() || !control->IsInteractable()) continue;
+    const GroupState groups = EffectiveGroupState(control->Object());
+    if (!groups.interactable || !groups.blocks_touches) continue;
+    auto same = std::find_if(found.begin(), found.end(),
+                             [&](const Found& f) { return f.control == control; });
+    if (same == found.end()) {
+      found.push_back({control, item.bounds});
+    } else {
+      same->bounds = {glm::min(same->bounds.min, item.bounds.min),
+                      glm::max(same->bounds.max, item.bounds.max)};
+    }
+  }
+  std::vector<FocusTarget> targets;
+  for (const Found& f : found) {
+    // A control under a pop-up is not offered: a tap at its centre would not reach it.
+    const Vector2 center = f.bounds.Center();
+    const std::vector<UiHit> hits = HitTest(center);
+    if (hits.empty() || ControlOf(*hits.front().object) != f.control) continue;
+    targets.push_back({f.control, center});
+  }
+  const float row = kRowSlack * engine_.GetInput().ScreenSize().y;
+  std::stable_sort(targets.begin(), targets.end(),
+                   [row](const FocusTarget& a, const FocusTarget& b) {
+                     if (std::abs(a.center.y - b.center.y) > row) return a.center.y > b.center.y;
+                     return a.center.x < b.center.x;
+                   });
+  return targets;
+}
+
+void UiSystem::HandleKeys() {
+  Input& input = engine_.GetInput();
+  if (input.Pointer().pressed_this_frame) focused_ = nullptr;  // the pointer takes over
+  if (input.KeyPressed(Key::kBack)) {
+    focused_ = nullptr;
+    // The screen's way back, when it shows one.
+    for (const FocusTarget& target : FocusTargets())
+      if (auto* button = dynamic_cast<Button*>(target.control); button && button->cancel) {
+        input.ConsumeKey(Key::kBack);
+        button->Click();
+        return;
+      }
+  }
+  const bool next = input.KeyPressed(Key::kNext), previous = input.KeyPressed(Key::kPrevious);
+  const Key arrows[] = {Key::kLeft, Key::kRight, Key::kUp, Key::kDown};
+  Key arrow = Key::kBack;
+  for (Key key : arrows)
+    if (input.KeyPressed(key)) arrow = key;
+  const bool confirm = input.KeyPressed(Key::kConfirm);
+  if (!next && !previous && arrow == Key::kBack && !confirm) return;
+
+  Selectable* current = Focused();
+  if (current && confirm) {
+    input.ConsumeKey(Key::kConfirm);
+    current->Click();
+    return;
+  }
+  const std::vector<FocusTarget> targets = FocusTargets();
+  if (targets.empty()) {
+    focused_ = nullptr;
+    return;
+  }
+  auto at = std::find_if(targets.begin(), targets.end(),
+                         [current](const FocusTarget& t) { return t.control == current; });
+  if (at == targets.end()) {
+    // Nothing chosen yet (or it left the screen): any of these keys chooses the first control.
+    focused_ = previous ? targets.back().control : targets.front().control;
+    for (Key key : {Key::kNext, Key::kPrevious, Key::kConfirm, arrow})
+      if (key != Key::kBack) input.ConsumeKey(key);
+    return;
+  }
+  const std::size_t index = static_cast<std::size_t>(at - targets.begin());
+  if (next || previous) {
+    const std::size_t n = targets.size();
+    focused_ = targets[next ? (index + 1) % n : (index + n - 1) % n].control;
+    return;
+  }
+  if (arrow == Key::kBack) return;
+  // The nearest control in the arrow's direction, sideways distance counting double.
+  const Vector2 direction = arrow == Key::kLeft    ? Vector2(-1, 0)
+                            : arrow == Key::kRight ? Vector2(1, 0)
+                            : arrow == Key::kUp    ? Vector2(0, 1)
+                                                   : Vector2(0, -1);
+  float best = 0;
+  Selectable* chosen = nullptr;
+  for (const FocusTarget& t : targets) {
+    const Vector2 d = t.center - at->center;
+    const float along = glm::dot(d, direction);
+    if (along <= 1) continue;
+    const float score = along + 2 * std::abs(d.x * direction.y - d.y * direction.x);
+    if (!chosen || score < best) {
+      chosen = t.control;
+      best = score;
+    }
+  }
+  if (chosen) focused_ = chosen;
+  input.ConsumeKey(arrow);
+}
+
+// The ring: a plain rectangle in the ring colour just behind the chosen control's first
+// image, a little larger than it.
+void UiSystem::AddFocusRing(std::vector<UiDrawItem>& items) const {
+  const Selectable* control = Focused();
+  if (!control) return;
+  auto first = std::find_if(items.begin(), items.end(), [&](const UiDrawItem& item) {
+    return item.image && IsWithin(item.object, control->Object());
+  });
+  if (first == items.end()) return;
+  static const Image plain;  // no sprite: the renderer fills the rectangle
+  UiDrawItem ring = *first;
+  ring.image = &plain;
+  const float scale = ring.pixels_per_unit > 0 ? ring.pixels_per_unit : 1;
+  const float grow = kRingWidth * engine_.GetInput().ScreenSize().y / scale;
+  ring.rect.min -= Vector2(grow);
+  ring.rect.max += Vector2(grow);
+  ring.corners = MapCorners(ring.to_screen, ring.rect);
+  ring.bounds = Bounds(ring.corners);
+  ring.color = kRingColor;
+  ring.clipped = false;
+  items.insert(first, ring);
 }
 
 std::vector<UiDrawItem> UiSystem::DrawList(const Canvas& canvas) const {
@@ -186,6 +346,7 @@ Selectable* UiSystem::ControlOf(SceneObject& object) {
 // >> tap dispatch
 
 void UiSystem::FrameEnd() {
+  HandleKeys();
   const PointerState& pointer = engine_.GetInput().Pointer();
   if (pointer.pressed_this_frame) {
     pressed_ = nullptr;
@@ -235,6 +396,11 @@ void UiSystem::FrameEnd() {
 std::vector<UiHit> HitTest(Engine& engine, Vector2 pixels) {
   UiSystem* ui = engine.FindSystem<UiSystem>();
   return ui ? ui->HitTest(pixels) : std::vector<UiHit>{};
+}
+
+Selectable* FocusedControl(Engine& engine) {
+  UiSystem* ui = engine.FindSystem<UiSystem>();
+  return ui ? ui->Focused() : nullptr;
 }
 
 std::vector<UiDrawItem> DrawList(Engine& engine) {

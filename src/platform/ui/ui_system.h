@@ -5,6 +5,10 @@
 //   std::vector<UiHit> hits = HitTest(engine, pointer.position);   // topmost first
 //   for (const UiDrawItem& item : DrawList(engine)) renderer.Draw(item);
 //
+// Keys: tab and the arrows choose a control (a ring of the control's own shape shows it),
+// confirm presses it, back or a tap lets it go. Keys the game consumed earlier in the frame
+// never reach the controls; the game leaves keys alone while a control is chosen.
+//
 // Hit test: every active, enabled graphic with `raycast_target` whose rectangle holds the
 // point, inside every clipping view above it, and under no canvas group that lets touches
 // through. Draw order is hierarchy order within a canvas (a parent before its children, later
@@ -73,6 +77,18 @@ class UiSystem : public EngineSystem {
   void FrameEnd() override;
   Selectable* PressedControl() const { return pressed_.get(); }
 
+  // >> keyboard focus
+  // The chosen control, while it is still on screen and can be pressed.
+  Selectable* Focused() const;
+  void SetFocus(Selectable* control);
+  // Controls a key can choose: visible, interactable and uncovered at their centre, in reading
+  // order (rows from the top, then left to right), with their centres in pixels.
+  struct FocusTarget {
+    Selectable* control = nullptr;
+    Vector2 center{0};
+  };
+  std::vector<FocusTarget> FocusTargets() const;
+
   // >> canvas side
   void Add(Canvas* canvas);
   void Remove(Canvas* canvas);
@@ -82,9 +98,13 @@ class UiSystem : public EngineSystem {
   void Visit(const Walk& walk, std::vector<UiDrawItem>* draw, std::vector<UiHit>* hits,
              Vector2 point) const;
 
+  void HandleKeys();
+  void AddFocusRing(std::vector<UiDrawItem>& items) const;
+
   Engine& engine_;
   std::vector<Canvas*> canvases_;
   Ref<Selectable> pressed_;
+  Ref<Selectable> focused_;
   Ref<PageScrollView> scroll_;
   Vector2 press_position_{0};
   Vector2 last_position_{0};
@@ -92,6 +112,8 @@ class UiSystem : public EngineSystem {
 };
 
 std::vector<UiHit> HitTest(Engine& engine, Vector2 pixels);
+// The control chosen with the keys, or nullptr.
+Selectable* FocusedControl(Engine& engine);
 std::vector<UiDrawItem> DrawList(Engine& engine);
 
 }  // namespace platform::ui

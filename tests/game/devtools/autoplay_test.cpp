@@ -102,15 +102,16 @@ TEST(Autoplay, PlaysTheSavedLevelsAndTapsOffersBeforeTheWayOn) {
       << skidlane::FormatAutoplayLine(lines[0]);
 }
 
-TEST(Autoplay, StopsAtALevelThatIsNotShipped) {
-  GameHarness game("", {1080, 1920}, 123);  // "Level3_4"
+TEST(Autoplay, StopsAtALevelThatDoesNotBuild) {
+  GameHarness game("Broken_SlotWithoutTrigger", {1080, 1920}, 123);  // in place of "Level3_4"
   AutoplayOptions options;
   options.levels = 3;
   const auto lines = Autoplay(game.GetEngine(), options);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_FALSE(lines[0].won);
   EXPECT_EQ(lines[0].shots, 0);
-  EXPECT_NE(lines[0].result.find("broken"), std::string::npos) << lines[0].result;
+  // The game's copy does not load (the solver, with an engine of its own, reads the shipped file).
+  EXPECT_NE(lines[0].result.find("cannot be loaded"), std::string::npos) << lines[0].result;
   EXPECT_EQ(ApplicationModel::CurrentLevel(), 123);
 }
 

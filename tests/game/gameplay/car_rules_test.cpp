@@ -171,16 +171,16 @@ TEST(BossLevel, TruckDrivesOffWithTheParkedCar) {
   skidlane::LevelScript& level = *game.Game().levelManager->level;
   ASSERT_TRUE(level.playerLst);
   ASSERT_EQ(level.playerLst->size(), 1u);
-  PlayerManager& parked = *level.playerLst->front();
+  auto& parked = static_cast<PlayerManager&>(*level.playerLst->front());
   EXPECT_TRUE(parked.playerBody->IsKinematic());
   const float z = parked.GetTransform().Position().z;
   game.Run().Seconds(3);
   EXPECT_GT(parked.GetTransform().Position().z, z + 50);  // rode off on the truck
 }
 
-TEST(BadContent, MissingLevelShowsTheErrorAndKeepsTheGameAlive) {
-  // Level 123 plays "Level3_4", which no content provides (yet).
-  testing_support::GameHarness game("", {1080, 1920}, 123);
+TEST(BadContent, BrokenLevelShowsTheErrorAndKeepsTheGameAlive) {
+  // Level 123 plays "Level3_4"; a level file that does not build stands in for it.
+  testing_support::GameHarness game("Broken_SlotWithoutTrigger", {1080, 1920}, 123);
   game.Run().Frames(5);
   EXPECT_NE(game.Game().levelManager->LoadError().find("Level3_4"), std::string::npos);
   EXPECT_EQ(game.Game().levelManager->level, nullptr);

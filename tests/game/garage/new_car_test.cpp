@@ -34,7 +34,7 @@ class NewCarTest : public ::testing::Test {
     return game.GetEngine().FindComponent<skidlane::LevelComplete>(true)->Object();
   }
   SkinProgress& Meter() { return *Screen().Find("SecondStep/Meter")->GetComponent<SkinProgress>(); }
-  NewSkinPage& Page() { return *GameUIManager::Instance()->newSkinPage; }
+  NewSkinPage& Page() { return *static_cast<NewSkinPage*>(GameUIManager::Instance()->newSkinPage); }
   std::string Percent() { return Meter().fillText->text; }
   void Tap(platform::SceneObject& control) {
     game.Run().Tap(platform::ui::Bounds(platform::ui::ScreenCorners(control)).Center());
@@ -129,11 +129,11 @@ TEST_F(NewCarTest, TakingTheCarOwnsAndEquipsItByPageType) {
     EXPECT_GE(page.aimId, c.first_id);
     EXPECT_LE(page.aimId, c.first_id + 8);
     ASSERT_EQ(page.skinRoate->ChildCount(), 1u);  // the offered car's model
-    // The flat picture wears the offered model's body colour.
-    const platform::Color body = page.skinRoate->Child(0)
-                                     ->GetComponentInChildren<platform::MeshRenderer>(true)
-                                     ->material.color;
-    EXPECT_EQ(page.Object().Find("Foguang/Car")->GetComponent<platform::ui::Image>()->color, body);
+    // The picture is the offered car's own icon, drawn from its model.
+    const std::string model = ApplicationModel::SkinNameDic().at(page.aimId);
+    EXPECT_EQ(page.skinRoate->Child(0)->Name(), model);
+    EXPECT_EQ(page.Object().Find("Foguang/Car")->GetComponent<platform::ui::Image>()->sprite.name,
+              "sprites/cars/" + model);
     const auto& events = platform::Services::Of(game.GetEngine()).AnalyticsRecorder()->events();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].name, "game_newcar_page_show");

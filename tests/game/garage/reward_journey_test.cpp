@@ -73,7 +73,9 @@ TEST_F(RewardJourney, FromLevelThreeToTheSecondScene) {
     if (GiftShowing()) {
       ++seen["gift"];
       game.Run().Seconds(2);  // both buttons are in
-      platform::SceneObject& pair = *ui.jingXiPopUp->btnGroup->Object().Child(take_gift ? 0 : 1);
+      platform::SceneObject& pair = *static_cast<skidlane::JingXiPopUp*>(ui.jingXiPopUp)
+                                         ->btnGroup->Object()
+                                         .Child(take_gift ? 0 : 1);
       game.Run().Tap(Centre(pair));
       take_gift = !take_gift;
       game.Run().Until([&] { return !GiftShowing(); }, 600);
@@ -101,9 +103,9 @@ TEST_F(RewardJourney, FromLevelThreeToTheSecondScene) {
       if (!PageShowing()) screen.OnNextLevelBtnClick();
     }
     if (PageShowing()) {
-      ++seen[ui.newSkinPage->orign];
+      ++seen[static_cast<skidlane::NewSkinPage*>(ui.newSkinPage)->orign];
       game.Run().Seconds(0.5f);
-      ui.newSkinPage->OnGetBtnClick();
+      static_cast<skidlane::NewSkinPage*>(ui.newSkinPage)->OnGetBtnClick();
     }
     RunToNextStop();
     ASSERT_EQ(ui.m_CurrentType, UIType::_MENU);

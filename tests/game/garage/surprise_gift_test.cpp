@@ -37,7 +37,7 @@ class SurpriseGift : public rewards_testing::RewardTest {
   }
   ~SurpriseGift() override { platform::Log::SetSink({}); }
 
-  JingXiPopUp& popUp = *ui.jingXiPopUp;
+  JingXiPopUp& popUp = *static_cast<JingXiPopUp*>(ui.jingXiPopUp);
   int callbacks = 0;
   std::vector<std::string> log;
 

@@ -200,14 +200,24 @@ TEST_F(LevelCompleteTest, CarButtonOnlyWhenTheCoinsBeforeTheAwardReachThePrice) 
   }
 }
 
-TEST_F(LevelCompleteTest, WithoutAGarageAnAffordableCarStillLeavesTheWayOn) {
+TEST_F(LevelCompleteTest, AnAffordableCarLeadsToTheGarageWithTheNextLevelSetUp) {
+  game.AddLevel("Fixture_One", 2);
   ApplicationModel::CurrentLevel() = 1;
   ApplicationModel::CurrentCoin() = ApplicationModel::GetCurrentSkinCost();
   Win(0);
+  // The screen shows the equipped car's own picture.
+  EXPECT_EQ(Find("Stage/Car").GetComponent<platform::ui::Image>()->sprite.name,
+            "sprites/cars/Skin_1");
   game.Run().Seconds(3.6f);
   Tap(Find("FirstStep/Bonus/Claim"));
-  EXPECT_FALSE(Find("SecondStep/Reveal/Garage").ActiveSelf());
-  EXPECT_TRUE(Find("SecondStep/Reveal/Next").ActiveSelf());
+  game.Run().Seconds(3.5f);
+  ASSERT_TRUE(Find("SecondStep/Reveal/Garage").ActiveSelf());
+  EXPECT_FALSE(Find("SecondStep/Reveal/Next").ActiveSelf());
+  Tap(Find("SecondStep/Reveal/Garage"));
+  game.Run().Seconds(0.3f);
+  EXPECT_EQ(Ui().m_CurrentType, UIType::_SKIN);
+  EXPECT_EQ(ApplicationModel::CurrentLevel(), 2);
+  EXPECT_NE(game.Game().levelManager->level, nullptr);
 }
 
 // The progress step fades in after the meter (t + 0.8 s) and its buttons act once.

@@ -130,7 +130,7 @@ TEST_F(SceneMapTest, WhileSceneCarsRemainTheButtonOffersTheNextOne) {
   ShowAfter(9);
   game.Run().Seconds(1.3f);
   game.Run().Tap(NextButton());
-  skidlane::NewSkinPage& page = *ui.newSkinPage;
+  skidlane::NewSkinPage& page = *static_cast<skidlane::NewSkinPage*>(ui.newSkinPage);
   ASSERT_TRUE(page.Object().ActiveSelf());
   EXPECT_EQ(page.orign, "area_reward");
   EXPECT_GE(page.aimId, 202);

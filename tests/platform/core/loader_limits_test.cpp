@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/backends/headless/touch_script.h"
 #include "platform/core/file_read.h"
 #include "platform/core/resources.h"
+#include "platform/core/touch_script.h"
 #include "platform/i18n/translation_table.h"
 #include "platform/render/font.h"
 #include "platform/temp_dir.h"

@@ -18,8 +18,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/backends/headless/touch_script.h"
 #include "platform/core/engine.h"
+#include "platform/core/touch_script.h"
 #include "platform/device/device.h"
 
 namespace platform {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/backends/sdl/gl_renderer.h"
+#include "platform/backends/sdl/key_feed.h"
 #include "platform/backends/sdl/pointer_mapping.h"
 #include "platform/device/device_presets.h"
 #include "platform/device/emulated_device.h"
@@ -288,6 +289,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   if (options.setup && !options.setup(engine)) return 1;
 
   PointerFeed pointer(window.get(), engine.GetInput());
+  KeyFeed keys(engine.GetInput());
   std::optional<TouchScript> script = options.script;
   double script_time = 0;
   FrameTimings timings;
@@ -324,6 +326,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
           case SDL_WINDOWEVENT_FOCUS_LOST:
             unfocused = !taking_screenshot;
             pointer.Cancel();
+            keys.Cancel();
             break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             unfocused = false;
@@ -333,6 +336,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
         }
       }
       pointer.Handle(event);
+      keys.Handle(event);
     }
     if (quit) return finish(0);
     if (minimised || unfocused) {

@@ -23,9 +23,9 @@
 #include <string_view>
 
 #include "platform/audio/audio.h"
-#include "platform/backends/headless/touch_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/result.h"
+#include "platform/core/touch_script.h"
 #include "platform/device/device.h"
 
 namespace platform {

@@ -1193,7 +1193,7 @@ void GlRenderer::DrawTrails(const RenderWorld& world, const CameraFrame& frame) 
     for (const TrailPoint& point : trail->Points())
       samples.push_back({point.position, trail->AgeOf(point), point.starts_segment});
     // The ribbon reaches the object itself while it emits.
-    const Vector3 head = trail->GetTransform().Position();
+    const Vector3 head = trail->HeadPosition();
     if (trail->emitting && !samples.empty() && glm::distance(samples.back().position, head) > 1e-4f)
       samples.push_back({head, 0, false});
     if (samples.size() < 2) continue;

@@ -151,7 +151,7 @@ class PhysicsWorldImpl {
 
  private:
   struct OverlapFilter : btOverlapFilterCallback {
-    explicit OverlapFilter(const PhysicsWorldImpl& owner) : owner(owner) {}
+    explicit OverlapFilter(const PhysicsWorldImpl& world) : owner(world) {}
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
       return owner.NeedsPair(static_cast<const btCollisionObject*>(a->m_clientObject),
                              static_cast<const btCollisionObject*>(b->m_clientObject));

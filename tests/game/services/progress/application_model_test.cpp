@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadText{"NullEntry", "[null]"}, BadText{"BareNumber", "5"},
                       BadText{"ObjectWithMember", "{\"a\":1}"}, BadText{"TrailingComma", "[1,]"},
                       BadText{"NulByte", std::string("[1\0]", 4)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(ListText, WritesCompactArraysAndReadsAnyJsonSpacing) {
   EXPECT_EQ(ApplicationModel::ListText({0, 3, 5}), "[0,3,5]");
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 true},
                       AdderCase{"Scene", ApplicationModel::AddSceneSkin,
                                 ApplicationModel::SkinSceneGotLst, "SkinSceneGotLst", 203, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ModelTest, IdsOutsideTheCataloguesAreIgnored) {
   ApplicationModel::AddCostSkin(2);
@@ -463,7 +463,7 @@ INSTANTIATE_TEST_SUITE_P(
                    ApplicationModel::SkinJingXiGotLst, ApplicationModel::SkinJingXiIdLst},
         NextIdCase{"Trail", ApplicationModel::GetTrailNextId, ApplicationModel::TrailGotLst,
                    ApplicationModel::TrailIdLst}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(ModelTest, SceneAndSurpriseRulesStopAtTheOwnedCount) {
   // Nine entries, though scene car 208 was never handed out (a repeated hand-out).

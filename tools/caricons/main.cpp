@@ -1,0 +1,162 @@
+// Renders every car model under CONTENT/Skin/ to its icon, CONTENT/sprites/cars/<name>.png, and
+// writes CONTENT/sprites/cars/icons.json with a hash of each model file the icon was drawn from,
+// so a test notices an icon that no longer shows its model. Rerun it after changing a car:
+//   xvfb-run -a build/tools/caricons/skidlane_caricons content
+// Each car is drawn twice, over black and over white; the difference gives the icon's
+// transparency, so its edges blend over any cell background.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/garage/car_icon.h"
+#include "platform/backends/sdl/desktop.h"
+#include "platform/core/engine.h"
+#include "platform/render/bitmap.h"
+#include "platform/render/camera.h"
+#include "platform/render/directional_light.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRender = 512;  // drawn at twice the icon's size, then halved
+constexpr int kIcon = 256;
+
+// Draws the model over one background colour into `out`.
+bool Render(const fs::path& content, const std::string& name, float background,
+            const fs::path& out) {
+  platform::Engine engine({.content_root = content});
+  platform::DesktopOptions desktop;
+  desktop.width = kRender;
+  desktop.height = kRender;
+  desktop.screenshot = out;
+  desktop.screenshot_frames = 3;
+  desktop.title = "caricons";
+  desktop.setup = [&](platform::Engine& opened) {
+    using namespace platform;
+    SceneObject& eye = opened.CreateObject("Icon Camera");
+    // A three-quarter view from the front right, a little from above.
+    eye.GetTransform().SetPosition({5.2f, 3.3f, 6.4f});
+    eye.GetTransform().SetEuler({20, -140, 0});
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.main = true;
+    camera.field_of_view = 30;
+    camera.draw_sky = false;
+    camera.clear_color = Color(background, background, background, 1);
+    SceneObject& sun = opened.CreateObject("Icon Sun");
+    sun.GetTransform().SetEuler({50, -150, 0});
+    DirectionalLight& light = sun.AddComponent<DirectionalLight>();
+    light.shadows = false;
+    Result<SceneObject*> car = opened.Instantiate("Skin/" + name);
+    if (!car) {
+      std::fprintf(stderr, "caricons: %s: %s\n", name.c_str(), car.error().c_str());
+      return false;
+    }
+    (*car)->GetTransform().SetPosition({0, -0.75f, 0});
+    return true;
+  };
+  return platform::RunDesktop(engine, desktop) == 0;
+}
+
+// The icon from the two renders: alpha from their difference, colour from the black one
+// (which is the colour times alpha), halved to the icon size.
+platform::Bitmap Matte(const platform::Bitmap& black, const platform::Bitmap& white) {
+  platform::Bitmap icon;
+  icon.width = kIcon;
+  icon.height = kIcon;
+  icon.pixels.assign(static_cast<std::size_t>(kIcon) * kIcon * 4, 0);
+  const int scale = black.width / kIcon;
+  for (int y = 0; y < kIcon; ++y)
+    for (int x = 0; x < kIcon; ++x) {
+      float sum[4] = {0, 0, 0, 0};
+      for (int sy = 0; sy < scale; ++sy)
+        for (int sx = 0; sx < scale; ++sx) {
+          const std::size_t at =
+              (static_cast<std::size_t>(y * scale + sy) * black.width + x * scale + sx) * 4;
+          float alpha = 0;
+          for (int c = 0; c < 3; ++c)
+            alpha += 1 - (white.pixels[at + c] - black.pixels[at + c]) / 255.0f;
+          alpha = std::clamp(alpha / 3, 0.0f, 1.0f);
+          for (int c = 0; c < 3; ++c) sum[c] += black.pixels[at + c] / 255.0f;
+          sum[3] += alpha;
+        }
+      const float n = static_cast<float>(scale * scale);
+      const float alpha = sum[3] / n;
+      const std::size_t out = (static_cast<std::size_t>(y) * kIcon + x) * 4;
+      for (int c = 0; c < 3; ++c) {
+        const float straight = alpha > 0.004f ? (sum[c] / n) / alpha : 0;
+        icon.pixels[out + c] =
+            static_cast<std::uint8_t>(std::clamp(straight, 0.0f, 1.0f) * 255 + 0.5f);
+      }
+      icon.pixels[out + 3] = static_cast<std::uint8_t>(alpha * 255 + 0.5f);
+    }
+  return icon;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s CONTENT (the content folder, e.g. content)\n", argv[0]);
+    return 2;
+  }
+  const fs::path content = argv[1];
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(content / "Skin"))
+    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  if (names.empty()) {
+    std::fprintf(stderr, "caricons: no car models under %s\n", (content / "Skin").c_str());
+    return 1;
+  }
+  const fs::path out_dir = content / "sprites" / "cars";
+  fs::create_directories(out_dir);
+  const fs::path scratch = fs::temp_directory_path() / "skidlane-caricons";
+  fs::create_directories(scratch);
+
+  std::map<std::string, std::string> hashes;
+  for (const std::string& name : names) {
+    const fs::path black_png = scratch / (name + "-black.png");
+    const fs::path white_png = scratch / (name + "-white.png");
+    if (!Render(content, name, 0, black_png) || !Render(content, name, 1, white_png)) {
+      std::fprintf(stderr, "caricons: %s could not be drawn\n", name.c_str());
+      return 1;
+    }
+    platform::Result<platform::Bitmap> black = platform::LoadPng(black_png);
+    platform::Result<platform::Bitmap> white = platform::LoadPng(white_png);
+    if (!black || !white || black->width != kRender || black->height != kRender ||
+        white->width != kRender || white->height != kRender) {
+      std::fprintf(stderr, "caricons: the renders of %s are not %d x %d pictures\n", name.c_str(),
+                   kRender, kRender);
+      return 1;
+    }
+    const fs::path icon_path = out_dir / (name + ".png");
+    if (platform::Status written = platform::WritePng(icon_path, Matte(*black, *white)); !written) {
+      std::fprintf(stderr, "caricons: %s\n", written.error().c_str());
+      return 1;
+    }
+    platform::Result<std::string> hash = skidlane::CarIcon::ModelHash(content, name);
+    if (!hash) {
+      std::fprintf(stderr, "caricons: %s\n", hash.error().c_str());
+      return 1;
+    }
+    hashes[name] = *hash;
+    std::printf("%s\n", icon_path.c_str());
+  }
+  std::ofstream manifest(out_dir / "icons.json", std::ios::binary);
+  manifest << "{\n";
+  std::size_t i = 0;
+  for (const auto& [name, hash] : hashes)
+    manifest << "  \"" << name << "\": \"" << hash << "\"" << (++i < hashes.size() ? "," : "")
+             << "\n";
+  manifest << "}\n";
+  std::error_code ignored;
+  fs::remove_all(scratch, ignored);
+  return manifest ? 0 : 1;
+}
