@@ -12,6 +12,9 @@
 #include "game/app/game_app.h"
 #include "game/devtools/autoplay.h"
 #include "game/services/progress/application_model.h"
+#include "game/devtools/level_jump.h"
+#include "game/devtools/test_for_game.h"
+#include "game/services/game_scene_manager.h"
 #include "game/version.h"
 #include "platform/analytics/jsonl_analytics.h"
 #include "platform/backends/headless/headless.h"
@@ -48,6 +51,8 @@ struct Options {
   bool stats = false;
   int autoplay = 0;   // levels to play by itself (headless)
   std::string plans;  // levelcheck's plans for the autoplay
+  int level = 0;          // developer's jump: 1-based level number, 0 none
+  bool debug_ui = false;  // developer's debug button (Dear ImGui), in the window
 };
 
 constexpr int kHeadlessFrames = 600;
@@ -100,10 +105,25 @@ platform::SceneObject* PreviewParent(platform::Engine& engine, const std::string
 // Builds the scene the program shows; false after reporting a content error.
 bool BuildScene(platform::Engine& engine, const Options& options) {
   skidlane::BuildPersistentObjects(engine);
+  if (options.level > 0 && options.preview.empty()) {
+    platform::SceneObject& jump = engine.CreateObject("LevelJump");
+    engine.KeepAcrossScenes(jump);
+    jump.AddComponent<skidlane::LevelJump>().level = options.level - 1;
+  }
+  if (options.debug_ui && options.preview.empty()) {
+    // The test bench: its child is what the "next part" button sends across.
+    platform::SceneObject& bench = engine.CreateObject("TestForGame");
+    engine.KeepAcrossScenes(bench);
+    platform::SceneObject& marker = engine.CreateObject("Marker", &bench);
+    marker.SetActive(false);
+    marker.AddComponent<platform::MeshRenderer>().material.color = {1, 0.4f, 0.1f};
+    bench.AddComponent<skidlane::TestForGame>();
+  }
   if (options.preview.empty()) {
-    platform::Status built = skidlane::BuildGameScene(engine);
+    platform::Status built = skidlane::BuildLoadingScene(engine);
     if (!built)
-      std::fprintf(stderr, "skidlane: the game scene cannot be built: %s\n", built.error().c_str());
+      std::fprintf(stderr, "skidlane: the loading scene cannot be built: %s\n",
+                   built.error().c_str());
     return built.ok();
   }
   platform::Result<platform::SceneObject*> made =
@@ -157,6 +177,9 @@ void InstallDesktopDevices(platform::Engine& engine, const Options& options) {
   platform::Services& services = platform::Services::Of(engine);
   if (!options.screenshot.empty()) services.SetAudio(std::make_unique<platform::SilentAudio>());
   services.SetHaptics(std::make_unique<platform::ControllerRumble>());
+  // The rating request is our own dialog; mail and links go to xdg-open.
+  services.GetReview().SetPresenter(platform::ShowRatingDialog);
+  services.GetReview().SetUrlOpener(std::make_unique<platform::SpawnUrlOpener>());
 }
 
 std::unique_ptr<platform::AudioDevice> OpenSound(const std::filesystem::path& content) {
@@ -166,6 +189,23 @@ std::unique_ptr<platform::AudioDevice> OpenSound(const std::filesystem::path& co
   return platform::OpenDesktopAudio(audio);
 }
 #endif
+
+// The loading scene hands over to the game scene within a few frames; false after saying why
+// it did not.
+bool WaitForGameScene(platform::HeadlessRunner& runner) {
+  skidlane::GameSceneManager* scenes = skidlane::GameSceneManager::Instance();
+  const auto shown = [&] {
+    return scenes && scenes->IsSceneLoadDone(skidlane::SceneEnum::GameScene);
+  };
+  if (runner.Until(shown, 600)) return true;
+  std::string why = "it did not finish";
+  if (scenes)
+    if (auto found = scenes->asyncGameSceneDic.find(skidlane::SceneEnum::GameScene);
+        found != scenes->asyncGameSceneDic.end() && !found->second->error().empty())
+      why = found->second->error();
+  std::fprintf(stderr, "skidlane: the game scene cannot be loaded: %s\n", why.c_str());
+  return false;
+}
 
 int RunHeadless(const Options& options, const std::filesystem::path& content,
                 const std::optional<platform::DeviceInfo>& device,
@@ -178,6 +218,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
   if (script) runner.PlayScript(std::move(*script));
   const int frames = options.frames > 0 ? options.frames : kHeadlessFrames;
   if (options.autoplay > 0) {
+    if (!WaitForGameScene(runner)) return 1;
     runner.Frames(2);  // the home screen of the current level
     skidlane::AutoplayOptions autoplay;
     autoplay.levels = options.autoplay;
@@ -237,6 +278,12 @@ int main(int argc, char** argv) {
       ->option_text("FILE");
   app.add_flag("--stats", options.stats,
                "On exit, print when the first frame was presented and the CPU time per frame");
+  app.add_option("--level", options.level,
+                 "Developer: start at level N (1 is the first) through the game's level jump")
+      ->check(CLI::PositiveNumber);
+  app.add_flag(
+      "--debug-ui", options.debug_ui,
+      "Developer: the test bench's debug button (Dear ImGui) over the game, in the window");
   app.add_option("--autoplay", options.autoplay,
                  "Play this many levels by itself, then exit (headless)")
       ->check(CLI::PositiveNumber);
@@ -272,9 +319,9 @@ int main(int argc, char** argv) {
   // A bug report starting from the log names the build and the content it ran with.
   platform::Log::Info(skidlane::VersionLine() + ", content " + content.string());
   if (options.headless) {
-    if (!options.screenshot.empty() || options.fullscreen || options.stats) {
+    if (!options.screenshot.empty() || options.fullscreen || options.stats || options.debug_ui) {
       std::fputs(
-          "skidlane: --screenshot, --fullscreen and --stats need the window; drop "
+          "skidlane: --screenshot, --fullscreen, --stats and --debug-ui need the window; drop "
           "--headless\n",
           stderr);
       return 2;
@@ -307,6 +354,7 @@ int main(int argc, char** argv) {
   desktop.device = device;
   desktop.script = std::move(script);
   desktop.report_timings = options.stats;
+  desktop.debug_gui = options.debug_ui;
   return platform::RunDesktop(engine, desktop);
 #else
   std::fputs("skidlane: this build has no desktop front-end; run with --headless\n", stderr);

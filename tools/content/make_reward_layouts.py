@@ -5,12 +5,19 @@ Run from the repository root: python3 tools/content/make_reward_layouts.py
 """
 import json
 import os
+import re
 
 OUT = os.path.join("content", "ui")
 GOLD = "#ffd54f"
 
 
 # >> building blocks
+def is_label(value):
+    """Words (two letters in a row) make a label; numbers and "X5" are written by the code."""
+    return re.search(r"[^\W\d_]{2}", value) is not None
+
+
+
 def rect(size, anchor=None, pivot=None):
     c = {"type": "RectTransform", "size": list(size)}
     if anchor:
@@ -51,6 +58,12 @@ def node(name, components=(), children=(), position=None, active=True, scale=Non
         n["scale"] = scale
     if components:
         n["components"] = list(components)
+        # A label the player reads is a translation key, translated when it starts.
+        labels = [c for c in components if c.get("type") == "Text" and is_label(c.get("text", ""))]
+        for c in labels:
+            c.setdefault("fit", "Shrink")  # translations run longer than the English
+        if labels:
+            n["components"].append({"type": "LocalizationController"})
     if children:
         n["children"] = list(children)
     return n

@@ -21,6 +21,8 @@
 #include "game/services/progress/application_model.h"
 #include "platform/backends/sdl/desktop.h"
 #include "platform/core/engine.h"
+#include "platform/i18n/system_language.h"
+#include "platform/services/services.h"
 
 namespace {
 
@@ -115,6 +117,8 @@ int main(int argc, char** argv) {
   }
 
   platform::Engine engine({.content_root = content});
+  // The locale of the environment (LANG), as the game takes it: the screens in any language.
+  platform::Services::Of(engine).SetSystemLocale(platform::SystemLocaleFromEnvironment());
   if (progress >= 0) skidlane::ApplicationModel::CurrentSkinProgress() = progress;
   if (coins >= 0) skidlane::ApplicationModel::CurrentCoin() = coins;
   if (level >= 0) skidlane::ApplicationModel::CurrentLevel() = level;

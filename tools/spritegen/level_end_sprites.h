@@ -286,6 +286,7 @@ Picture Ribbon(const Lettering& font, const std::string& title, unsigned face, u
   p.Fill([](vec2 q) { return RoundedBox(q, vec2(480, 104), vec2(384, 72), 22); }, Hex(face));
   p.Fill([](vec2 q) { return RoundedBox(q, vec2(480, 66), vec2(360, 24), 18); },
          Hex(0xffffff, 0.18f));
+  if (title.empty()) return p;  // a band for a translated label drawn over it
   float size = 104;
   while (font.Width(title, size) > 700 && size > 40) size -= 4;
   font.Paint(p, title, vec2(480, 104), size, Hex(0xffffff), vec2(0, 6), Hex(edge, 0.9f));
@@ -311,7 +312,7 @@ std::vector<std::pair<std::string, Picture>> Sprites(const std::string& font_pat
   if (font.Ok()) {
     out.emplace_back("title_new_car", Ribbon(font, "NEW CAR!", 0xff7043, 0xa8321a));
     out.emplace_back("title_area_car", Ribbon(font, "AREA CLEARED!", 0x3a8dff, 0x1f4fa6));
-    out.emplace_back("title_level_complete", Ribbon(font, "LEVEL COMPLETE!", 0x3ccf6e, 0x1f7a40));
+    out.emplace_back("ribbon_green", Ribbon(font, "", 0x3ccf6e, 0x1f7a40));
   } else {
     std::fprintf(stderr, "spritegen: no font at %s, titles skipped\n", font_path.c_str());
   }

@@ -233,6 +233,7 @@ Picture Check() {
 #include "reward_sprites.h"
 // After the reward sprites: the icon borrows their polygon.
 #include "app_icon.h"
+#include "settings_sprites.h"
 
 }  // namespace
 
@@ -291,6 +292,14 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("%s (%d x %d)\n", path.c_str(), sprite.picture.Width(), sprite.picture.Height());
+  }
+  for (const auto& [name, picture] : settings::Sprites()) {
+    const std::string path = folder + "/" + name + ".png";
+    if (!picture.Save(path)) {
+      std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("%s (%d x %d)\n", path.c_str(), picture.Width(), picture.Height());
   }
   for (const auto& [name, picture] : rewards::Sprites()) {
     const std::string path = folder + "/" + name + ".png";

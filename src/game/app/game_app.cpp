@@ -7,8 +7,11 @@
 #include "game/services/audio_manager.h"
 #include "game/services/event_log_manager.h"
 #include "game/services/event_manager.h"
+#include "game/services/game_scene_manager.h"
 #include "game/services/language_helper.h"
 #include "game/services/progress/skin_controller.h"
+#include "game/services/rate_us.h"
+#include "platform/core/scene_loading.h"
 #include "platform/services/services.h"
 
 namespace skidlane {
@@ -16,15 +19,22 @@ namespace skidlane {
 void BuildPersistentObjects(platform::Engine& engine) {
   // Before anything translates: the table picks its locale from the system language.
   LanguageHelper::Install(platform::Services::Of(engine));
-  engine.CreateObject("EventManager").AddComponent<EventManager>();
-  engine.CreateObject("AudioManager").AddComponent<AudioManager>();
-  engine.CreateObject("EventLogManager").AddComponent<EventLogManager>();
-  SkinController& skins = engine.CreateObject("SkinController").AddComponent<SkinController>();
+  const auto kept = [&engine](const char* name) -> platform::SceneObject& {
+    platform::SceneObject& object = engine.CreateObject(name);
+    engine.KeepAcrossScenes(object);
+    return object;
+  };
+  kept("EventManager").AddComponent<EventManager>();
+  kept("AudioManager").AddComponent<AudioManager>();
+  kept("EventLogManager").AddComponent<EventLogManager>();
+  kept("GameSceneManager").AddComponent<GameSceneManager>();
+  SkinController& skins = kept("SkinController").AddComponent<SkinController>();
   // Trail icons by trail id (content/sprites/trail_1.png is trail 0).
   skins.trails.clear();
   for (int icon = 1; icon <= 9; ++icon)
     skins.trails.push_back("sprites/trail_" + std::to_string(icon));
-  engine.CreateObject("ABTestUtils").AddComponent<ABTestUtils>();
+  kept("ABTestUtils").AddComponent<ABTestUtils>();
+  kept("RateUs").AddComponent<RateUs>();
 }
 
 platform::Status BuildGameScene(platform::Engine& engine) {
@@ -36,6 +46,31 @@ platform::Status BuildGameScene(platform::Engine& engine) {
     engine.Destroy(**ui);
     return platform::Error{scene.error()};
   }
+  return platform::Status::Ok();
+}
+
+platform::Status BuildLoadingScene(platform::Engine& engine) {
+  // The game scene in four slices, one a frame: its two templates read, then built.
+  const auto read = [](const char* name) -> platform::SceneBuildStep {
+    return [name](platform::Engine& e, platform::SceneObject&) -> platform::Status {
+      platform::Result<const platform::TemplateNode*> node = e.GetResources().LoadTemplate(name);
+      if (!node) return platform::Error{node.error()};
+      return platform::Status::Ok();
+    };
+  };
+  const auto build = [](const char* name) -> platform::SceneBuildStep {
+    return [name](platform::Engine& e, platform::SceneObject& holder) -> platform::Status {
+      platform::Result<platform::SceneObject*> made = e.Instantiate(name, &holder);
+      if (!made) return platform::Error{made.error()};
+      return platform::Status::Ok();
+    };
+  };
+  platform::SceneLoader::Of(engine).Register(
+      static_cast<int>(SceneEnum::GameScene),
+      {"GameScene",
+       {read("ui/GameUI"), read("Scene/Game"), build("ui/GameUI"), build("Scene/Game")}});
+  platform::Result<platform::SceneObject*> loading = engine.Instantiate("ui/Loading");
+  if (!loading) return platform::Error{loading.error()};
   return platform::Status::Ok();
 }
 

@@ -14,4 +14,8 @@ void BuildPersistentObjects(platform::Engine& engine);
 // aim preview and the controller ("Scene/Game"). Nothing is left half-built on error.
 platform::Status BuildGameScene(platform::Engine& engine);
 
+// Builds the loading scene the program opens on: its bar fills while the game scene is built
+// in slices, one a frame, and the game scene takes over once it is ready.
+platform::Status BuildLoadingScene(platform::Engine& engine);
+
 }  // namespace skidlane

@@ -35,7 +35,7 @@ ButtonRole RoleOfMethod(const std::string& method) {
   };
   // The garage, settings and store pages lead away from the levels.
   if (has({"Skin", "Trail", "Setting", "Sound", "Music", "Vibrat", "Rate", "Mail", "Privacy", "Buy",
-           "Back", "Store", "Garage", "Retry"}))
+           "Back", "Store", "Garage", "Retry", "Pause", "Home", "Feedback"}))
     return ButtonRole::kAvoid;
   if (has({"NoThanks", "Lose", "Close", "Cancel", "Skip"})) return ButtonRole::kDecline;
   if (has({"Next", "Continue"})) return ButtonRole::kOnward;

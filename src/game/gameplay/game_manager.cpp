@@ -12,6 +12,7 @@
 #include "game/services/event_log_manager.h"
 #include "game/services/event_manager.h"
 #include "game/services/progress/application_model.h"
+#include "game/services/rate_us.h"
 #include "platform/core/engine.h"
 #include "platform/core/instance.h"
 #include "platform/core/log.h"
@@ -370,7 +371,8 @@ void GameManager::GameInit(bool showMenu) {
   if (showMenu) {
     if (ScreenSwitch* ui = ScreenSwitch::Instance()) ui->ShowUI(UIType::_MENU);
   }
-  // The rating request after the first level belongs to the settings screens.
+  if (!firstInit && ApplicationModel::CurrentLevel() == 1)
+    if (RateUs* rate = RateUs::Instance()) rate->TryRateUS();
 }
 
 void GameManager::GameStart() {
@@ -505,6 +507,15 @@ void GameManager::GameSelect(int level) {
   currentPlayer = nullptr;
   secondPlayer = nullptr;
   GameInit(true);
+}
+
+void GameManager::ReleaseTouchGateAfter(float seconds) {
+  StartSequence(releaseTouchGate(seconds));
+}
+
+platform::Sequence GameManager::releaseTouchGate(float seconds) {
+  co_await platform::Wait(seconds);
+  IsBlockTouch = false;
 }
 
 }  // namespace skidlane

@@ -96,6 +96,8 @@ class GameManager : public LevelFlow {
   void GameRetry();
   void GameSelect(int level);
   void ResetLevel();
+  // Opens the touch gate `seconds` from now (the in-game settings' continue).
+  void ReleaseTouchGateAfter(float seconds);
 
   void OnCreate() override;
   void OnFirstFrame() override;
@@ -112,6 +114,7 @@ class GameManager : public LevelFlow {
   platform::Sequence watiForComplete();
   platform::Sequence watiForLose();
   platform::Sequence watiForRetryStart();
+  platform::Sequence releaseTouchGate(float seconds);
 
   bool log_was_enabled_ = true;
 };

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/screens/game_top_level.h"
+#include "game/screens/setting_pop_up_controller.h"
 #include "game/screens/ui_base.h"
 #include "platform/core/engine.h"
 #include "platform/core/instance.h"
@@ -22,7 +23,8 @@ void GameUIManager::Fields(platform::FieldSet<GameUIManager>& f) {
       .Field("overlay_layouts", &GameUIManager::overlay_layouts)
       .Field("gameTopLevel", &GameUIManager::gameTopLevel)
       .Field("newSkinPage", &GameUIManager::newSkinPage)
-      .Field("jingXiPopUp", &GameUIManager::jingXiPopUp);
+      .Field("jingXiPopUp", &GameUIManager::jingXiPopUp)
+      .Field("setting", &GameUIManager::setting);
 }
 
 GameUIManager* GameUIManager::Instance() {
@@ -47,6 +49,7 @@ void GameUIManager::loadOverlay(const std::string& layout) {
   if (!gameTopLevel) gameTopLevel = root.GetComponent<GameTopLevel>();
   if (!newSkinPage) newSkinPage = root.GetComponent<NewSkinPageView>();
   if (!jingXiPopUp) jingXiPopUp = root.GetComponent<JingXiPopUpView>();
+  if (!setting) setting = root.GetComponent<SettingPopUpController>();
 }
 
 void GameUIManager::OnFirstFrame() {
@@ -130,7 +133,6 @@ void GameUIManager::ShowPopUp(UIType type) {
 }
 
 // >> overlays
-// The settings pop-up is not part of this build yet, so there is nothing to forward to.
 
 void GameUIManager::GameTopLevelShow() {
   if (gameTopLevel) gameTopLevel->Show();
@@ -148,7 +150,13 @@ void GameUIManager::NewSkinPageHide() {
   if (newSkinPage) newSkinPage->Hide();
 }
 
-void GameUIManager::SettingPopUpHomeShow() {}
+void GameUIManager::SettingPopUpHomeShow() {
+  if (setting) setting->HomeShow();
+}
+
+void GameUIManager::SettingPopUpInGameShow() {
+  if (setting) setting->InGameShow();
+}
 
 void GameUIManager::JingXiPopUpTry(std::function<void()> callBack) {
   if (jingXiPopUp) {

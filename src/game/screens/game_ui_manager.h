@@ -70,6 +70,7 @@ class GameUIManager : public ScreenSwitch {
   void NewSkinPageShow(int type);
   void NewSkinPageHide();
   void SettingPopUpHomeShow();
+  void SettingPopUpInGameShow();
   void JingXiPopUpTry(std::function<void()> callBack) override;
 
   // >> building the table from code

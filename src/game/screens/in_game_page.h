@@ -4,12 +4,14 @@
 
 namespace skidlane {
 
-// The screen during play; it brings the top bar with it.
+// The screen during play; it brings the top bar with it, and its pause button opens the
+// in-game settings.
 class InGamePage : public UIBase {
  public:
   void DidInitUI() override {}
   void DidShowUI() override;
   void DidHideUI() override;
+  void OnPauseButtonClick();
 };
 
 }  // namespace skidlane

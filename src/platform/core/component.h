@@ -68,6 +68,10 @@ class Component {
   // Checked by the template loader once every field is set; a non-empty text is a load error.
   virtual std::string CheckFields() const { return {}; }
 
+ public:
+  // OnFirstFrame has run.
+  bool IsStarted() const { return started_; }
+
  private:
   friend class SceneObject;
   friend class Engine;

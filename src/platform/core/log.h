@@ -23,6 +23,10 @@ class Log {
   // silences information and warnings; errors (broken content, lost saves) still get out.
   static void SetEnabled(bool enabled);
   static bool Enabled();
+  // Nested silencing that leaves the switch alone: information and warnings stay out until
+  // every Mute has its Unmute (a scene that must write nothing while another sets the switch).
+  static void Mute();
+  static void Unmute();
   // Replaces the stderr output; an empty sink restores it.
   static void SetSink(Sink sink);
 };

@@ -78,4 +78,18 @@ TranslationTable& Services::GetTranslations() {
   return translations_;
 }
 
+StoreReview& Services::GetReview() {
+  if (!review_) {
+    review_ = std::make_unique<StoreReview>(engine_, SKIDLANE_VERSION,
+                                            [this]() -> SettingsStore& { return *store_; });
+    const std::string path = (engine_.GetResources().Root() / "config" / "store.json").string();
+    Result<StoreConfig> config = LoadStoreConfig(path);
+    if (config)
+      review_->SetConfig(std::move(*config));
+    else
+      Log::Error(config.error());
+  }
+  return *review_;
+}
+
 }  // namespace platform

@@ -37,6 +37,7 @@
 #include "platform/haptics/recording_haptics.h"
 #include "platform/i18n/system_language.h"
 #include "platform/i18n/translation_table.h"
+#include "platform/review/review.h"
 #include "platform/store/store.h"
 
 namespace platform {
@@ -83,6 +84,11 @@ class Services final : public EngineSystem {
   void SetSystemLocale(std::string locale) { system_locale_ = std::move(locale); }
   SystemLanguage GetSystemLanguage() const { return SystemLanguageOfLocale(system_locale_); }
 
+  // >> store review, store pages, support mail
+  // Set up on first use with content/config/store.json; a broken file is logged and leaves
+  // the ids empty (feedback then has nowhere to go and says so).
+  StoreReview& GetReview();
+
   using LocaleChooser = std::function<std::string()>;
   void SetLocaleChooser(LocaleChooser chooser);
   TranslationTable& GetTranslations();
@@ -101,6 +107,7 @@ class Services final : public EngineSystem {
   std::string system_locale_;
   LocaleChooser locale_chooser_;
   TranslationTable translations_;
+  std::unique_ptr<StoreReview> review_;
   bool translations_ready_ = false;
 };
 

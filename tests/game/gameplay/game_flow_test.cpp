@@ -7,6 +7,7 @@
 #include "game/levels/level_manager.h"
 #include "game/screens/game_top_level.h"
 #include "game/screens/game_ui_manager.h"
+#include "game/screens/setting_pop_up_controller.h"
 #include "game/services/event_manager.h"
 #include "game/services/progress/application_model.h"
 #include "platform/analytics/recording_analytics.h"
@@ -70,6 +71,11 @@ TEST(GameFlow, PlaysTheOneTwoOneLevelWithAFailureAndARetry) {
   ASSERT_TRUE(settings);
   game.Run().Tap(*settings);
   EXPECT_FALSE(game.Game().isLevelFirstTouch);
+  // It opens the settings pop-up instead, which closes again before play.
+  ASSERT_NE(ui.setting, nullptr);
+  EXPECT_TRUE(ui.setting->Object().ActiveInHierarchy());
+  ui.setting->OnCloseButtonClick();
+  game.Run().Seconds(0.3f);
 
   game.Touch(game.XForAngle(0), 2);
   EXPECT_EQ(ui.m_CurrentType, UIType::_INGAME);

@@ -14,7 +14,9 @@
 
 #include "platform/backends/sdl/gl_renderer.h"
 #include "platform/backends/sdl/key_feed.h"
+#include "platform/backends/sdl/imgui_layer.h"
 #include "platform/backends/sdl/pointer_mapping.h"
+#include "platform/debug/debug_gui.h"
 #include "platform/device/device_presets.h"
 #include "platform/device/emulated_device.h"
 #include "platform/render/bitmap.h"
@@ -301,6 +303,11 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     return code;
   };
   RenderWorld& world = engine.System<RenderWorld>();
+  std::unique_ptr<ImGuiLayer> gui;
+  if (options.debug_gui && !taking_screenshot) {
+    gui = std::make_unique<ImGuiLayer>(window.get(), context.get());
+    DebugGui::Of(engine).enabled = gui->available();
+  }
   int applied_vsync = -1;
   bool minimised = false, unfocused = false;
   int frames_drawn = 0;
@@ -335,6 +342,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
             break;
         }
       }
+      if (gui && gui->Handle(event)) continue;  // the debug interface took the mouse
       pointer.Handle(event);
       keys.Handle(event);
     }
@@ -387,6 +395,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     }
     if (!taking_screenshot) {
       renderer.Present(pixels);
+      if (gui) gui->Draw(engine);
       SDL_GL_SwapWindow(window.get());
       if (!presented && options.report_timings) first_frame = SecondsSinceProcessStart();
       presented = true;

@@ -48,6 +48,8 @@ struct DesktopOptions {
   // On exit, one line each: when the first frame was presented, and the mean CPU time per
   // frame of the simulation and of building the draw lists.
   bool report_timings = false;
+  // The developer's debug interface (Dear ImGui) over the picture, in the window only.
+  bool debug_gui = false;
   // Runs once the window and its context are open, before the first frame: the place to open
   // sound and build the scene, so a machine without a display hears nothing of them. False
   // ends the run with exit code 1.

@@ -66,7 +66,7 @@ TEST(PersistentObjects, EveryProcessWideComponentIsBuiltAndSurvivesSceneChanges)
   EXPECT_NE(SkinController::Instance(), nullptr);
   EXPECT_NE(skidlane::ABTestUtils::Instance(), nullptr);
   EXPECT_EQ(engine.FindObject("Scene object"), nullptr);
-  EXPECT_EQ(engine.Roots().size(), 5u);
+  EXPECT_EQ(engine.Roots().size(), 7u);  // with the scene loader and the rating request
   EXPECT_TRUE(platform::Services::Of(engine).GetStore().HasKey("variant_name"));
 }
 

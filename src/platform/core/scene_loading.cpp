@@ -1,0 +1,73 @@
+#include "platform/core/scene_loading.h"
+
+#include <algorithm>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+
+namespace platform {
+
+void SceneLoadOperation::Cancel() {
+  if (done_ || cancelled_) return;
+  cancelled_ = true;
+  if (SceneObject* holder = holder_.get()) engine_->Destroy(*holder);
+}
+
+std::shared_ptr<SceneLoadOperation> SceneLoader::LoadSceneAsync(int index) {
+  auto found = scenes_.find(index);
+  if (found == scenes_.end()) return nullptr;
+  auto op = std::make_shared<SceneLoadOperation>();
+  op->name_ = found->second.name;
+  op->steps_ = found->second.steps;
+  op->engine_ = &engine_;
+  SceneObject& holder = engine_.CreateObject(op->name_ + " (loading)");
+  holder.SetActive(false);
+  // The old scene's unloading must not take the new one with it.
+  engine_.KeepAcrossScenes(holder);
+  op->holder_ = &holder;
+  pending_.push_back(op);
+  return op;
+}
+
+void SceneLoader::FrameEnd() {
+  for (const std::shared_ptr<SceneLoadOperation>& op :
+       std::vector<std::shared_ptr<SceneLoadOperation>>(pending_))
+    advance(*op);
+  std::erase_if(pending_, [](const std::shared_ptr<SceneLoadOperation>& op) {
+    return op->done_ || op->cancelled_ || !op->error_.empty();
+  });
+}
+
+void SceneLoader::advance(SceneLoadOperation& op) {
+  if (op.done_ || op.cancelled_ || !op.error_.empty()) return;
+  SceneObject* holder = op.holder_.get();
+  if (!holder) {
+    op.error_ = "the scene being built was destroyed";
+    return;
+  }
+  const std::size_t total = op.steps_.size();
+  if (op.next_ < total) {
+    Status built = op.steps_[op.next_](engine_, *holder);
+    if (!built) {
+      op.error_ = op.name_ + ": " + built.error();
+      Log::Error("scene " + op.error_);
+      return;
+    }
+    ++op.next_;
+    op.progress_ = op.next_ == total
+                       ? kReady
+                       : kReady * static_cast<float>(op.next_) / static_cast<float>(total);
+    return;  // one slice a frame
+  }
+  op.progress_ = kReady;
+  if (!op.allowSceneActivation) return;
+  engine_.UnloadScene();
+  std::vector<SceneObject*> built;
+  for (std::size_t i = 0; i < holder->ChildCount(); ++i) built.push_back(holder->Child(i));
+  for (SceneObject* object : built) object->SetParent(nullptr, false);
+  engine_.Destroy(*holder);
+  op.progress_ = 1;
+  op.done_ = true;
+}
+
+}  // namespace platform
