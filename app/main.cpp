@@ -2,19 +2,23 @@
 // without one. `--preview TEMPLATE` shows one template (a car, a trail) instead of the game.
 // `--device iphone-x` emulates a phone's screen, `--script FILE` replays timed touches.
 // `skidlane --headless --autoplay N` plays N levels from the saved progress by itself.
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "game/app/game_app.h"
 #include "game/devtools/autoplay.h"
-#include "game/services/progress/application_model.h"
 #include "game/devtools/level_jump.h"
 #include "game/devtools/test_for_game.h"
 #include "game/services/game_scene_manager.h"
+#include "game/services/progress/application_model.h"
 #include "game/version.h"
 #include "platform/analytics/jsonl_analytics.h"
 #include "platform/backends/headless/headless.h"
@@ -49,11 +53,26 @@ struct Options {
   std::string device;        // a preset name, empty: the window as it is
   std::string script;
   bool stats = false;
-  int autoplay = 0;   // levels to play by itself (headless)
-  std::string plans;  // levelcheck's plans for the autoplay
-  int level = 0;          // developer's jump: 1-based level number, 0 none
-  bool debug_ui = false;  // developer's debug button (Dear ImGui), in the window
+  int autoplay = 0;                   // levels to play by itself (headless)
+  std::string plans;                  // levelcheck's plans for the autoplay
+  int level = 0;                      // developer's jump: 1-based level number, 0 none
+  bool debug_ui = false;              // developer's debug button (Dear ImGui), in the window
+  std::optional<std::uint32_t> seed;  // of the random source; empty: drawn and reported
 };
+
+// The engine of this run, its random source seeded from --seed or from a drawn seed that the
+// log names, so any run can be replayed.
+platform::EngineDesc EngineFor(const Options& options, const std::filesystem::path& content) {
+  platform::EngineDesc desc{.content_root = content};
+  if (options.seed) {
+    desc.seed = *options.seed;
+    return desc;
+  }
+  desc.seed = std::random_device{}();
+  platform::Log::Info(
+      fmt::format("skidlane: random seed {0} (--seed {0} replays this run)", *desc.seed));
+  return desc;
+}
 
 constexpr int kHeadlessFrames = 600;
 
@@ -210,7 +229,7 @@ bool WaitForGameScene(platform::HeadlessRunner& runner) {
 int RunHeadless(const Options& options, const std::filesystem::path& content,
                 const std::optional<platform::DeviceInfo>& device,
                 std::optional<platform::TouchScript> script) {
-  platform::Engine engine({.content_root = content});
+  platform::Engine engine(EngineFor(options, content));
   platform::HeadlessRunner runner(engine);
   if (device) runner.SetDevice(*device);
   if (!InstallDataServices(engine, options)) return kSaveInUse;
@@ -287,6 +306,9 @@ int main(int argc, char** argv) {
   app.add_option("--autoplay", options.autoplay,
                  "Play this many levels by itself, then exit (headless)")
       ->check(CLI::PositiveNumber);
+  app.add_option("--seed", options.seed,
+                 "Seed the random source (0..4294967295); without it a seed is drawn and logged")
+      ->option_text("N");
   app.add_option("--plans", options.plans,
                  "With --autoplay: play levels by the plans levelcheck --records wrote here")
       ->check(CLI::ExistingDirectory);
@@ -337,7 +359,7 @@ int main(int argc, char** argv) {
   }
   // An emulated phone takes its own shape unless a window size is asked for as well.
   if (device && app.count("--window") == 0) *size = {0, 0};
-  platform::Engine engine({.content_root = content});
+  platform::Engine engine(EngineFor(options, content));
   if (!InstallDataServices(engine, options)) return kSaveInUse;
   platform::DesktopOptions desktop;
   desktop.setup = [&](platform::Engine& opened) {
@@ -355,7 +377,10 @@ int main(int argc, char** argv) {
   desktop.script = std::move(script);
   desktop.report_timings = options.stats;
   desktop.debug_gui = options.debug_ui;
-  return platform::RunDesktop(engine, desktop);
+  const int code = platform::RunDesktop(engine, desktop);
+  if (options.stats)
+    std::fprintf(stderr, "skidlane: random seed %u\n", engine.GetRandom().CurrentSeed());
+  return code;
 #else
   std::fputs("skidlane: this build has no desktop front-end; run with --headless\n", stderr);
   return 2;

@@ -16,9 +16,9 @@ namespace platform {
 namespace {
 
 using Json = nlohmann::json;
-using test_support::ReadFile;
-using test_support::TempDir;
-using test_support::WriteFile;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
 
 std::vector<Json> ParseLines(const std::string& text) {
   std::vector<Json> lines;

@@ -12,10 +12,10 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::ReadFile;
-using test_support::TempDir;
-using test_support::WriteFile;
 using ::testing::HasSubstr;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
 
 const fs::path kContent = SKIDLANE_SOURCE_CONTENT;
 

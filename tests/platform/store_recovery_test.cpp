@@ -17,10 +17,10 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::ReadFile;
-using test_support::TempDir;
-using test_support::WriteFile;
 using ::testing::HasSubstr;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
 
 // Replaces the one occurrence of `from` in a file by `to`, of the same length.
 void Patch(const fs::path& file, const std::string& from, const std::string& to) {

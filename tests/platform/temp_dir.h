@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-namespace platform::test_support {
+namespace testing_support {
 
 class TempDir {
  public:
@@ -44,4 +44,4 @@ inline std::string ReadFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-}  // namespace platform::test_support
+}  // namespace testing_support

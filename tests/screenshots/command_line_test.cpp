@@ -9,7 +9,7 @@
 
 #include "screenshots/screenshot_support.h"
 
-using namespace screenshot_support;
+using namespace testing_support;
 
 namespace {
 

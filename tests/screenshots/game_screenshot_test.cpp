@@ -12,7 +12,7 @@
 #include "screenshots/screenshot_support.h"
 
 using namespace platform;
-using namespace screenshot_support;
+using namespace testing_support;
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "platform/render/bitmap.h"
 
-namespace screenshot_support {
+namespace testing_support {
 
 namespace fs = std::filesystem;
 
@@ -43,14 +43,15 @@ inline std::string ReadText(const fs::path& path) {
 // not exit). `display`: on a virtual display through xvfb-run. Tests run side by side, and
 // xvfb-run -a picks the first free display number: each run starts its search elsewhere, so
 // two runs rarely race for the same one.
+// Runs the program with a fixed seed, so its draws and its output are the same every run.
 inline int RunProgram(const std::string& arguments, const fs::path& output, bool display = true,
                       const std::string& environment = "") {
   static int runs = 0;
   const int first_display = 100 + (static_cast<int>(getpid()) * 13 + 7 * runs++) % 800;
   const std::string virtual_display = " xvfb-run -a -n " + std::to_string(first_display) + " ";
   const std::string command = environment + (display ? virtual_display : " ") +
-                              Quoted(SKIDLANE_PROGRAM) + " " + arguments + " > " + Quoted(output) +
-                              " 2>&1";
+                              Quoted(SKIDLANE_PROGRAM) + " --seed 7 " + arguments + " > " +
+                              Quoted(output) + " 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -72,4 +73,4 @@ inline bool Near(const platform::Color& c, float r, float g, float b, float tole
          std::abs(c.b - b) < tolerance;
 }
 
-}  // namespace screenshot_support
+}  // namespace testing_support

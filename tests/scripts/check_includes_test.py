@@ -17,6 +17,7 @@ expected = [
     "src/game/gameplay/car.h:6: game/gameplay may not include SQLite header <sqlite3.h>",
     "src/game/gameplay/car.h:8: game/gameplay (game) may not include game/devtools/solver.h",
     "src/game/gameplay/car.h:10: game/gameplay (game) may not include platform/backends/sdl/window.h",
+    "src/game/levels/slot.h:3: game/levels may not include game/gameplay/car.h: a game folder includes only the folders below it",
     "include cycle between folders: game/devtools -> game/gameplay -> game/devtools",
     "include cycle between folders: game/levels -> game/gameplay -> game/levels",
     "src/game/levels/slot.h:3: game/levels includes game/gameplay/car.h",

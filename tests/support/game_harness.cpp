@@ -25,7 +25,7 @@ GameHarness::GameHarness(const std::string& fixture, platform::Vector2 screen, i
   overlay_ = fs::temp_directory_path() / ("skidlane-harness-" + std::to_string(::getpid()) + "-" +
                                           std::to_string(g_overlay_counter++));
   fs::create_directories(overlay_ / "Level");
-  engine_ = std::make_unique<platform::Engine>();
+  engine_ = std::make_unique<platform::Engine>(platform::EngineDesc{.seed = kTestSeed});
   skidlane::ApplicationModel::CurrentLevel() = level;
   // The fixture stands in for the level the progress model asks for.
   const std::string current = skidlane::ApplicationModel::GetCurrentLevelName();

@@ -2,6 +2,7 @@
 // touches aim and fire, and the harness runs until the shot has parked or failed.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,6 +17,10 @@ class PlayerManager;
 }  // namespace skidlane
 
 namespace testing_support {
+
+// Every harness game starts from this seed, so a test that draws (prizes, variants, effects)
+// plays the same way each run; a test that needs other draws seeds the engine again.
+inline constexpr std::uint32_t kTestSeed = 7;
 
 enum class ShotOutcome { kParked, kFailed, kUnfinished };
 

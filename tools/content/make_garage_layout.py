@@ -124,7 +124,8 @@ def garage():
     ])
     header = node("Header", [rect((1080, 240), "top", (0.5, 1)), image("white", PANEL, hits=True)], [
         node("Back", [rect((150, 130)), image("button_blue", hits=True),
-                      {"type": "Button", "on_click": [{"component": "SkinPage", "method": "OnBackBtnClick"}]}],
+                      {"type": "Button", "cancel": True,
+                       "on_click": [{"component": "SkinPage", "method": "OnBackBtnClick"}]}],
              [node("Icon", [rect((84, 84)), image("icon_back", preserve_aspect=True)])], position=(-430, -10)),
         node("Title", [rect((460, 110))] + localized("garage_title", 76), position=(-70, -10)),
         node("CoinGroup", [rect((330, 110)), image("pill"),

@@ -310,8 +310,8 @@ std::vector<std::pair<std::string, Picture>> Sprites(const std::string& font_pat
   out.emplace_back("sparkle", Sparkle());
   const Lettering font(font_path);
   if (font.Ok()) {
-    out.emplace_back("title_new_car", Ribbon(font, "NEW CAR!", 0xff7043, 0xa8321a));
-    out.emplace_back("title_area_car", Ribbon(font, "AREA CLEARED!", 0x3a8dff, 0x1f4fa6));
+    out.emplace_back("ribbon_orange", Ribbon(font, "", 0xff7043, 0xa8321a));
+    out.emplace_back("ribbon_blue", Ribbon(font, "", 0x3a8dff, 0x1f4fa6));
     out.emplace_back("ribbon_green", Ribbon(font, "", 0x3ccf6e, 0x1f7a40));
   } else {
     std::fprintf(stderr, "spritegen: no font at %s, titles skipped\n", font_path.c_str());

@@ -257,14 +257,14 @@ class Player {
         continue;
       }
       idle += 0.1f;
-      // No screen came up after the win: this build has none yet. Go on as the level-complete
+      // No screen came up after the win (a layout without one): go on as the level-complete
       // screen's next button would.
       // A pop-up over the game (the surprise gift revealing its prize) is still on its way.
       const bool popup = ui && ui->jingXiPopUp && ui->jingXiPopUp->Object().ActiveInHierarchy();
       if (idle > 4 && ui && !popup &&
           (ui->m_CurrentType == UIType::_INGAME || ui->m_CurrentType == UIType::_NONE) &&
           ApplicationModel::CurrentLevel() == level_before) {
-        line.note = "no screen after the win in this build: the next level was set up directly";
+        line.note = "no screen after the win: the next level was set up directly";
         ApplicationModel::NextLevel();
         game.GameInit(true);
         driver_.Frames(2);
@@ -309,6 +309,7 @@ std::vector<AutoplayLine> Autoplay(platform::Engine& engine, const AutoplayOptio
     request.level_name = name;
     request.content_root = engine.GetResources().Root();
     request.options = options.solve;
+    request.seed = engine.GetRandom().CurrentSeed();
     request.options.keep_paths = false;
     request.options.first_window_only = true;
     plans[index] =

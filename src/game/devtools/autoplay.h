@@ -34,7 +34,7 @@ struct AutoplayLine {
   bool won = false;
   std::string result;             // "won", or what stopped the run
   std::vector<std::string> taps;  // screen buttons tapped after the level, "Component.Method"
-  std::string note;               // how the run went on where this build has no screen for it
+  std::string note;               // how the run went on where no screen came up for it
 };
 
 struct AutoplayOptions {

@@ -171,7 +171,8 @@ class Session {
   std::string Start() {
     const fs::path root =
         request_.content_root.empty() ? platform::FindContentRoot() : request_.content_root;
-    engine_ = std::make_unique<platform::Engine>(platform::EngineDesc{.content_root = root});
+    engine_ = std::make_unique<platform::Engine>(
+        platform::EngineDesc{.content_root = root, .seed = request_.seed});
     driver_ = std::make_unique<ShotDriver>(*engine_, options_.frame_seconds, options_.screen.x);
     const std::vector<std::string>& names = ApplicationModel::LevelNameLst();
     auto found = std::find(names.begin(), names.end(), request_.level_name);

@@ -15,6 +15,7 @@
 // Every attempt starts from the game's own retry (a fresh level copy with its obstacles at their
 // start), so a shot's firing moment is counted from the touch gate opening after that retry.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -118,6 +119,8 @@ struct LevelSolveRequest {
   std::filesystem::path level_file;    // optional: play this file in place of the level
   std::filesystem::path content_root;  // empty: the content folder found the usual way
   LevelSolveOptions options;
+  // Seeds the game's random source, so a level plays the same way every time it is solved.
+  std::uint32_t seed = 1;
 };
 
 LevelSolution SolveLevel(const LevelSolveRequest& request);

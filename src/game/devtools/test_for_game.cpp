@@ -42,7 +42,7 @@ void TestForGame::OnNextPart() {
   platform::SceneObject* shown = self.ChildCount() > 0 ? self.Child(0) : nullptr;
   if (shown) shown->SetActive(true);
   platform::Ref<platform::SceneObject> child = shown;
-  GetEngine().Tweens().MoveLocalAxis(self, 0, 200, 5).OnComplete([child] {
+  GetEngine().Tweens().MoveLocalAxis(self, platform::Axis::kX, 200, 5).OnComplete([child] {
     if (platform::SceneObject* alive = child.get()) alive->SetActive(false);
   });
 }

@@ -30,6 +30,20 @@ constexpr float kSpeedUpTime = 0.1f;    // seconds from rest to the launch veloc
 constexpr float kDotInterval = 0.04f;   // seconds of model trajectory between preview dots
 constexpr float kHoldThreshold = 0.1f;  // a press shorter than this aims and fires nothing
 constexpr float kDegToRad = 0.017453292f;
+// The shot model's tuning.
+constexpr float kShotSpeed = 40;           // launch speed along the road, units per second
+constexpr float kDriftSpeed = 32;          // sideways speed that sharp shots brake through to
+constexpr float kTan17_5 = 0.3152988f;     // tan 17.5 degrees: forward braking per sideways braking
+constexpr float kTan30 = 0.57735026f;      // tan 30 degrees
+constexpr float kSpeedUpGain = 10;         // launch acceleration per unit of launch velocity
+constexpr float kSpeedUpDistance = 0.05f;  // distance covered while speeding up, per unit
+constexpr float kSlowDownGain = 2.725f;    // sideways braking per unit of sideways speed
+constexpr float kSharpAim = 30;            // degrees; sharper shots brake until drift speed
+constexpr float kGentleSlowDownTime = 2;   // seconds of braking for gentler shots
+constexpr float kAimDegreesAcross = 150;   // aim swept by a drag across the whole screen
+constexpr float kAimMargin = 0.2f;         // share of the screen at each side that aims no further
+constexpr float kLookCountBase = 20;       // preview dots for aims up to kLookCountFrom degrees
+constexpr float kLookCountFrom = 25;
 constexpr float kRadToDeg = 57.29578f;
 constexpr float kKeyAimStep = 5;  // degrees per press of an aim key
 constexpr float kMaxAim = 45;
@@ -83,10 +97,10 @@ void GameManager::initPath() {
 }
 
 void GameManager::initPathParam() {
-  defaultV = 40;
-  defaultDriftV = 32;
-  tan18 = 0.3152988f;  // tan 17.5 degrees, despite the name
-  tan30 = 0.57735026f;
+  defaultV = kShotSpeed;
+  defaultDriftV = kDriftSpeed;
+  tan18 = kTan17_5;
+  tan30 = kTan30;
 }
 
 void GameManager::initPosAngle() {
@@ -96,12 +110,13 @@ void GameManager::initPosAngle() {
 }
 
 void GameManager::setAngle(float clamped_x) {
-  currentAngle = clamped_x * 150 / screenWidth - 75;
+  currentAngle = clamped_x * kAimDegreesAcross / screenWidth - kAimDegreesAcross / 2;
 }
 
 void GameManager::setPosXToAngle() {
-  if (currentScreenPosX < 0.2f * screenWidth) currentScreenPosX = 0.2f * screenWidth;
-  if (currentScreenPosX > 0.8f * screenWidth) currentScreenPosX = 0.8f * screenWidth;
+  const float left = kAimMargin * screenWidth, right = (1 - kAimMargin) * screenWidth;
+  if (currentScreenPosX < left) currentScreenPosX = left;
+  if (currentScreenPosX > right) currentScreenPosX = right;
   setAngle(currentScreenPosX);
 }
 
@@ -110,14 +125,14 @@ void GameManager::calShootParam() {
   const float t = std::tan(a * kDegToRad);
   currentVx = t * defaultV;
   ShootVel = Vector3(currentVx, 0, defaultV);
-  SpeedUpAcc = ShootVel * 10.0f;
-  SpeedUpDis = ShootVel * 0.05f;
-  if (std::abs(a) > 30) {
-    currentAx = t * currentVx * 2.725f;
+  SpeedUpAcc = ShootVel * kSpeedUpGain;
+  SpeedUpDis = ShootVel * kSpeedUpDistance;
+  if (std::abs(a) > kSharpAim) {
+    currentAx = t * currentVx * kSlowDownGain;
     CurrentSlowDownTime = (std::abs(currentVx) + defaultDriftV) / currentAx;
   } else {
-    currentAx = std::abs(currentVx) * 2.725f * tan30;
-    CurrentSlowDownTime = 2;
+    currentAx = std::abs(currentVx) * kSlowDownGain * tan30;
+    CurrentSlowDownTime = kGentleSlowDownTime;
   }
   currentAz = -(currentAx * tan18);
   const float side = a >= 0 ? -1.0f : 1.0f;
@@ -155,8 +170,8 @@ float GameManager::getShootLookAtByTime(float d) const {
 
 int GameManager::getLookCnt() const {
   const float A = std::abs(currentAngle);
-  if (A <= 25) return 20;
-  return 20 + static_cast<int>(A - 25) / 2;
+  if (A <= kLookCountFrom) return static_cast<int>(kLookCountBase);
+  return static_cast<int>(kLookCountBase) + static_cast<int>(A - kLookCountFrom) / 2;
 }
 
 bool GameManager::ifPointOnSomeBtn() const {

@@ -30,6 +30,7 @@ class GameManager : public LevelFlow {
   // >> shot model (units per second, per second squared, degrees)
   float defaultV = 0;
   float defaultDriftV = 0;
+  // tan 17.5 degrees, despite the name: forward braking per unit of sideways braking.
   float tan18 = 0;
   float tan30 = 0;
   float screenWidth = 0;
@@ -111,6 +112,7 @@ class GameManager : public LevelFlow {
   PlayerManager* createPlayer();
   void setAngle(float clamped_x);
   void placePreviewAtCurrentPlayer();
+  // "wait for": the pauses before the level-complete screen, the fail screen and a retry.
   platform::Sequence watiForComplete();
   platform::Sequence watiForLose();
   platform::Sequence watiForRetryStart();

@@ -44,7 +44,7 @@ void BaoXiangOpen::Open(std::function<void()> callback) {
         if (!chest) return;
         if (platform::SceneObject* top = lid.get()) {
           tweens.Rotate(*top, {120, 0, 0}, 0.3f);
-          tweens.MoveLocalAxis(*top, 1, 1.236f, 0.3f);
+          tweens.MoveLocalAxis(*top, platform::Axis::kY, 1.236f, 0.3f);
         }
         tweens.ScaleTo(*chest, 0, 0.5f).OnComplete([callback] {
           if (callback) callback();

@@ -8,7 +8,8 @@
 
 namespace skidlane {
 
-// One chest of the chest room: it shakes, throws its lid off and shrinks away when opened.
+// One chest of the chest room ("bao xiang": treasure chest): it shakes, throws its lid off and
+// shrinks away when opened.
 class BaoXiangOpen : public platform::Component {
  public:
   static void Fields(platform::FieldSet<BaoXiangOpen>& f);

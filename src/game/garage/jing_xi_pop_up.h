@@ -18,9 +18,9 @@ class BreathVideoButtonUtils;
 class FadesColor;
 class SupriseGift;
 
-// The surprise gift offered every few levels after a level is won. Taking it opens the gift
-// box and reveals the prize (car 304 the first time, then mostly coins); declining pushes the
-// next offer further away. The callback given to TryShowJingXi runs once either way.
+// The surprise gift ("jing xi": surprise) offered every few levels after a level is won. Taking it
+// opens the gift box and reveals the prize (car 304 the first time, then mostly coins); declining
+// pushes the next offer further away. The callback given to TryShowJingXi runs once either way.
 class JingXiPopUp : public JingXiPopUpView {
  public:
   static void Fields(platform::FieldSet<JingXiPopUp>& f);

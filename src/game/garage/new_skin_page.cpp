@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
 #include "platform/core/tween.h"
+#include "platform/services/services.h"
 #include "platform/ui/ui.h"
 
 namespace skidlane {
@@ -24,6 +25,8 @@ void NewSkinPage::Fields(platform::FieldSet<NewSkinPage>& f) {
       .Field("bgColorLst", &NewSkinPage::bgColorLst)
       .Field("head", &NewSkinPage::head)
       .Field("headSpriteLst", &NewSkinPage::headSpriteLst)
+      .Field("headText", &NewSkinPage::headText)
+      .Field("headTextLst", &NewSkinPage::headTextLst)
       .Field("foguang", &NewSkinPage::foguang)
       .Field("eff", &NewSkinPage::eff)
       .Field("skinRoate", &NewSkinPage::skinRoate)
@@ -36,6 +39,7 @@ std::string NewSkinPage::CheckFields() const {
     return "background, head, foguang, eff, skinRoate, shanbai and btnGroup must be set";
   if (bgColorLst.size() < 2 || headSpriteLst.size() < 2)
     return "bgColorLst and headSpriteLst need an entry for each page type (0 and 1)";
+  if (headText && headTextLst.size() < 2) return "headTextLst needs a key for each page type";
   if (!Object().GetComponent<platform::ui::CanvasGroup>()) return "the page needs a CanvasGroup";
   const SceneObject& pair = btnGroup->Object();
   if (pair.ChildCount() < 2 || !pair.Child(0)->GetComponentInChildren<platform::ui::Button>(true))
@@ -53,6 +57,11 @@ void NewSkinPage::Show(int type) {
   background->color = bgColorLst[static_cast<std::size_t>(type)];
   head->SetSprite(headSpriteLst[static_cast<std::size_t>(type)]);
   head->SetNativeSize();
+  if (headText) {
+    const std::string& key = headTextLst[static_cast<std::size_t>(type)];
+    headText->SetText(
+        platform::Services::Of(GetEngine()).GetTranslations().Lookup(key).value_or(key));
+  }
 
   foguang->SetActive(false);
   eff->SetActive(false);

@@ -12,6 +12,7 @@
 namespace platform::ui {
 class CanvasGroup;
 class Image;
+class Text;
 }  // namespace platform::ui
 
 namespace skidlane {
@@ -29,6 +30,9 @@ class NewSkinPage : public NewSkinPageView {
   std::vector<platform::Color> bgColorLst;  // by page type
   platform::ui::Image* head = nullptr;
   std::vector<platform::ui::Sprite> headSpriteLst;  // by page type
+  // The title on the head's ribbon, a translation key by page type; unset: the ribbon alone.
+  platform::ui::Text* headText = nullptr;
+  std::vector<std::string> headTextLst;
   platform::SceneObject* foguang = nullptr;
   platform::SceneObject* eff = nullptr;
   platform::SceneObject* skinRoate = nullptr;

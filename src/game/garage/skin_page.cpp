@@ -167,8 +167,8 @@ platform::Sequence SkinPage::carYoyo() {
     platform::TweenEngine& tweens = GetEngine().Tweens();
     platform::SceneObject* holder = skinParent;
     tweens.Complete(holder);
-    tweens.MoveLocalAxis(*holder, 2, 4, 1).OnComplete([holder, &tweens] {
-      tweens.MoveLocalAxis(*holder, 2, 2, 1.5f).SetDelay(2);
+    tweens.MoveLocalAxis(*holder, platform::Axis::kZ, 4, 1).OnComplete([holder, &tweens] {
+      tweens.MoveLocalAxis(*holder, platform::Axis::kZ, 2, 1.5f).SetDelay(2);
     });
     co_await platform::Wait(GetEngine().GetRandom().Range(10.0f, 40.0f));
   }

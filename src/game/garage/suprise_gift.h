@@ -13,8 +13,9 @@ class Animator;
 
 namespace skidlane {
 
-// The gift box of the surprise pop-up. Opening it plays the animator's "isOpened" state and,
-// 1.6 s later, runs the click callback and switches the box off.
+// The gift box of the surprise pop-up (the name keeps its misspelt "surprise"). Opening it plays
+// the animator's "isOpened" state and, 1.6 s later, runs the click callback and switches the box
+// off.
 class SupriseGift : public platform::Component {
  public:
   static constexpr float kOpenSeconds = 1.6f;

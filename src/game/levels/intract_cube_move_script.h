@@ -9,8 +9,8 @@
 
 namespace skidlane {
 
-// A block sliding round a closed route. It starts at the route's last point; reaching
-// path[i] turns it to defaultRotate[i], the heading of the leg that starts there.
+// A block sliding round a closed route ("Intract": interact). It starts at the route's last point;
+// reaching path[i] turns it to defaultRotate[i], the heading of the leg that starts there.
 class IntractCubeMoveScript : public CarContact {
  public:
   CarContactOrder ContactOrder() const override { return CarContactOrder::kSlidingBlock; }

@@ -9,7 +9,8 @@
 
 namespace skidlane {
 
-// A train running its track from startPos to endPos at 20 units per second, over and over.
+// A train ("Intract": interact) running its track from startPos to endPos at 20 units per second,
+// over and over.
 class IntractTrainScript : public CarContact {
  public:
   CarContactOrder ContactOrder() const override { return CarContactOrder::kCrash; }

@@ -100,7 +100,7 @@ void LevelManager::partMove(LevelPart* thisPart, std::function<void()> callback)
   const float g = thisPart->GetTransform().Position().z;
   GetEngine()
       .Tweens()
-      .MoveAxis(Object(), 2, c - g, 0.8f)
+      .MoveAxis(Object(), platform::Axis::kZ, c - g, 0.8f)
       .SetDelay(0.5f)
       .OnComplete([callback = std::move(callback)] {
         if (EventManager* hub = EventManager::Instance())

@@ -7,7 +7,7 @@ namespace skidlane {
 
 // Markers without behaviour of their own: they tell the car what touching their object does.
 
-// A static obstacle: touching it fails the shot.
+// A static obstacle ("Intract": interact, misspelt in the name): touching it fails the shot.
 class IntractObjectScript : public CarContact {
  public:
   CarContactOrder ContactOrder() const override { return CarContactOrder::kCrash; }

@@ -27,7 +27,7 @@ void PickUpObjectScript::onLevelReset() {
   platform::TweenEngine& tweens = GetEngine().Tweens();
   tweens.Kill(&Object());
   Object().SetActive(true);
-  tweens.MoveLocalAxis(Object(), 1, 1.2f, 0.3f);
+  tweens.MoveLocalAxis(Object(), platform::Axis::kY, 1.2f, 0.3f);
   tweens.Rotate(Object(), {0, 360, 0}, 2, RotateMode::kBeyond360)
       .SetEase(Ease::kLinear)
       .SetLoops(-1, LoopType::kRestart);

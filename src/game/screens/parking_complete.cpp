@@ -37,8 +37,8 @@ void ParkingComplete::DidShowUI() {
   m_SelfShowed = true;
   Object().SetActive(true);
 
-  tweens.MoveLocalAxis(text, 1, 128, 0.6f);
-  tweens.MoveLocalAxis(text, 1, 164, 0.4f).SetDelay(0.5f);
+  tweens.MoveLocalAxis(text, platform::Axis::kY, 128, 0.6f);
+  tweens.MoveLocalAxis(text, platform::Axis::kY, 164, 0.4f).SetDelay(0.5f);
   tweens.ScaleTo(text, 1.2f, 0.4f).SetDelay(0.5f);
   platform::Ref<ParkingComplete> self(this);
   platform::ui::TweenAlpha(tweens, *completeText, 0, 0.4f).SetDelay(0.5f).OnComplete([self] {

@@ -76,7 +76,8 @@ void SceneMap::frameMove() {
   platform::Ref<SceneMap> self(this);
   GetEngine()
       .Tweens()
-      .MoveLocalAxis(*SceneBorder, 1, singleDis * (currentScene + 1), kFrameMoveSeconds)
+      .MoveLocalAxis(*SceneBorder, platform::Axis::kY, singleDis * (currentScene + 1),
+                     kFrameMoveSeconds)
       .OnComplete([self, input] {
         if (self) input->interactable = true;
       });

@@ -135,7 +135,8 @@ void SettingPopUpController::slide(Image& icon, platform::SceneObject& knob, Ima
                                    const platform::ui::Sprite& sprite, float alpha, float x) {
   platform::TweenEngine& tweens = GetEngine().Tweens();
   icon.SetSprite(sprite);
-  tweens.MoveLocalAxis(knob, 0, x, slideDuration).SetEase(platform::Ease::kOutBack);
+  tweens.MoveLocalAxis(knob, platform::Axis::kX, x, slideDuration)
+      .SetEase(platform::Ease::kOutBack);
   platform::ui::TweenAlpha(tweens, track, alpha, slideDuration);
 }
 

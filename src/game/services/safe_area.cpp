@@ -69,6 +69,7 @@ void NotchScreenCallback::onResult(bool hasNotch, platform::NotchScreen screen,
   const float y = screen.left * screen.right == 0 ? 0.0f : static_cast<float>(screen.bottom);
   // Halves to even, as the answer's arithmetic asks.
   answer_.SafeArea = {x, y, std::nearbyint(screen_size.x - x), std::nearbyint(screen_size.y - y)};
+  answer_.screen = screen_size;
   ready_ = true;
 }
 
@@ -125,9 +126,13 @@ ScreenRect AnroidNotchScreen::SafeArea() const {
     const platform::Vector2 size = ScreenSize(engine);
     return {0, 0, size.x, size.y};
   }
-  // The answer counts y from the top; turned to count from the bottom-left corner.
+  // The answer counts y from the top; turned to count from the bottom-left corner, and scaled
+  // to a window that has changed size since.
   const platform::Vector2 size = ScreenSize(engine);
-  const ScreenRect& r = answer.SafeArea;
+  const platform::Vector2 k =
+      answer.screen.x > 0 && answer.screen.y > 0 ? size / answer.screen : platform::Vector2(1);
+  const ScreenRect r{answer.SafeArea.x * k.x, answer.SafeArea.y * k.y, answer.SafeArea.width * k.x,
+                     answer.SafeArea.height * k.y};
   return {r.x, size.y - r.y - r.height, r.width, r.height};
 }
 
@@ -182,9 +187,14 @@ void SafeArea::OnFirstFrame() {
   if (adaptor_) ApplySafeArea(adaptor_->SafeArea());
 }
 
+void SafeArea::OnFrame() {
+  if (adaptor_ && ScreenSize(GetEngine()) != placed_for_) ApplySafeArea(adaptor_->SafeArea());
+}
+
 void SafeArea::ApplySafeArea(ScreenRect r) {
   if (!Panel) return;
   const platform::Vector2 size = ScreenSize(GetEngine());
+  placed_for_ = size;
   // Insets are pixels; the panel's offsets are canvas units.
   float scale = 1;
   for (platform::SceneObject* at = &Object(); at; at = at->Parent())

@@ -27,7 +27,8 @@ class NotchScreenCallback {
  public:
   struct Answer {
     bool HasNotch = false;
-    ScreenRect SafeArea;  // all 0 until the plug-in answers with a notch
+    ScreenRect SafeArea;          // all 0 until the plug-in answers with a notch
+    platform::Vector2 screen{0};  // the screen size the answer was measured on
   };
 
   // `screen` is the screen size in pixels the answer is measured against.
@@ -87,10 +88,13 @@ class SafeArea : public platform::Component {
 
   void OnCreate() override;
   void OnFirstFrame() override;
+  // A window that changes size places the panel again (its insets and scale change with it).
+  void OnFrame() override;
   void OnDestroy() override;
 
  private:
   SafeAreaAdaptor* adaptor_ = nullptr;
+  platform::Vector2 placed_for_{0};
 };
 
 }  // namespace skidlane

@@ -20,6 +20,7 @@ Engine::Engine(EngineDesc desc)
       tweens_(std::make_unique<TweenEngine>(*this)),
       resources_(std::make_unique<Resources>(desc_.content_root.empty() ? FindContentRoot()
                                                                         : desc_.content_root)) {
+  if (desc_.seed) random_.Seed(*desc_.seed);
   previous_current_ = g_current;
   g_current = this;
 }

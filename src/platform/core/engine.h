@@ -11,9 +11,11 @@
 // -> OnFrame -> sequences -> tweens -> systems' frame end -> destruction of marked objects.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -44,8 +46,9 @@ class EngineSystem {
 };
 
 struct EngineDesc {
-  std::filesystem::path content_root;  // empty: found by FindContentRoot()
-  float max_frame_seconds = 1.0f / 3;  // longer frames are clipped, so physics never spirals
+  std::filesystem::path content_root = {};  // empty: found by FindContentRoot()
+  float max_frame_seconds = 1.0f / 3;       // longer frames are clipped, so physics never spirals
+  std::optional<std::uint32_t> seed = std::nullopt;  // of the random source; empty: drawn
 };
 
 // What the backend should pace frames at; the game sets it, the backend reads it.

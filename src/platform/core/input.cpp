@@ -26,11 +26,9 @@ void Input::FeedKey(Key key, bool down, bool repeat) {
 
 void Input::BeginFrame() {
   // A press between two frames counts once, even when released before the frame.
-  any_key_pressed_ = false;
   for (std::size_t i = 0; i < kKeyCount; ++i) {
     keys_[i].pressed = pending_keys_[i].presses > 0;
     keys_[i].held = pending_keys_[i].down;
-    any_key_pressed_ = any_key_pressed_ || keys_[i].pressed;
     pending_keys_[i].presses = 0;
   }
   aim_axis_ = pending_axis_;

@@ -33,8 +33,6 @@ class Input {
   // Went down (or repeated while held) since the last frame, and not consumed.
   bool KeyPressed(Key key) const { return keys_[Index(key)].pressed; }
   bool KeyHeld(Key key) const { return keys_[Index(key)].held; }
-  // Any key pressed this frame, consumed or not: the player uses the keys now.
-  bool AnyKeyPressed() const { return any_key_pressed_; }
   // Marks this frame's press as used, so the next reader does not act on it too.
   void ConsumeKey(Key key) { keys_[Index(key)].pressed = false; }
   // The aim stick's sideways position, -1 (left) to +1, 0 inside its dead zone.
@@ -68,7 +66,6 @@ class Input {
   PointerState pointer_;
   std::array<KeyState, kKeyCount> keys_{};
   std::array<PendingKey, kKeyCount> pending_keys_{};
-  bool any_key_pressed_ = false;
   float aim_axis_ = 0;
   float pending_axis_ = 0;
   Vector2 screen_size_{1080, 1920};

@@ -37,6 +37,12 @@ Quaternion EulerToQuaternion(const Vector3& euler_degrees);
 // Euler degrees of a rotation, each angle in [0, 360).
 Vector3 QuaternionToEuler(const Quaternion& rotation);
 
+// One of the scene's axes (x to the right, y up, z forward); indexes a vector's components.
+enum class Axis { kX = 0, kY = 1, kZ = 2 };
+constexpr int Index(Axis axis) {
+  return static_cast<int>(axis);
+}
+
 // Rotation of `degrees` about `axis` (normalised by the call).
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 

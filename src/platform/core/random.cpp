@@ -2,9 +2,10 @@
 
 namespace platform {
 
-Random::Random() : generator_(std::random_device{}()) {}
+Random::Random() : seed_(std::random_device{}()), generator_(seed_) {}
 
 void Random::Seed(std::uint32_t seed) {
+  seed_ = seed;
   generator_.seed(seed);
 }
 

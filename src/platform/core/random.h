@@ -1,4 +1,5 @@
-// The shared random source. The game never seeds it; tests may, for repeatable draws.
+// The shared random source of one engine. The game never seeds it; the program seeds it from
+// --seed (or a drawn seed it reports), and tests seed it, so any run can be replayed.
 //   int i = engine.random().Range(0, 10);        // 0..9
 //   float f = engine.random().Range(0.0f, 1.0f);  // 0..1, both ends included
 #pragma once
@@ -12,6 +13,8 @@ class Random {
  public:
   Random();  // seeded from the system's entropy source
   void Seed(std::uint32_t seed);
+  // The seed of the current sequence (the drawn one until Seed is called).
+  std::uint32_t CurrentSeed() const { return seed_; }
 
   // Integer in [min, max); returns min when max <= min.
   int Range(int min, int max);
@@ -21,6 +24,7 @@ class Random {
   float Value() { return Range(0.0f, 1.0f); }
 
  private:
+  std::uint32_t seed_;
   std::mt19937 generator_;
 };
 

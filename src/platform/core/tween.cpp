@@ -512,25 +512,25 @@ TweenHandle TweenEngine::Move(SceneObject& object, Vector3 end, float duration) 
       &object, [&t] { return t.Position(); }, [&t](Vector3 v) { t.SetPosition(v); }, end, duration);
 }
 
-TweenHandle TweenEngine::MoveLocalAxis(SceneObject& object, int axis, float end, float duration) {
+TweenHandle TweenEngine::MoveLocalAxis(SceneObject& object, Axis axis, float end, float duration) {
   Transform& t = object.GetTransform();
   return To(
-      &object, [&t, axis] { return t.LocalPosition()[axis]; },
+      &object, [&t, axis] { return t.LocalPosition()[Index(axis)]; },
       [&t, axis](float v) {
         Vector3 p = t.LocalPosition();
-        p[axis] = v;
+        p[Index(axis)] = v;
         t.SetLocalPosition(p);
       },
       end, duration);
 }
 
-TweenHandle TweenEngine::MoveAxis(SceneObject& object, int axis, float end, float duration) {
+TweenHandle TweenEngine::MoveAxis(SceneObject& object, Axis axis, float end, float duration) {
   Transform& t = object.GetTransform();
   return To(
-      &object, [&t, axis] { return t.Position()[axis]; },
+      &object, [&t, axis] { return t.Position()[Index(axis)]; },
       [&t, axis](float v) {
         Vector3 p = t.Position();
-        p[axis] = v;
+        p[Index(axis)] = v;
         t.SetPosition(p);
       },
       end, duration);

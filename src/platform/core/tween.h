@@ -121,8 +121,8 @@ class TweenEngine {
   // >> transform
   TweenHandle MoveLocal(SceneObject& object, Vector3 end, float duration);
   TweenHandle Move(SceneObject& object, Vector3 end, float duration);
-  TweenHandle MoveLocalAxis(SceneObject& object, int axis, float end, float duration);
-  TweenHandle MoveAxis(SceneObject& object, int axis, float end, float duration);
+  TweenHandle MoveLocalAxis(SceneObject& object, Axis axis, float end, float duration);
+  TweenHandle MoveAxis(SceneObject& object, Axis axis, float end, float duration);
   TweenHandle RotateLocal(SceneObject& object, Vector3 euler, float duration,
                           RotateMode mode = RotateMode::kShortest);
   TweenHandle Rotate(SceneObject& object, Vector3 euler, float duration,

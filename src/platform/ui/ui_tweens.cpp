@@ -47,11 +47,11 @@ TweenHandle TweenAnchoredPosition(TweenEngine& tweens, SceneObject& object, Vect
 }
 
 TweenHandle TweenAnchoredX(TweenEngine& tweens, SceneObject& object, float end, float duration) {
-  return tweens.MoveLocalAxis(object, 0, end, duration);
+  return tweens.MoveLocalAxis(object, Axis::kX, end, duration);
 }
 
 TweenHandle TweenAnchoredY(TweenEngine& tweens, SceneObject& object, float end, float duration) {
-  return tweens.MoveLocalAxis(object, 1, end, duration);
+  return tweens.MoveLocalAxis(object, Axis::kY, end, duration);
 }
 
 }  // namespace platform::ui

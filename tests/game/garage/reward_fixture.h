@@ -17,7 +17,7 @@
 #include "platform/services/services.h"
 #include "support/game_harness.h"
 
-namespace rewards_testing {
+namespace testing_support {
 
 using UIType = skidlane::GameUIManager::UIType;
 
@@ -27,10 +27,10 @@ class RewardTest : public ::testing::Test {
     // Registered last, so a real level-complete screen in the table comes first.
     platform::SceneObject& stand_in =
         game.GetEngine().CreateObject("StandInComplete", &ui.Object());
-    stand_in.AddComponent<screens_testing::ProbeScreen>().transition =
-        screens_testing::ProbeScreen::Transition::kOwn;
+    stand_in.AddComponent<testing_support::ProbeScreen>().transition =
+        testing_support::ProbeScreen::Transition::kOwn;
     stand_in.SetActive(false);
-    ui.RegisterUI(UIType::_LEVELCOMPLETE, stand_in.GetComponent<screens_testing::ProbeScreen>());
+    ui.RegisterUI(UIType::_LEVELCOMPLETE, stand_in.GetComponent<testing_support::ProbeScreen>());
   }
 
   platform::Services& Services() { return platform::Services::Of(game.GetEngine()); }
@@ -51,4 +51,4 @@ class RewardTest : public ::testing::Test {
   skidlane::GameUIManager& ui = *skidlane::GameUIManager::Instance();
 };
 
-}  // namespace rewards_testing
+}  // namespace testing_support

@@ -21,10 +21,10 @@
 
 namespace {
 
-using rewards_testing::UIType;
 using skidlane::ApplicationModel;
+using testing_support::UIType;
 
-class RewardJourney : public rewards_testing::RewardTest {
+class RewardJourney : public testing_support::RewardTest {
  protected:
   platform::Engine& engine = game.GetEngine();
 

@@ -14,8 +14,8 @@
 
 using namespace platform;
 using namespace platform::ui;
-using screens_testing::ProbeScreen;
 using skidlane::GameUIManager;
+using testing_support::ProbeScreen;
 using Hooks = std::vector<std::string>;
 using T = GameUIManager::UIType;
 
@@ -245,9 +245,9 @@ TEST_F(ScreenManagerTest, TheSlideComesInFromTheRightAndLeavesToTheLeft) {
 }
 
 TEST(ScreenLayouts, AFailedScreenLayoutIsReportedOnceAndTheRestRuns) {
-  test_support::TempDir content;
+  testing_support::TempDir content;
   const auto write = [&](const char* name, const std::string& json) {
-    test_support::WriteFile(content.path() / (std::string(name) + ".json"), json);
+    testing_support::WriteFile(content.path() / (std::string(name) + ".json"), json);
   };
   write("ui/Menu",
         R"({"name": "Menu", "components": [{"type": "CanvasGroup"}, {"type": "ProbeScreen"}]})");
@@ -294,9 +294,9 @@ namespace {
 // Overlay layouts load after the screens and fill the overlay references they carry; one that
 // fails is reported and leaves its reference unset, so its forwarding does nothing.
 TEST(ScreenLayouts, OverlayLayoutsFillTheirReferencesAfterTheScreens) {
-  test_support::TempDir content;
+  testing_support::TempDir content;
   const auto write = [&](const char* name, const std::string& json) {
-    test_support::WriteFile(content.path() / (std::string(name) + ".json"), json);
+    testing_support::WriteFile(content.path() / (std::string(name) + ".json"), json);
   };
   write("ui/Menu",
         R"({"name": "Menu", "components": [{"type": "CanvasGroup"}, {"type": "ProbeScreen"}]})");

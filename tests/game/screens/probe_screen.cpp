@@ -2,6 +2,6 @@
 
 #include "platform/core/template.h"
 
-namespace screens_testing {
+namespace testing_support {
 SKIDLANE_COMPONENT(ProbeScreen);
 }

@@ -8,7 +8,7 @@
 #include "game/screens/ui_base.h"
 #include "platform/core/scene_object.h"
 
-namespace screens_testing {
+namespace testing_support {
 
 class ProbeScreen : public skidlane::UIBase {
  public:
@@ -49,4 +49,4 @@ class ProbeScreen : public skidlane::UIBase {
   }
 };
 
-}  // namespace screens_testing
+}  // namespace testing_support

@@ -16,10 +16,10 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-using test_support::ReadFile;
-using test_support::TempDir;
-using test_support::WriteFile;
 using ::testing::HasSubstr;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
 
 // A template whose nodes nest `depth` deep through "children".
 std::string Nested(int depth) {

@@ -177,7 +177,6 @@ TEST(TouchScript, KeysAndTheStickReachTheInputInTheirFrames) {
   engine.GetInput().ConsumeKey(Key::kRight);
   EXPECT_FALSE(engine.GetInput().KeyPressed(Key::kRight));
   EXPECT_TRUE(engine.GetInput().KeyHeld(Key::kRight));
-  EXPECT_TRUE(engine.GetInput().AnyKeyPressed());
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(TweenTest, LoopModes) {
   };
   for (const Case& c : cases) {
     object.GetTransform().SetLocalPosition({0, 0, 0});
-    tweens.MoveLocalAxis(object, 0, 10, 1).SetEase(Ease::kLinear).SetLoops(2, c.type);
+    tweens.MoveLocalAxis(object, Axis::kX, 10, 1).SetEase(Ease::kLinear).SetLoops(2, c.type);
     Run(1.5f);
     EXPECT_NEAR(X(), c.after_1_5, 1e-3) << static_cast<int>(c.type);
     Run(1.0f);
@@ -90,23 +90,24 @@ TEST_F(TweenTest, LoopModes) {
 
 TEST_F(TweenTest, CompleteJumpsToTheEndAndKillStopsWhereItIs) {
   int completed = 0;
-  TweenHandle a =
-      tweens.MoveLocalAxis(object, 0, 10, 1).SetLoops(3, LoopType::kIncremental).OnComplete([&] {
-        ++completed;
-      });
+  TweenHandle a = tweens.MoveLocalAxis(object, Axis::kX, 10, 1)
+                      .SetLoops(3, LoopType::kIncremental)
+                      .OnComplete([&] { ++completed; });
   Run(0.2f);
   a.Complete();
   EXPECT_NEAR(X(), 30, 1e-3);
   EXPECT_EQ(completed, 1);
 
-  tweens.MoveLocalAxis(object, 0, 0, 1).SetEase(Ease::kLinear).OnComplete([&] { ++completed; });
+  tweens.MoveLocalAxis(object, Axis::kX, 0, 1).SetEase(Ease::kLinear).OnComplete([&] {
+    ++completed;
+  });
   Run(0.5f);
   EXPECT_EQ(tweens.Kill(&object), 1);
   Run(0.5f);
   EXPECT_NEAR(X(), 15, 1e-3);
   EXPECT_EQ(completed, 1);
 
-  tweens.MoveLocalAxis(object, 0, 0, 1).OnComplete([&] { ++completed; });
+  tweens.MoveLocalAxis(object, Axis::kX, 0, 1).OnComplete([&] { ++completed; });
   EXPECT_EQ(tweens.Complete(&object, false), 1);
   EXPECT_EQ(X(), 0);
   EXPECT_EQ(completed, 1);  // asked not to call back
@@ -200,9 +201,9 @@ TEST_F(TweenTest, RelativeValueAndUnscaledTime) {
 TEST_F(TweenTest, CallbacksMayKillAndAddTweens) {
   tweens.DelayedCall(&object, 0.1f, [&] {
     tweens.Kill(&object);
-    tweens.MoveLocalAxis(object, 0, 5, 0.1f).SetEase(Ease::kLinear);
+    tweens.MoveLocalAxis(object, Axis::kX, 5, 0.1f).SetEase(Ease::kLinear);
   });
-  tweens.MoveLocalAxis(object, 1, 5, 1);
+  tweens.MoveLocalAxis(object, Axis::kY, 5, 1);
   Run(0.3f);
   EXPECT_NEAR(X(), 5, 1e-4);
 }

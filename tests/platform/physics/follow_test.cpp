@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace physics_testing;
+using namespace testing_support;
 
 Vector3 BulletCenter(PhysicsWorld& world, SceneObject& object) {
   Vector3 center{NAN};
@@ -48,7 +48,7 @@ TEST(Follow, ASlidingLevelCarriesItsBordersAndTriggers) {
   Rigidbody& body = scene.Body(car);
   ContactLog& car_log = car.AddComponent<ContactLog>();
   // The level slides back by 10 (with the default easing), then the car drives in.
-  scene.engine.Tweens().MoveAxis(level, 2, -10, 0.8f);
+  scene.engine.Tweens().MoveAxis(level, Axis::kZ, -10, 0.8f);
   scene.Step(50);
   EXPECT_EQ(border.GetTransform().Position().z, 5);
   EXPECT_NEAR(glm::distance(BulletCenter(scene.world, border), Vector3(0, 1, 5)), 0, 1e-4f);

@@ -7,7 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 
-namespace physics_testing {
+namespace testing_support {
 
 using namespace platform;
 
@@ -83,4 +83,4 @@ struct PhysicsScene {
   }
 };
 
-}  // namespace physics_testing
+}  // namespace testing_support

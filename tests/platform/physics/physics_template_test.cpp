@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace physics_testing;
+using namespace testing_support;
 
 Result<SceneObject*> Build(Engine& engine, const std::string& json) {
   Result<TemplateNode> node = Resources::ParseTemplate(json, "Skin/Car");

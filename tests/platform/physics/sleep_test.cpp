@@ -4,7 +4,7 @@
 #include "physics_scene.h"
 #include "platform/core/tween.h"
 
-namespace physics_testing {
+namespace testing_support {
 namespace {
 
 struct RestingBox {
@@ -41,11 +41,11 @@ TEST(Sleep, ALongRestingBodyStillAnswersEveryChange) {
     RestingBox rest;
     SceneObject& mover = rest.scene.Box("Mover", {-4, 0.5f, 0}, {1, 1, 1});
     rest.scene.Body(mover, 1).SetKinematic(true);
-    rest.scene.engine.Tweens().MoveLocalAxis(mover, 0, 4, 1).SetEase(Ease::kLinear);
+    rest.scene.engine.Tweens().MoveLocalAxis(mover, Axis::kX, 4, 1).SetEase(Ease::kLinear);
     for (int i = 0; i < 60; ++i) rest.scene.engine.Frame(1.0f / 60);
     EXPECT_GT(rest.box.GetTransform().Position().x, 0.5f) << "pushed by a kinematic mover";
   }
 }
 
 }  // namespace
-}  // namespace physics_testing
+}  // namespace testing_support

@@ -4,7 +4,7 @@
 
 using namespace platform;
 using namespace platform::ui;
-using ui_testing::UiTest;
+using testing_support::UiTest;
 using Names = std::vector<std::string>;
 
 namespace {

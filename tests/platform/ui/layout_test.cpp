@@ -6,7 +6,7 @@
 
 using namespace platform;
 using namespace platform::ui;
-using ui_testing::UiTest;
+using testing_support::UiTest;
 
 namespace {
 

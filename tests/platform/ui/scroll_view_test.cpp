@@ -4,8 +4,8 @@
 
 using namespace platform;
 using namespace platform::ui;
-using ui_testing::UiProbe;
-using ui_testing::UiTest;
+using testing_support::UiProbe;
+using testing_support::UiTest;
 using Calls = std::vector<std::string>;
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ui_test_support.h"
 
-namespace ui_testing {
+namespace testing_support {
 
 SKIDLANE_COMPONENT(UiProbe);
 SKIDLANE_UI_ACTION(UiProbe, Hit);
@@ -9,4 +9,4 @@ SKIDLANE_UI_ACTION(UiProbe, Flag);
 SKIDLANE_UI_ACTION(UiProbe, Amount);
 SKIDLANE_UI_ACTION(UiProbe, Named);
 
-}  // namespace ui_testing
+}  // namespace testing_support

@@ -12,7 +12,7 @@
 #include "platform/core/resources.h"
 #include "platform/ui/ui.h"
 
-namespace ui_testing {
+namespace testing_support {
 
 // Records every bound call as "name" or "name:value".
 class UiProbe : public platform::Component {
@@ -66,4 +66,4 @@ class UiTest : public ::testing::Test {
   platform::ui::Canvas* canvas = nullptr;
 };
 
-}  // namespace ui_testing
+}  // namespace testing_support

@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "platform/backends/sdl/gl_renderer.h"
-#include "platform/backends/sdl/key_feed.h"
 #include "platform/backends/sdl/imgui_layer.h"
+#include "platform/backends/sdl/key_feed.h"
 #include "platform/backends/sdl/pointer_mapping.h"
 #include "platform/debug/debug_gui.h"
 #include "platform/device/device_presets.h"

@@ -546,11 +546,11 @@ TEST_F(ModelTest, SwitchesToggleAndAreStoredWithoutEvents) {
 // >> resources
 
 TEST(ModelResources, CarsAndTrailsLoadFromTheirCataloguePaths) {
-  platform::test_support::TempDir content;
+  testing_support::TempDir content;
   const char* node = R"({"name": "Car", "position": [0, 1, 0]})";
-  platform::test_support::WriteFile(content.path() / "Skin" / "Skin_4.json", node);
-  platform::test_support::WriteFile(content.path() / "Skin" / "Skin_19.json", node);
-  platform::test_support::WriteFile(content.path() / "trails" / "Trail_3.json", node);
+  testing_support::WriteFile(content.path() / "Skin" / "Skin_4.json", node);
+  testing_support::WriteFile(content.path() / "Skin" / "Skin_19.json", node);
+  testing_support::WriteFile(content.path() / "trails" / "Trail_3.json", node);
   Engine engine({.content_root = content.path()});
   ApplicationModel::ChangeSkin(3);
   ApplicationModel::ChangeTrail(2);

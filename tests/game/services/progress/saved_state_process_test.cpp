@@ -76,7 +76,7 @@ void PlayALittle() {
 }
 
 TEST(SavedStateAcrossProcesses, NextProcessReadsBackExactlyWhatTheFirstStored) {
-  platform::test_support::TempDir dir;
+  testing_support::TempDir dir;
   const fs::path file = dir.path() / platform::kSettingsFileName;
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -129,7 +129,7 @@ TEST(SavedStateAcrossProcesses, NextProcessReadsBackExactlyWhatTheFirstStored) {
 }
 
 TEST(SavedStateAcrossProcesses, CoinsWhoseObtainReturnedSurviveSigkill) {
-  platform::test_support::TempDir dir;
+  testing_support::TempDir dir;
   const fs::path file = dir.path() / platform::kSettingsFileName;
   std::mt19937 random(20261224);
   int stored = 0;

@@ -1,12 +1,13 @@
 // The skin-progress meter and the new-car page in the real game: three wins give the first
 // progress car, and the page grants it or not, then leads home.
+#include "game/garage/new_skin_page.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "game/garage/new_skin_page.h"
 #include "game/garage/skin_progress.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/screens/level_complete.h"
@@ -115,9 +116,11 @@ TEST_F(NewCarTest, TakingTheCarOwnsAndEquipsItByPageType) {
     int first_id;
     const char* owned_key;
     const char* head;
+    const char* title;
   };
-  const Case cases[] = {{0, "car_reward", 100, "SkinProgressGotLst", "sprites/title_new_car"},
-                        {1, "area_reward", 200, "SkinSceneGotLst", "sprites/title_area_car"}};
+  const Case cases[] = {
+      {0, "car_reward", 100, "SkinProgressGotLst", "sprites/ribbon_orange", "NEW CAR!"},
+      {1, "area_reward", 200, "SkinSceneGotLst", "sprites/ribbon_blue", "AREA CLEARED!"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.orign);
     platform::Services::Of(game.GetEngine()).AnalyticsRecorder()->Clear();
@@ -125,6 +128,8 @@ TEST_F(NewCarTest, TakingTheCarOwnsAndEquipsItByPageType) {
     NewSkinPage& page = Page();
     EXPECT_EQ(page.orign, c.orign);
     EXPECT_EQ(page.head->sprite.name, c.head);
+    ASSERT_NE(page.headText, nullptr);
+    EXPECT_EQ(page.headText->text, c.title);  // the English table's text of the key
     EXPECT_EQ(page.background->color, page.bgColorLst[c.type]);
     EXPECT_GE(page.aimId, c.first_id);
     EXPECT_LE(page.aimId, c.first_id + 8);

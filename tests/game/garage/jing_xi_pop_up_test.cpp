@@ -1,10 +1,11 @@
 // The surprise gift in the real game: when it is offered, what the prize is, and the spacing.
+#include "game/garage/jing_xi_pop_up.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/garage/jing_xi_pop_up.h"
 #include "game/garage/suprise_gift.h"
 #include "game/screens/breath_video_button_utils.h"
 #include "game/services/progress/application_model.h"
@@ -28,7 +29,7 @@ TEST(SurpriseDraw, BoundariesOfThePrizeOnceCar304IsOwned) {
   for (const Case& c : cases) EXPECT_EQ(JingXiPopUp::PrizeCoin(c.r), c.coins) << "r " << c.r;
 }
 
-class SurpriseGift : public rewards_testing::RewardTest {
+class SurpriseGift : public testing_support::RewardTest {
  protected:
   SurpriseGift() {
     platform::Log::SetEnabled(true);

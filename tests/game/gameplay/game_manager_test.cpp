@@ -1,8 +1,9 @@
 // The game played end to end on fixture levels: screens, the touch gate, the parking counter,
 // the top bar, analytics and the hit effect, through scripted touches on real physics.
+#include "game/gameplay/game_manager.h"
+
 #include <gtest/gtest.h>
 
-#include "game/gameplay/game_manager.h"
 #include "game/gameplay/player_manager.h"
 #include "game/levels/level_manager.h"
 #include "game/screens/game_top_level.h"

@@ -1,4 +1,6 @@
 // The chest room in the real game: the draw table, what a visit pays, and how it closes.
+#include "game/garage/chest_ui_script.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "game/gameplay/game_manager.h"
 #include "game/garage/bao_xiang_open.h"
-#include "game/garage/chest_ui_script.h"
 #include "game/services/progress/application_model.h"
 #include "platform/core/random.h"
 #include "platform/ui/ui.h"
@@ -16,9 +17,9 @@
 
 namespace {
 
-using rewards_testing::UIType;
 using skidlane::ApplicationModel;
 using skidlane::ChestUIScript;
+using testing_support::UIType;
 
 constexpr int kTrail = 0;
 
@@ -69,7 +70,7 @@ TEST(ChestDraw, TableOfTheFirstThreeOpeningsAndLater) {
         << "opened " << c.opened << " trailGot " << c.trailGot << " r " << c.r;
 }
 
-class ChestRoom : public rewards_testing::RewardTest {
+class ChestRoom : public testing_support::RewardTest {
  protected:
   ChestUIScript& room = *game.GetEngine().FindComponent<ChestUIScript>(true);
 

@@ -1,3 +1,5 @@
+#include "game/services/localization_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,7 +9,6 @@
 
 #include "game/services/ab_test_utils.h"
 #include "game/services/language_helper.h"
-#include "game/services/localization_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/services.h"

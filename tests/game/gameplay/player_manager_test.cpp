@@ -1,9 +1,10 @@
 // The car's input, contact and parking rules, on the real game with fixture levels.
+#include "game/gameplay/player_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/generate_path.h"
-#include "game/gameplay/player_manager.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_part.h"
 #include "game/levels/level_script.h"

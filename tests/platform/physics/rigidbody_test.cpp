@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace physics_testing;
+using namespace testing_support;
 
 // A frictionless floor whose top is at y = 0, and a 1 x 1 x 2 box resting on it.
 struct Floor : PhysicsScene {

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace physics_testing;
+using namespace testing_support;
 
 struct Landing : PhysicsScene {
   SceneObject& ground = Box("Ground", {0, -0.5f, 0}, {20, 1, 20});

@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace physics_testing;
+using namespace testing_support;
 
 struct Outcome {
   Vector3 position{0};

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace physics_testing;
+using namespace testing_support;
 
 struct Pair {
   SurfaceMaterial ground, box;
