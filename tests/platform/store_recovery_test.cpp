@@ -164,6 +164,33 @@ TEST(SettingsStoreChecksums, ASaveFromBeforeChecksumsGetsThemAndReadsBack) {
   EXPECT_EQ(damaged.store->GetText("SkinCostGotLst"), "[0,3,5]");
 }
 
+// Found by the store fuzzer: a last good copy that is the plain bytes of a save (as a person
+// restoring a backup by hand leaves it) beside a damaged save.
+TEST(DamagedSaveWithGoodCopy, AGoodCopyThatIsAPlainSaveFileRestoresAndReopensQuietly) {
+  TempDir dir;
+  const fs::path file = dir.path() / "settings.db";
+  {
+    StoreOpening made = OpenSettingsStoreFile(file);
+    made.store->SetInt("CurrentCoin", 1600);
+    made.store->SetText("SkinCostGotLst", "[0,3,5]");
+    made.store->Flush();
+  }
+  const std::string sound = ReadFile(file);
+  for (const char* stale : {"settings.db-wal", "settings.db-shm", "settings.db.good"})
+    fs::remove(dir.path() / stale);
+  WriteFile(file, "$");
+  WriteFile(dir.path() / "settings.db.good", sound);
+
+  StoreOpening opened = OpenSettingsStoreFile(file);
+  EXPECT_TRUE(opened.restored) << opened.notice;
+  EXPECT_EQ(opened.store->GetInt("CurrentCoin"), 1600);
+  ASSERT_TRUE(opened.store->SetInt("CurrentCoin", 7));
+  opened.store.reset();
+  StoreOpening again = OpenSettingsStoreFile(file);
+  EXPECT_EQ(again.notice, "");
+  EXPECT_EQ(again.store->GetInt("CurrentCoin"), 7);
+}
+
 // >> one game per save
 
 TEST(SettingsStoreLock, ASecondGameOnTheSameSaveGetsMemoryAndIsToldWhy) {

@@ -95,6 +95,9 @@ def main():
         problem = check_lock(args.program, folder)
         if problem:
             failures.append("lock: " + problem)
+        # Some progress first, so a restore or a rollback has something to lose.
+        subprocess.run([args.program, "--headless", "--autoplay", "3", "--data-dir", folder],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240)
         deadline = time.monotonic() + args.seconds
         round_number = 0
         while time.monotonic() < deadline and len(failures) < 5:

@@ -101,6 +101,9 @@ def store():
         with open(path, "rb") as saved:
             write("store_open", "save.bin", b"\x00" + saved.read())
     write("store_open", "log.bin", b"\x01\x37\x7f\x06\x82\x00\x2d\xe2\x18")
+    # A one-byte save beside a sound good copy: SQLite took it for a new database (a crash the
+    # fuzzer found, now a test in the suite).
+    write("store_open", "tiny-save.bin", b"\x02$")
 
 
 def old_save():

@@ -49,12 +49,13 @@ SaveNotice& SaveNotice::AddTo(platform::SceneObject& canvas) {
   using namespace platform;
   Engine& engine = canvas.GetEngine();
   SceneObject& strip = engine.CreateObject("SaveNotice", &canvas);
+  strip.SetActive(false);  // wakes once its label is bound
   ui::RectTransform& rect = strip.AddComponent<ui::RectTransform>();
   rect.anchor_min = {0, 1};
   rect.anchor_max = {1, 1};
   rect.pivot = {0.5f, 1};
   rect.size = {0, 260};
-  rect.SetAnchoredPosition({0, -120});
+  rect.SetAnchoredPosition({0, -170});  // below the top bar's level label
   ui::Image& back = strip.AddComponent<ui::Image>();
   back.color = {0.08f, 0.08f, 0.1f, 0.88f};
   back.raycast_target = false;  // taps reach the game beneath

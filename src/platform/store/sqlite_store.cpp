@@ -137,6 +137,15 @@ std::string Describe(sqlite3* db, int code) {
 
 SqliteStore::Opening SqliteStore::Open(const std::filesystem::path& file,
                                        const std::filesystem::path& good_copy) {
+  // SQLite takes a file shorter than its smallest page for a new database and writes over it.
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (!error && size > 0 && size < 512) {
+    Opening damaged;
+    damaged.failure = Failure::kDamaged;
+    damaged.error = "only " + std::to_string(size) + " bytes, too short to be a database";
+    return damaged;
+  }
   Opening opened = OpenAt(file.string(), true, false);
   if (opened.store) {
     opened.store->good_copy_ = good_copy;

@@ -171,6 +171,13 @@ StoreOpening OpenSettingsStoreFile(const fs::path& file) {
                            : "missing, with a last good copy beside it";
   } else {
     opened = SqliteStore::Open(file, good);
+    if (opened.store && good_copy.sound && opened.store->Generation() < good_copy.generation) {
+      opened.failure = SqliteStore::Failure::kDamaged;
+      opened.error = "older than its last good copy (generation " +
+                     std::to_string(opened.store->Generation()) + " < " +
+                     std::to_string(good_copy.generation) + ")";
+      opened.store.reset();
+    }
   }
   if (opened.store) {
     if (!good_copy.sound) opened.store->WriteCopy(good);

@@ -55,7 +55,16 @@ class SaveNoticeTest : public ::testing::Test {
  protected:
   GameHarness game{"Fixture_One"};
   SaveNotice& notice = *game.GetEngine().FindComponent<SaveNotice>();
-  bool Drawn() const { return notice.label->Enabled() && !notice.label->text.empty(); }
+  // The label is in the canvas's draw list, with an area, and the strip behind it.
+  bool Drawn() {
+    bool label = false, strip = false;
+    for (const platform::ui::UiDrawItem& item :
+         game.GetEngine().System<platform::ui::UiSystem>().DrawList()) {
+      label = label || (item.text == notice.label && !item.rect.Empty());
+      strip = strip || item.object == &notice.Object();
+    }
+    return label && strip;
+  }
 };
 
 TEST_F(SaveNoticeTest, ADamagedSaveIsToldOnceInPlainWords) {
@@ -74,6 +83,19 @@ TEST_F(SaveNoticeTest, ADamagedSaveIsToldOnceInPlainWords) {
   platform::Services::Of(game.GetEngine()).SetStoreNotice("save_lost");
   game.Run().Frames(1);
   EXPECT_THAT(notice.Shown(), HasSubstr("could not be restored"));
+}
+
+TEST_F(SaveNoticeTest, ANoticeWaitingWhenTheStripIsBuiltIsDrawn) {
+  // The program sets the notice before it builds the scene.
+  platform::Services::Of(game.GetEngine()).SetStoreNotice("save_restored");
+  notice.Object().SetActive(false);
+  SaveNotice& fresh = SaveNotice::AddTo(*notice.Object().Parent());
+  game.Run().Frames(1);
+  bool drawn = false;
+  for (const platform::ui::UiDrawItem& item :
+       game.GetEngine().System<platform::ui::UiSystem>().DrawList())
+    drawn = drawn || (item.text == fresh.label && !item.text->text.empty());
+  EXPECT_TRUE(drawn);
 }
 
 TEST_F(SaveNoticeTest, ShowsWhileSavingFailsRetriesAndClearsWhenSavingWorks) {
