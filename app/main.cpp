@@ -144,7 +144,8 @@ void InstallDesktopDevices(platform::Engine& engine, const Options& options) {
 std::unique_ptr<platform::AudioDevice> OpenSound(const std::filesystem::path& content) {
   platform::DesktopAudioDesc audio;
   audio.folder = content / "sounds";
-  audio.looping = {"Drift"};  // the tyre squeal lasts until the drift ends
+  audio.looping = {"Drift"};              // the tyre squeal lasts until the drift ends
+  audio.fades = {{"Drift", {280, 160}}};  // the squeal swells in and dies away
   return platform::OpenDesktopAudio(audio);
 }
 #endif

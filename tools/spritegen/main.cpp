@@ -228,6 +228,7 @@ Picture Check() {
 }
 
 #include "level_end_sprites.h"
+#include "play_sprites.h"
 #include "reward_sprites.h"
 
 }  // namespace
@@ -268,6 +269,14 @@ int main(int argc, char** argv) {
     std::printf("%s (%d x %d)\n", path.c_str(), sprite.picture.Width(), sprite.picture.Height());
   }
   for (const auto& [name, picture] : rewards::Sprites()) {
+    const std::string path = folder + "/" + name + ".png";
+    if (!picture.Save(path)) {
+      std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("%s (%d x %d)\n", path.c_str(), picture.Width(), picture.Height());
+  }
+  for (const auto& [name, picture] : play::Sprites()) {
     const std::string path = folder + "/" + name + ".png";
     if (!picture.Save(path)) {
       std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());

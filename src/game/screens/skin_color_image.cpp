@@ -20,10 +20,11 @@ std::string SkinColorImage::CheckFields() const {
 bool SkinColorImage::Refresh() {
   auto* image = Object().GetComponent<platform::ui::Image>();
   if (!image || !holder) return false;
-  // The first mesh of a car model is its body.
+  // The first solid mesh of a car model is its body (the see-through shadow under it comes first).
   for (platform::SceneObject* model : holder->Children()) {
     if (model->IsDestroyed()) continue;
-    if (auto* body = model->GetComponentInChildren<platform::MeshRenderer>(true)) {
+    for (auto* body : model->GetComponentsInChildren<platform::MeshRenderer>(true)) {
+      if (body->material.Transparent()) continue;
       const platform::Color color = body->material.color;
       image->color = platform::Color(color.r, color.g, color.b, image->color.a);
       return true;

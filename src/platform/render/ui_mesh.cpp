@@ -5,6 +5,7 @@
 
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_fit.h"
 
 namespace platform {
 namespace {
@@ -107,9 +108,12 @@ void AppendImageTriangles(const ui::UiDrawItem& item, std::vector<UiVertex>& out
 void AppendTextTriangles(const ui::UiDrawItem& item, Font& font, std::vector<UiVertex>& out) {
   if (!item.text || item.text->text.empty()) return;
   const ui::Text& text = *item.text;
-  const TextLayout layout =
-      LayOutText(font, text.text, static_cast<float>(text.font_size), item.rect,
-                 AlignmentAnchor(static_cast<int>(text.alignment)));
+  const Vector2 align = AlignmentAnchor(static_cast<int>(text.alignment));
+  const float size = ui::FittedFontSize(text, item.rect.Size(), [&](float em) {
+    const TextLayout trial = LayOutText(font, text.text, em, item.rect, align);
+    return trial.line_count > 0 ? trial.bounds.Size() : Vector2(0);
+  });
+  const TextLayout layout = LayOutText(font, text.text, size, item.rect, align);
   for (const TextQuad& quad : layout.quads) {
     // Atlas rows run from the top, so the quad's top edge takes the texels' first row.
     const ui::Rect uv{{quad.atlas_texels.min.x, quad.atlas_texels.max.y},

@@ -12,12 +12,15 @@ void Text::Fields(FieldSet<Text>& f) {
       .Field("font", &Text::font)
       .Field("font_size", &Text::font_size)
       .Field("alignment", &Text::alignment)
+      .Field("fit", &Text::fit)
+      .Field("min_font_size", &Text::min_font_size)
       .Field("color", &Text::color)
       .Field("raycast_target", &Text::raycast_target);
 }
 
 std::string Text::CheckFields() const {
   if (font_size <= 0) return "font_size must be above 0";
+  if (min_font_size < 0) return "min_font_size must not be negative";
   if (!font.empty()) {
     Resources& resources = Engine::Current().GetResources();
     if (Status name = Resources::CheckName(font); !name) return "font: " + name.error();

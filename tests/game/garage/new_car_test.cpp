@@ -129,10 +129,14 @@ TEST_F(NewCarTest, TakingTheCarOwnsAndEquipsItByPageType) {
     EXPECT_GE(page.aimId, c.first_id);
     EXPECT_LE(page.aimId, c.first_id + 8);
     ASSERT_EQ(page.skinRoate->ChildCount(), 1u);  // the offered car's model
-    // The flat picture wears the offered model's body colour.
-    const platform::Color body = page.skinRoate->Child(0)
-                                     ->GetComponentInChildren<platform::MeshRenderer>(true)
-                                     ->material.color;
+    // The flat picture wears the offered model's body colour: its first solid mesh.
+    platform::Color body;
+    for (const auto* mesh :
+         page.skinRoate->Child(0)->GetComponentsInChildren<platform::MeshRenderer>(true)) {
+      if (mesh->material.Transparent()) continue;
+      body = mesh->material.color;
+      break;
+    }
     EXPECT_EQ(page.Object().Find("Foguang/Car")->GetComponent<platform::ui::Image>()->color, body);
     const auto& events = platform::Services::Of(game.GetEngine()).AnalyticsRecorder()->events();
     ASSERT_EQ(events.size(), 1u);
