@@ -23,8 +23,8 @@
 #include "platform/analytics/jsonl_analytics.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/core/frame_stats.h"
+#include "platform/core/log.h"
 #include "platform/core/touch_script.h"
 #include "platform/device/device_presets.h"
 #include "platform/render/quality.h"
@@ -207,7 +207,8 @@ void InstallDesktopDevices(platform::Engine& engine, const Options& options) {
 std::unique_ptr<platform::AudioDevice> OpenSound(const std::filesystem::path& content) {
   platform::DesktopAudioDesc audio;
   audio.folder = content / "sounds";
-  audio.looping = {"Drift"};  // the tyre squeal lasts until the drift ends
+  audio.looping = {"Drift"};              // the tyre squeal lasts until the drift ends
+  audio.fades = {{"Drift", {280, 160}}};  // the squeal swells in and dies away
   return platform::OpenDesktopAudio(audio);
 }
 #endif

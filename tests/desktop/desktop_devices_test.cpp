@@ -37,8 +37,8 @@ TEST_F(DesktopAudio, EverySoundOfTheGameIsThereAndDriftLoopsUntilStopped) {
   auto audio = SdlMixerAudio::Open(Desc(kSounds, {"Drift"}), error);
   ASSERT_NE(audio, nullptr) << error;
   EXPECT_TRUE(audio->Problems().empty()) << audio->Problems().front();
-  for (const char* name :
-       {"common_click", "Drift", "car_goal", "coin_get", "level_fail", "car_contact"})
+  for (const char* name : {"common_click", "Drift", "car_goal", "coin_get", "level_fail",
+                           "car_contact", "level_complete"})
     EXPECT_TRUE(audio->Knows(name)) << name;
 
   audio->Play("Drift");
@@ -52,6 +52,23 @@ TEST_F(DesktopAudio, EverySoundOfTheGameIsThereAndDriftLoopsUntilStopped) {
   EXPECT_EQ(audio->PlayingCount("coin_get"), 0);
   EXPECT_EQ(audio->PlayingCount("Drift"), 2);
   audio->StopAll("Drift");
+  EXPECT_EQ(audio->PlayingCount("Drift"), 0);
+}
+
+TEST_F(DesktopAudio, AFadedLoopStopsCountingAtOnceAndFallsSilentAfterItsFade) {
+  std::string error;
+  DesktopAudioDesc desc = Desc(kSounds, {"Drift"});
+  desc.fades = {{"Drift", {200, 300}}};
+  auto audio = SdlMixerAudio::Open(desc, error);
+  ASSERT_NE(audio, nullptr) << error;
+  audio->Play("Drift");
+  EXPECT_EQ(audio->PlayingCount("Drift"), 1);
+  audio->StopAll("Drift");
+  EXPECT_EQ(audio->PlayingCount("Drift"), 0);  // fading out is no longer playing
+  audio->Play("Drift");                        // a new drift during the fade starts afresh
+  EXPECT_EQ(audio->PlayingCount("Drift"), 1);
+  audio->StopAll("Drift");
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
   EXPECT_EQ(audio->PlayingCount("Drift"), 0);
 }
 

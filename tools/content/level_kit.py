@@ -193,10 +193,10 @@ def obstacle(name, position, size, color, rotation=None, children=None):
 
 
 def cone(name, position):
-    """A traffic cone: a 0.7 x 0.9 x 0.7 obstacle."""
+    """A traffic cone: a 0.7 x 0.9 x 0.7 obstacle that is knocked over when the car hits it."""
     x, y, z = position
     return node(name, (x, y, z), components=[
-        {"type": "BoxCollider", "size": [0.7, 0.9, 0.7], "center": [0, 0.45, 0]}, {"type": "IntractObjectScript"}],
+        {"type": "BoxCollider", "size": [0.7, 0.9, 0.7], "center": [0, 0.45, 0]}, {"type": "ConeScript"}],
         children=[box("Base", (0, 0.04, 0), (0.75, 0.08, 0.75), "#ff6d00"),
                   node("Body", (0, 0.45, 0), (0.45, 0.8, 0.45), components=[mesh("cylinder", "#ff7a1a")]),
                   node("Band", (0, 0.5, 0), (0.48, 0.14, 0.48), components=[mesh("cylinder", "#ffffff")]),
@@ -362,10 +362,14 @@ def coin(name, position):
     return node(name, (x, 0.6, z), components=[
         {"type": "BoxCollider", "size": [1.6, 1.8, 1.6], "center": [0, 0, 0], "is_trigger": True},
         {"type": "PickUpObjectScript"}],
-        children=[node("Face", (0, 0, 0), (0.9, 0.14, 0.9), rotation=(0, 0, 90),
+        # A darker milled edge, a raised face inside it and a bright emblem on top: three
+        # thicknesses, so the coin reads as a solid piece of metal, not a flat disc.
+        children=[node("Edge", (0, 0, 0), (0.92, 0.16, 0.92), rotation=(0, 0, 90),
+                       components=[mesh("cylinder", "#c98a0b", emission="#2a1c00")]),
+                  node("Face", (0, 0, 0), (0.76, 0.2, 0.76), rotation=(0, 0, 90),
                        components=[mesh("cylinder", GOLD, emission="#4a3400")]),
-                  node("Rim", (0, 0, 0), (0.55, 0.16, 0.55), rotation=(0, 0, 90),
-                       components=[mesh("cylinder", "#ffe082")])])
+                  node("Rim", (0, 0, 0), (0.44, 0.23, 0.44), rotation=(0, 0, 90),
+                       components=[mesh("cylinder", "#ffe9a8", emission="#3a2a00")])])
 
 
 def coin_line(name, points):
@@ -548,14 +552,17 @@ def fence(name, x, z0, z1, color="#ffffff"):
 
 
 def loose_cone(name, position):
-    """A light cone off the racing line: not an obstacle; the drifting car's gust tosses it up."""
+    """A light foam bollard off the racing line: not an obstacle; the drifting car's gust tosses
+    it up. Yellow and round-topped, so it never reads as one of the orange traffic cones that
+    fail a shot."""
     x, _, z = position
     return node(name, (x, 0.45, z), components=[
         {"type": "Rigidbody", "mass": 0.3, "drag": 1.5, "angular_drag": 1.5},
         {"type": "BoxCollider", "size": [0.6, 0.9, 0.6]}],
-        children=[box("Base", (0, -0.41, 0), (0.65, 0.08, 0.65), "#ff6d00"),
-                  node("Body", (0, 0, 0), (0.4, 0.8, 0.4), components=[mesh("cylinder", "#ff7a1a")]),
-                  node("Band", (0, 0.05, 0), (0.43, 0.14, 0.43), components=[mesh("cylinder", "#ffffff")])])
+        children=[box("Base", (0, -0.41, 0), (0.6, 0.08, 0.6), "#455a64"),
+                  node("Body", (0, -0.02, 0), (0.42, 0.72, 0.42), components=[mesh("cylinder", "#ffd54f")]),
+                  node("Top", (0, 0.34, 0), (0.42, 0.3, 0.42), components=[mesh("sphere", "#ffd54f")]),
+                  node("Band", (0, 0.1, 0), (0.45, 0.1, 0.45), components=[mesh("cylinder", "#263238")])])
 
 
 def parked_car(name, position, yaw=0, style="sedan", paint="#90a4ae", trim="#333333"):

@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the 36 car models under content/Skin/ from a few body styles and paint schemes.
+"""Writes the 36 car models under content/Skin/, one shape of its own for every car.
 
-Every car fits the player's collider (1.8 wide, 3.6 long, its floor at y = 0) and names its
-wheels Wheel_FL, Wheel_FR, Wheel_RL and Wheel_RR, which the wheel effects look for.
+Every car fits the player's collider (1.8 wide, 3.6 long, its floor at y = 0, its nose at +z)
+and names its wheels Wheel_FL, Wheel_FR, Wheel_RL and Wheel_RR (each carrying the wheel effect,
+with its tyre, rim and spoke as children), which the wheel effects look for. The four families
+climb in flair: the bought cars are everyday cars, the progress cars are working cars with a job
+to show, the scene cars are built for speed and show, and the surprise cars are toys nobody
+drives to work.
 Run from the repository root: python3 tools/content/make_cars.py
 """
 import json
@@ -10,35 +14,66 @@ import os
 
 OUT = os.path.join("content", "Skin")
 
+GLASS = "#26384d"
+GLASS_SHINE = "#0e1a26"
+TYRE = "#1e1e1e"
+CHROME = "#d5dbe0"
+DARK = "#2a2a2a"
+HEAD = "#fff6c8"
+HEAD_GLOW = "#fff0a0"
+TAIL = "#d01818"
+TAIL_GLOW = "#700000"
+PLATE = "#f4f4ec"
 
-def part(name, mesh, position, scale, color, rotation=(0, 0, 0), **material):
+
+def part(name, mesh, position, scale, color, rotation=(0, 0, 0), children=None, **material):
     node = {
         "name": name,
-        "position": list(position),
-        "scale": list(scale),
+        "position": [round(v, 4) for v in position],
+        "scale": [round(v, 4) for v in scale],
         "components": [{"type": "MeshRenderer", "mesh": mesh, "material": {"color": color, **material}}],
     }
     if any(rotation):
         node["rotation"] = list(rotation)
+    if children:
+        node["children"] = children
     return node
 
 
-def wheels(track=0.82, base=1.15, radius=0.36, width=0.3, rim="#d9d9d9", tyre="#222222"):
+def box(name, position, scale, color, rotation=(0, 0, 0), **material):
+    return part(name, "box", position, scale, color, rotation, **material)
+
+
+def glass(name, position, scale, rotation=(0, 0, 0)):
+    return box(name, position, scale, GLASS, rotation, emission=GLASS_SHINE)
+
+
+# >> wheels
+
+
+def wheels(track=0.8, front=1.15, rear=-1.15, radius=0.36, width=0.3, rim=CHROME, tyre=TYRE,
+           hub=None, rim_size=0.55, rear_radius=None, glow=None):
     """The four wheels. Each turns about its own x axis (its shapes lie across it), carries the
-    wheel effect (WheelScript) and spins while shown in the garage (SkinWheelRotate)."""
+    wheel effect (WheelScript) and spins while shown in the garage (SkinWheelRotate); the tyre,
+    the rim (with its hub cap) and a spoke are its children."""
     out = []
-    for name, x, z in (("Wheel_FL", -track, base), ("Wheel_FR", track, base),
-                       ("Wheel_RL", -track, -base), ("Wheel_RR", track, -base)):
+    for name, x, z in (("Wheel_FL", -track, front), ("Wheel_FR", track, front),
+                       ("Wheel_RL", -track, rear), ("Wheel_RR", track, rear)):
         side = 1 if x > 0 else -1
+        r = rear_radius if rear_radius and z < 0 else radius
+        rim_material = {"emission": glow} if glow else {}
+        rim_node = part("Rim", "cylinder", (side * 0.01, 0, 0), (r * 2 * rim_size, width * 1.06, r * 2 * rim_size),
+                        rim, rotation=(0, 0, 90), **rim_material)
+        if hub:
+            rim_node["children"] = [part("Hub", "cylinder", (0, 0.03, 0), (0.4, 1.02, 0.4), hub)]
         out.append({
             "name": name,
-            "position": [x, radius, z],
+            "position": [round(x, 4), round(r, 4), round(z, 4)],
             "components": [{"type": "WheelScript", "isPlayerWheel": True}, {"type": "SkinWheelRotate"}],
             "children": [
-                part("Tyre", "cylinder", (0, 0, 0), (radius * 2, width, radius * 2), tyre, rotation=(0, 0, 90)),
-                part("Rim", "cylinder", (side * 0.01, 0, 0), (radius * 1.1, width * 1.05, radius * 1.1), rim,
-                     rotation=(0, 0, 90)),
-                part("Spoke", "box", (side * 0.02, 0, 0), (width * 1.08, 0.09, radius * 1.25), rim),
+                part("Tyre", "cylinder", (0, 0, 0), (r * 2, width, r * 2), tyre, rotation=(0, 0, 90)),
+                rim_node,
+                part("Spoke", "box", (side * 0.02, 0, 0), (width * 1.08, 0.09, r * 2 * rim_size * 1.1), rim),
             ],
         })
     return out
@@ -54,106 +89,740 @@ def other_car(nodes):
     return nodes
 
 
-def lights(front_z, rear_z, y, x=0.55):
-    return [
-        part("HeadLight_L", "box", (-x, y, front_z), (0.32, 0.14, 0.05), "#fff6c8", emission="#fff0a0"),
-        part("HeadLight_R", "box", (x, y, front_z), (0.32, 0.14, 0.05), "#fff6c8", emission="#fff0a0"),
-        part("TailLight_L", "box", (-x, y, rear_z), (0.3, 0.12, 0.05), "#d01818", emission="#600000"),
-        part("TailLight_R", "box", (x, y, rear_z), (0.3, 0.12, 0.05), "#d01818", emission="#600000"),
+def arches(track, front, rear, y, color, length=0.95, width=0.34, height=0.12):
+    """Flared mudguards over the wheels."""
+    out = []
+    for side, x in (("L", -track), ("R", track)):
+        out.append(box(f"ArchFront_{side}", (x, y, front), (width, height, length), color))
+        out.append(box(f"ArchRear_{side}", (x, y, rear), (width, height, length), color))
+    return out
+
+
+# >> lights and small parts
+
+
+def lights(front_z, rear_z, y, x=0.58, size=(0.32, 0.14), round_lamps=False, tail=True):
+    out = []
+    for side, sx in (("L", -x), ("R", x)):
+        if round_lamps:
+            out.append(part(f"HeadLight_{side}", "cylinder", (sx, y, front_z), (size[0], 0.06, size[0]), HEAD,
+                            rotation=(90, 0, 0), emission=HEAD_GLOW))
+        else:
+            out.append(box(f"HeadLight_{side}", (sx, y, front_z), (size[0], size[1], 0.06), HEAD, emission=HEAD_GLOW))
+        if tail:
+            out.append(box(f"TailLight_{side}", (sx, y, rear_z), (size[0] * 0.9, size[1] * 0.85, 0.06), TAIL,
+                           emission=TAIL_GLOW))
+    return out
+
+
+def plates(front_z, rear_z, y, front=True):
+    out = [box("PlateRear", (0, y, rear_z), (0.5, 0.14, 0.04), PLATE)]
+    if front:
+        out.append(box("PlateFront", (0, y, front_z), (0.5, 0.14, 0.04), PLATE))
+    return out
+
+
+def bumpers(front_z, rear_z, y, width=1.74, color=DARK, depth=0.14):
+    return [box("BumperFront", (0, y, front_z), (width, 0.16, depth), color),
+            box("BumperRear", (0, y, rear_z), (width, 0.16, depth), color)]
+
+
+def mirrors(x, y, z, color):
+    return [box("Mirror_L", (-x, y, z), (0.16, 0.1, 0.08), color),
+            box("Mirror_R", (x, y, z), (0.16, 0.1, 0.08), color)]
+
+
+def grille(z, y, width=0.8, height=0.2, color=DARK):
+    return [box("Grille", (0, y, z), (width, height, 0.04), color)]
+
+
+def door_lines(x, y, zs, height=0.42, color="#00000055"):
+    """Thin dark seams on the flanks that split the body into doors."""
+    out = []
+    for i, z in enumerate(zs):
+        for side, sx in (("L", -x), ("R", x)):
+            out.append(box(f"Seam{i}_{side}", (sx, y, z), (0.02, height, 0.03), DARK))
+    return out
+
+
+def handles(x, y, zs):
+    out = []
+    for i, z in enumerate(zs):
+        for side, sx in (("L", -x), ("R", x)):
+            out.append(box(f"Handle{i}_{side}", (sx, y, z), (0.03, 0.04, 0.16), CHROME))
+    return out
+
+
+def exhaust(z, y, xs=(0.45,), color=CHROME):
+    return [part(f"Exhaust{i}", "cylinder", (x, y, z), (0.12, 0.2, 0.12), color, rotation=(90, 0, 0))
+            for i, x in enumerate(xs)]
+
+
+def cabin(width, height, length, y, z, paint, slant=30, rear_slant=25, roof=None, pillar=0.08):
+    """A greenhouse: side windows as a glass band, a slanted windscreen and rear window, a roof."""
+    half = length / 2
+    parts = [
+        glass("SideWindows", (0, y, z), (width + 0.02, height * 0.72, length - 0.1)),
+        box("Pillars", (0, y, z), (width, height, length - 0.2 - 2 * pillar), paint),
+        box("Roof", (0, y + height / 2, z), (width - 0.04, 0.07, length - 0.05), roof or paint),
+        glass("Windshield", (0, y, z + half), (width - 0.08, height * 1.1, 0.05), rotation=(-slant, 0, 0)),
+        glass("RearWindow", (0, y, z - half), (width - 0.1, height * 1.05, 0.05), rotation=(rear_slant, 0, 0)),
     ]
+    return parts
 
 
-GLASS = "#2b3d52"
+def stripe(name, position, scale, color):
+    return box(name, position, scale, color)
+
+
+# >> bought cars: everyday shapes
 
 
 def sedan(paint, trim):
-    return [part("Body", "box", (0, 0.55, 0), (1.7, 0.5, 3.5), paint),
-            part("Cabin", "box", (0, 1.02, -0.15), (1.45, 0.46, 1.8), paint),
-            part("Windshield", "box", (0, 1.02, 0.77), (1.3, 0.36, 0.05), GLASS),
-            part("RearWindow", "box", (0, 1.02, -1.07), (1.3, 0.34, 0.05), GLASS),
-            part("Bumper", "box", (0, 0.38, 1.76), (1.72, 0.16, 0.08), trim)] + lights(1.76, -1.76, 0.62) + wheels()
+    return ([box("Body", (0, 0.56, 0), (1.72, 0.46, 3.5), paint),
+             box("Sill", (0, 0.34, 0), (1.66, 0.12, 2.9), DARK)]
+            + cabin(1.46, 0.44, 1.75, 1.01, -0.15, paint)
+            + bumpers(1.76, -1.76, 0.38) + lights(1.76, -1.76, 0.64) + grille(1.76, 0.56)
+            + plates(1.82, -1.82, 0.44) + mirrors(0.82, 0.9, 0.6, paint)
+            + door_lines(0.865, 0.58, (0.68, -0.15, -0.95)) + handles(0.87, 0.7, (0.45, -0.4))
+            + exhaust(-1.8, 0.3) + wheels())
 
 
-def sports(paint, trim):
-    return [part("Body", "box", (0, 0.45, 0), (1.78, 0.36, 3.6), paint),
-            part("Nose", "wedge", (0, 0.72, 1.2), (1.6, 0.22, 1.1), paint, rotation=(0, 180, 0)),
-            part("Cabin", "box", (0, 0.8, -0.35), (1.3, 0.36, 1.4), GLASS),
-            part("Spoiler", "box", (0, 0.95, -1.65), (1.7, 0.06, 0.35), trim),
-            part("SpoilerPost", "box", (0, 0.76, -1.65), (0.12, 0.32, 0.1), trim)] + lights(1.8, -1.8, 0.5) + wheels(radius=0.33)
+def hatchback(paint, trim):
+    return ([box("Body", (0, 0.56, 0.05), (1.7, 0.48, 3.2), paint),
+             box("Sill", (0, 0.34, 0.05), (1.64, 0.12, 2.6), DARK),
+             box("Spoiler", (0, 1.28, -1.12), (1.4, 0.05, 0.22), trim)]
+            + cabin(1.5, 0.5, 1.95, 1.05, -0.45, paint, slant=34, rear_slant=8)
+            + bumpers(1.66, -1.56, 0.38) + lights(1.66, -1.56, 0.66, x=0.56) + grille(1.66, 0.52, 0.7)
+            + plates(1.72, -1.6, 0.44) + mirrors(0.8, 0.92, 0.45, paint)
+            + door_lines(0.855, 0.58, (0.5, -0.5)) + handles(0.86, 0.72, (0.3,))
+            + wheels(front=1.05, rear=-1.05, radius=0.34))
+
+
+def coupe(paint, trim):
+    return ([box("Body", (0, 0.5, 0), (1.76, 0.42, 3.55), paint),
+             part("Hood", "wedge", (0, 0.78, 1.05), (1.68, 0.14, 1.3), paint, rotation=(0, 180, 0)),
+             box("Sill", (0, 0.3, 0), (1.7, 0.1, 3.0), DARK),
+             stripe("Stripe", (0, 0.72, 0), (1.78, 0.06, 3.56), trim)]
+            + cabin(1.4, 0.36, 1.5, 0.9, -0.4, paint, slant=45, rear_slant=40)
+            + bumpers(1.78, -1.78, 0.34) + lights(1.78, -1.78, 0.58, x=0.6, size=(0.36, 0.1))
+            + grille(1.78, 0.48, 0.9, 0.12) + plates(1.84, -1.84, 0.4, front=False)
+            + mirrors(0.8, 0.82, 0.3, paint) + door_lines(0.885, 0.52, (0.3, -0.9))
+            + exhaust(-1.82, 0.28, (0.4, 0.55)) + wheels(radius=0.35, hub=DARK))
 
 
 def pickup(paint, trim):
-    return [part("Body", "box", (0, 0.62, 0), (1.76, 0.52, 3.6), paint),
-            part("Cabin", "box", (0, 1.15, 0.55), (1.6, 0.55, 1.3), paint),
-            part("Windshield", "box", (0, 1.15, 1.21), (1.45, 0.42, 0.05), GLASS),
-            part("Bed", "box", (0, 0.95, -0.95), (1.5, 0.1, 1.5), trim),
-            part("RollBar", "box", (0, 1.35, -0.15), (1.6, 0.08, 0.08), trim)] + lights(1.8, -1.8, 0.7) + wheels(radius=0.42)
+    return ([box("Body", (0, 0.66, 0.65), (1.76, 0.5, 2.3), paint),
+             box("BedSides", (0, 0.9, -1.0), (1.76, 0.5, 1.6), paint),
+             box("BedFloor", (0, 0.96, -1.0), (1.56, 0.42, 1.5), DARK),
+             box("Tailgate", (0, 0.9, -1.8), (1.7, 0.44, 0.05), trim),
+             box("Chassis", (0, 0.42, 0), (1.6, 0.2, 3.5), DARK)]
+            + cabin(1.62, 0.56, 1.2, 1.18, 0.3, paint, slant=20, rear_slant=0)
+            + bumpers(1.8, -1.84, 0.44, color=CHROME) + lights(1.8, -1.8, 0.76, size=(0.3, 0.18))
+            + grille(1.8, 0.64, 1.0, 0.26, CHROME) + plates(1.86, -1.87, 0.46)
+            + mirrors(0.86, 1.1, 0.8, DARK) + door_lines(0.885, 0.66, (-0.3,), 0.5)
+            + handles(0.89, 0.82, (0.05,)) + wheels(radius=0.42, width=0.34, front=1.2, rear=-1.1))
 
 
-def van(paint, trim):
-    return [part("Body", "box", (0, 1.0, -0.1), (1.76, 1.3, 3.4), paint),
-            part("Hood", "box", (0, 0.6, 1.55), (1.7, 0.5, 0.5), paint),
-            part("Windshield", "box", (0, 1.3, 1.56), (1.55, 0.55, 0.05), GLASS),
-            part("Stripe", "box", (0, 0.95, -0.1), (1.78, 0.16, 3.2), trim)] + lights(1.8, -1.8, 0.7) + wheels()
+def minivan(paint, trim):
+    return ([box("Body", (0, 0.62, 0.05), (1.74, 0.56, 3.5), paint),
+             part("Nose", "wedge", (0, 1.0, 1.35), (1.6, 0.2, 0.7), paint, rotation=(0, 180, 0)),
+             box("Upper", (0, 1.25, -0.45), (1.64, 0.7, 2.5), paint),
+             glass("SideWindows", (0, 1.32, -0.35), (1.66, 0.4, 2.2)),
+             glass("Windshield", (0, 1.2, 0.85), (1.5, 0.72, 0.05), rotation=(-38, 0, 0)),
+             glass("RearWindow", (0, 1.3, -1.71), (1.4, 0.42, 0.05)),
+             box("RoofRails", (0, 1.64, -0.45), (1.5, 0.05, 2.2), CHROME),
+             box("SlideRail_L", (-0.83, 1.1, -0.6), (0.03, 0.04, 1.4), DARK),
+             box("SlideRail_R", (0.83, 1.1, -0.6), (0.03, 0.04, 1.4), DARK),
+             stripe("Stripe", (0, 0.72, 0.05), (1.76, 0.08, 3.4), trim)]
+            + bumpers(1.82, -1.72, 0.4) + lights(1.8, -1.75, 0.8, x=0.6) + grille(1.8, 0.6, 0.8)
+            + plates(1.86, -1.78, 0.5) + mirrors(0.86, 1.08, 0.8, paint)
+            + door_lines(0.875, 0.7, (0.55, -0.15), 0.5) + wheels(radius=0.36, front=1.18, rear=-1.2))
 
 
 def jeep(paint, trim):
-    return [part("Body", "box", (0, 0.78, 0), (1.76, 0.62, 3.3), paint),
-            part("Frame", "box", (0, 1.35, -0.2), (1.6, 0.06, 2.0), trim),
-            part("PostFront", "box", (0, 1.15, 0.78), (1.6, 0.55, 0.06), GLASS),
-            part("Spare", "cylinder", (0, 0.9, -1.75), (0.7, 0.25, 0.7), "#222222", rotation=(90, 0, 0)),
-            part("Grille", "box", (0, 0.8, 1.66), (1.2, 0.4, 0.04), trim)] + lights(1.66, -1.66, 0.85) + wheels(radius=0.45)
+    return ([box("Body", (0, 0.82, 0), (1.7, 0.62, 3.2), paint),
+             box("Hood", (0, 1.16, 0.95), (1.6, 0.08, 1.2), paint),
+             box("FrameTop", (0, 1.72, -0.35), (1.6, 0.07, 1.9), trim),
+             box("PostFL", (-0.78, 1.45, 0.58), (0.07, 0.55, 0.07), trim),
+             box("PostFR", (0.78, 1.45, 0.58), (0.07, 0.55, 0.07), trim),
+             box("PostRL", (-0.78, 1.45, -1.28), (0.07, 0.55, 0.07), trim),
+             box("PostRR", (0.78, 1.45, -1.28), (0.07, 0.55, 0.07), trim),
+             glass("Windshield", (0, 1.4, 0.6), (1.5, 0.48, 0.04), rotation=(-8, 0, 0)),
+             box("Seats", (0, 1.2, -0.4), (1.3, 0.3, 0.5), DARK),
+             part("Spare", "cylinder", (0, 0.95, -1.72), (0.78, 0.24, 0.78), TYRE, rotation=(90, 0, 0),
+                  children=[part("SpareRim", "cylinder", (0, 0.1, 0), (0.55, 1.0, 0.55), CHROME)]),
+             box("Grille", (0, 0.84, 1.61), (1.1, 0.46, 0.04), DARK),
+             box("Winch", (0, 0.5, 1.72), (0.5, 0.16, 0.16), DARK)]
+            + arches(0.86, 1.15, -1.15, 0.98, trim, 0.9, 0.22)
+            + bumpers(1.7, -1.62, 0.5, width=1.8) + lights(1.63, -1.62, 0.96, x=0.45, size=(0.22, 0.22),
+                                                              round_lamps=True)
+            + plates(1.78, -1.66, 0.64) + mirrors(0.86, 1.3, 0.62, trim)
+            + wheels(track=0.84, radius=0.45, width=0.36, hub=DARK))
 
 
-def buggy(paint, trim):
-    return [part("Body", "wedge", (0, 0.55, 0.2), (1.4, 0.4, 2.6), paint, rotation=(0, 180, 0)),
-            part("Seat", "box", (0, 0.75, -0.6), (1.0, 0.4, 0.8), trim),
-            part("Cage", "box", (0, 1.25, -0.4), (1.3, 0.06, 1.4), trim),
-            part("Engine", "box", (0, 0.7, -1.45), (0.9, 0.5, 0.6), "#555555")] + lights(1.5, -1.75, 0.55, 0.4) + wheels(track=0.9, radius=0.45, width=0.38)
+def wagon(paint, trim):
+    return ([box("Body", (0, 0.56, 0), (1.72, 0.46, 3.55), paint),
+             box("Sill", (0, 0.34, 0), (1.66, 0.12, 3.0), DARK),
+             box("WoodPanel_L", (-0.865, 0.6, -0.2), (0.02, 0.28, 2.6), trim),
+             box("WoodPanel_R", (0.865, 0.6, -0.2), (0.02, 0.28, 2.6), trim),
+             box("RoofRail_L", (-0.62, 1.33, -0.5), (0.06, 0.06, 2.1), CHROME),
+             box("RoofRail_R", (0.62, 1.33, -0.5), (0.06, 0.06, 2.1), CHROME),
+             box("RoofBar", (0, 1.36, -0.2), (1.3, 0.04, 0.06), CHROME)]
+            + cabin(1.48, 0.46, 2.45, 1.02, -0.45, paint, slant=32, rear_slant=4)
+            + bumpers(1.78, -1.78, 0.38, color=CHROME) + lights(1.78, -1.78, 0.64)
+            + grille(1.78, 0.56, 1.0, 0.16, CHROME) + plates(1.84, -1.84, 0.42)
+            + mirrors(0.82, 0.9, 0.65, paint) + door_lines(0.865, 0.58, (0.7, -0.15, -1.0))
+            + wheels(hub=CHROME))
+
+
+def city_car(paint, trim):
+    return ([part("Body", "box", (0, 0.6, 0.1), (1.6, 0.56, 2.7), paint),
+             part("Bonnet", "sphere", (0, 0.78, 1.05), (1.5, 0.42, 0.8), paint),
+             box("Sill", (0, 0.36, 0.1), (1.56, 0.14, 2.3), DARK),
+             part("RoofDome", "sphere", (0, 1.36, -0.3), (1.42, 0.3, 1.6), trim)]
+            + cabin(1.44, 0.5, 1.6, 1.12, -0.3, paint, slant=24, rear_slant=10, roof=trim)
+            + bumpers(1.46, -1.26, 0.4, width=1.6) + lights(1.42, -1.26, 0.76, x=0.48, size=(0.24, 0.24),
+                                                             round_lamps=True)
+            + plates(1.52, -1.3, 0.46) + mirrors(0.76, 0.98, 0.42, trim)
+            + door_lines(0.805, 0.62, (0.5,)) + wheels(track=0.74, front=0.92, rear=-0.85, radius=0.32,
+                                                        hub=trim))
+
+
+def suv(paint, trim):
+    return ([box("Body", (0, 0.76, 0), (1.78, 0.64, 3.55), paint),
+             box("Cladding", (0, 0.42, 0), (1.8, 0.2, 3.4), DARK),
+             box("RoofRack", (0, 1.77, -0.45), (1.4, 0.05, 1.7), DARK),
+             box("RackBarF", (0, 1.8, 0.3), (1.5, 0.06, 0.06), DARK),
+             box("RackBarR", (0, 1.8, -1.2), (1.5, 0.06, 0.06), DARK),
+             box("SkidPlate", (0, 0.36, 1.74), (1.2, 0.16, 0.1), CHROME)]
+            + cabin(1.6, 0.58, 2.35, 1.4, -0.45, paint, slant=28, rear_slant=6)
+            + arches(0.85, 1.2, -1.2, 0.8, DARK, 1.0, 0.16, 0.22)
+            + lights(1.78, -1.78, 0.9, x=0.6, size=(0.36, 0.12)) + grille(1.78, 0.74, 1.1, 0.26, CHROME)
+            + plates(1.8, -1.8, 0.58) + mirrors(0.9, 1.2, 0.72, paint)
+            + door_lines(0.895, 0.8, (0.72, -0.25), 0.56) + handles(0.9, 0.95, (0.45, -0.5))
+            + wheels(track=0.82, front=1.2, rear=-1.2, radius=0.42, width=0.34, hub=DARK))
+
+
+# >> progress cars: working cars with a job to show
 
 
 def taxi(paint, trim):
-    return sedan(paint, trim) + [part("Sign", "box", (0, 1.35, -0.15), (0.6, 0.18, 0.3), "#ffffff", emission="#404020"),
-                                 part("Checker", "box", (0, 0.62, 0), (1.72, 0.1, 3.3), trim)]
+    checks = [box(f"Check{i}", (0, 0.66, -1.2 + i * 0.3), (1.745, 0.1, 0.15), trim) for i in range(9)]
+    return sedan(paint, trim) + checks + [
+        box("Sign", (0, 1.35, -0.15), (0.62, 0.2, 0.32), "#ffffff", emission="#6a6a30"),
+        box("SignBase", (0, 1.25, -0.15), (0.7, 0.04, 0.38), DARK)]
 
 
 def police(paint, trim):
-    return sedan(paint, trim) + [part("SirenRed", "box", (-0.25, 1.32, -0.15), (0.4, 0.14, 0.3), "#ff2020", emission="#a00000"),
-                                 part("SirenBlue", "box", (0.25, 1.32, -0.15), (0.4, 0.14, 0.3), "#2050ff", emission="#0000a0")]
+    return sedan(paint, trim) + [
+        box("DoorWhite_L", (-0.868, 0.6, -0.15), (0.02, 0.34, 1.6), trim),
+        box("DoorWhite_R", (0.868, 0.6, -0.15), (0.02, 0.34, 1.6), trim),
+        box("HoodWhite", (0, 0.795, 1.25), (1.6, 0.02, 0.9), trim),
+        box("LightBar", (0, 1.27, 0.0), (1.2, 0.06, 0.3), DARK),
+        box("SirenRed", (-0.3, 1.36, 0.0), (0.5, 0.14, 0.26), "#ff2020", emission="#c00000"),
+        box("SirenBlue", (0.3, 1.36, 0.0), (0.5, 0.14, 0.26), "#2050ff", emission="#0010c0"),
+        box("PushBar", (0, 0.6, 1.86), (1.0, 0.3, 0.06), DARK)]
 
 
-def bus(paint, trim):
-    return [part("Body", "box", (0, 1.05, 0), (1.78, 1.45, 3.6), paint),
-            part("Windows", "box", (0, 1.35, 0), (1.8, 0.42, 3.2), GLASS),
-            part("Windshield", "box", (0, 1.2, 1.81), (1.6, 0.8, 0.04), GLASS),
-            part("Stripe", "box", (0, 0.7, 0), (1.8, 0.14, 3.62), trim)] + lights(1.81, -1.81, 0.55) + wheels(base=1.25)
+def ambulance(paint, trim):
+    return ([box("Cab", (0, 0.7, 1.2), (1.72, 0.7, 1.1), paint),
+             part("Nose", "wedge", (0, 1.12, 1.35), (1.66, 0.2, 0.8), paint, rotation=(0, 180, 0)),
+             glass("Windshield", (0, 1.32, 1.0), (1.5, 0.5, 0.05), rotation=(-25, 0, 0)),
+             glass("CabWindow_L", (-0.865, 1.3, 1.1), (0.02, 0.35, 0.5)),
+             glass("CabWindow_R", (0.865, 1.3, 1.1), (0.02, 0.35, 0.5)),
+             box("Box", (0, 1.2, -0.65), (1.8, 1.6, 2.3), paint),
+             stripe("Stripe", (0, 0.95, -0.1), (1.82, 0.16, 3.3), trim),
+             box("CrossV_L", (-0.91, 1.5, -0.65), (0.02, 0.6, 0.2), trim),
+             box("CrossH_L", (-0.91, 1.5, -0.65), (0.02, 0.2, 0.6), trim),
+             box("CrossV_R", (0.91, 1.5, -0.65), (0.02, 0.6, 0.2), trim),
+             box("CrossH_R", (0.91, 1.5, -0.65), (0.02, 0.2, 0.6), trim),
+             box("RearDoorSeam", (0, 1.15, -1.81), (0.03, 1.3, 0.02), DARK),
+             glass("RearWindows", (0, 1.55, -1.81), (1.2, 0.35, 0.03)),
+             box("BeaconL", (-0.6, 2.04, 0.4), (0.3, 0.1, 0.2), "#ff2020", emission="#c00000"),
+             box("BeaconR", (0.6, 2.04, 0.4), (0.3, 0.1, 0.2), "#2050ff", emission="#0010c0"),
+             box("Chassis", (0, 0.4, 0), (1.6, 0.2, 3.4), DARK)]
+            + bumpers(1.78, -1.84, 0.38) + lights(1.76, -1.82, 0.8, x=0.6) + grille(1.76, 0.62, 0.8)
+            + plates(1.82, -1.86, 0.5) + mirrors(0.9, 1.25, 1.3, DARK) + wheels(radius=0.38, front=1.2, rear=-1.2))
+
+
+def ice_cream_van(paint, trim):
+    scallops = [part(f"Awning{i}", "sphere", (-0.93, 1.62, -1.3 + i * 0.32), (0.14, 0.2, 0.34),
+                     trim if i % 2 else "#ffffff") for i in range(6)]
+    return ([box("Body", (0, 1.05, -0.2), (1.76, 1.3, 3.2), paint),
+             box("Hood", (0, 0.62, 1.5), (1.7, 0.5, 0.6), paint),
+             glass("Windshield", (0, 1.3, 1.22), (1.54, 0.55, 0.05), rotation=(-20, 0, 0)),
+             glass("ServingHatch", (-0.885, 1.25, -0.5), (0.02, 0.55, 1.7)),
+             box("Counter", (-0.95, 0.95, -0.5), (0.14, 0.06, 1.8), "#ffffff"),
+             box("SkirtStripe", (0, 0.55, -0.2), (1.78, 0.1, 3.22), trim),
+             # The giant cone on the roof: a wafer cone and two scoops.
+             part("Cone", "cylinder", (0, 1.95, -0.35), (0.34, 0.55, 0.34), "#e0a458"),
+             part("ScoopPink", "sphere", (0, 2.32, -0.35), (0.56, 0.5, 0.56), "#ff9ecb"),
+             part("ScoopVanilla", "sphere", (0, 2.62, -0.35), (0.44, 0.4, 0.44), "#fff4d6"),
+             part("Cherry", "sphere", (0, 2.86, -0.35), (0.14, 0.14, 0.14), "#e0102a"),
+             box("Speaker", (0, 1.78, 1.0), (0.3, 0.16, 0.2), CHROME)]
+            + scallops + bumpers(1.82, -1.84, 0.4, color=CHROME) + lights(1.82, -1.82, 0.7, x=0.55,
+                                                                         size=(0.22, 0.22), round_lamps=True)
+            + grille(1.82, 0.62, 0.7, 0.18, CHROME) + plates(1.85, -1.86, 0.48)
+            + mirrors(0.9, 1.2, 1.25, CHROME) + wheels(radius=0.36, hub=trim))
+
+
+def fire_engine(paint, trim):
+    rungs = [box(f"Rung{i}", (0, 2.02, -1.45 + i * 0.3), (0.8, 0.04, 0.04), CHROME) for i in range(10)]
+    return ([box("Cab", (0, 1.0, 1.2), (1.76, 1.2, 1.2), paint),
+             glass("Windshield", (0, 1.35, 1.81), (1.56, 0.5, 0.04)),
+             glass("CabWindow_L", (-0.885, 1.35, 1.2), (0.02, 0.45, 0.8)),
+             glass("CabWindow_R", (0.885, 1.35, 1.2), (0.02, 0.45, 0.8)),
+             box("Body", (0, 1.0, -0.65), (1.78, 1.3, 2.3), paint),
+             box("Lockers_L", (-0.9, 0.98, -0.65), (0.02, 0.8, 2.1), CHROME),
+             box("Lockers_R", (0.9, 0.98, -0.65), (0.02, 0.8, 2.1), CHROME),
+             stripe("Stripe", (0, 0.62, 0), (1.8, 0.1, 3.6), trim),
+             box("LadderRail_L", (-0.42, 2.0, -0.1), (0.06, 0.08, 3.1), CHROME),
+             box("LadderRail_R", (0.42, 2.0, -0.1), (0.06, 0.08, 3.1), CHROME),
+             box("LadderBase", (0, 1.75, -0.65), (0.4, 0.3, 0.4), DARK),
+             part("HoseReel", "cylinder", (0, 1.0, -1.85), (0.6, 0.1, 0.6), "#f0f0f0", rotation=(90, 0, 0)),
+             box("Beacons", (0, 1.66, 1.3), (1.3, 0.12, 0.24), "#ff2020", emission="#c00000")]
+            + rungs + bumpers(1.86, -1.86, 0.4, color=CHROME)
+            + lights(1.82, -1.82, 0.72, x=0.62, size=(0.26, 0.2)) + grille(1.82, 0.8, 0.9, 0.34, CHROME)
+            + mirrors(0.95, 1.45, 1.6, CHROME) + wheels(radius=0.4, width=0.34, front=1.2, rear=-1.2))
+
+
+def box_truck(paint, trim):
+    return ([box("Cab", (0, 0.95, 1.25), (1.7, 1.1, 1.1), trim),
+             part("Visor", "wedge", (0, 1.58, 1.25), (1.7, 0.18, 1.1), trim, rotation=(0, 180, 0)),
+             glass("Windshield", (0, 1.2, 1.81), (1.5, 0.5, 0.04)),
+             glass("CabWindow_L", (-0.855, 1.2, 1.25), (0.02, 0.4, 0.7)),
+             glass("CabWindow_R", (0.855, 1.2, 1.25), (0.02, 0.4, 0.7)),
+             box("Cargo", (0, 1.35, -0.6), (1.8, 1.7, 2.4), paint),
+             box("CargoRoll", (0, 1.3, -1.81), (1.6, 1.5, 0.03), "#d0d0d0"),
+             box("Logo_L", (-0.91, 1.45, -0.6), (0.02, 0.5, 1.4), trim),
+             box("Logo_R", (0.91, 1.45, -0.6), (0.02, 0.5, 1.4), trim),
+             part("LogoDot_L", "cylinder", (-0.92, 1.45, -0.6), (0.36, 0.02, 0.36), "#ffffff", rotation=(0, 0, 90)),
+             part("LogoDot_R", "cylinder", (0.92, 1.45, -0.6), (0.36, 0.02, 0.36), "#ffffff", rotation=(0, 0, 90)),
+             box("Chassis", (0, 0.42, -0.1), (1.4, 0.2, 3.5), DARK)]
+            + bumpers(1.84, -1.86, 0.42) + lights(1.82, -1.84, 0.7, x=0.6) + grille(1.82, 0.78, 1.0, 0.3)
+            + plates(1.86, -1.86, 0.5) + mirrors(0.92, 1.3, 1.6, DARK)
+            + wheels(radius=0.38, width=0.34, front=1.25, rear=-1.15))
+
+
+def tow_truck(paint, trim):
+    return ([box("Body", (0, 0.72, 0.75), (1.76, 0.54, 2.1), paint),
+             box("Bed", (0, 0.74, -1.0), (1.7, 0.3, 1.6), DARK),
+             box("CraneBase", (0, 1.1, -0.6), (0.5, 0.5, 0.5), trim),
+             box("Boom", (0, 1.52, -1.2), (0.2, 0.18, 1.3), trim, rotation=(-25, 0, 0)),
+             box("Cable", (0, 1.3, -1.78), (0.03, 0.7, 0.03), DARK),
+             box("Hook", (0, 0.95, -1.78), (0.16, 0.12, 0.08), CHROME),
+             box("Beacon", (0, 1.54, 0.55), (0.9, 0.1, 0.22), "#ffa000", emission="#a05000"),
+             box("Chassis", (0, 0.4, 0), (1.5, 0.2, 3.4), DARK)]
+            + cabin(1.62, 0.54, 1.1, 1.21, 0.5, paint, slant=16, rear_slant=0)
+            + bumpers(1.8, -1.82, 0.42, color=CHROME) + lights(1.8, -1.8, 0.74, x=0.62)
+            + grille(1.8, 0.68, 1.0, 0.26, CHROME) + plates(1.86, -1.84, 0.5)
+            + mirrors(0.88, 1.12, 0.95, DARK) + wheels(radius=0.42, width=0.34, front=1.2, rear=-1.15))
+
+
+def school_bus(paint, trim):
+    windows = []
+    for side, x in (("L", -0.895), ("R", 0.895)):
+        for i in range(5):
+            windows.append(glass(f"Window{i}_{side}", (x, 1.42, 0.9 - i * 0.58), (0.02, 0.42, 0.46)))
+    return ([box("Body", (0, 1.1, -0.15), (1.78, 1.5, 3.3), paint),
+             box("Hood", (0, 0.7, 1.55), (1.5, 0.7, 0.5), paint),
+             glass("Windshield", (0, 1.45, 1.51), (1.6, 0.6, 0.04)),
+             glass("RearWindow", (0, 1.45, -1.81), (1.3, 0.5, 0.04)),
+             stripe("StripeTop", (0, 1.1, -0.15), (1.8, 0.06, 3.32), trim),
+             stripe("StripeLow", (0, 0.78, -0.15), (1.8, 0.06, 3.32), trim),
+             box("StopSign", (-0.92, 1.1, 0.9), (0.02, 0.3, 0.3), "#d01818"),
+             box("RoofLampF", (0, 1.88, 1.4), (0.8, 0.08, 0.1), "#ffb000", emission="#905000")]
+            + windows + bumpers(1.84, -1.84, 0.42) + lights(1.82, -1.82, 0.74, x=0.55, size=(0.22, 0.22),
+                                                         round_lamps=True)
+            + grille(1.82, 0.7, 0.9, 0.4, CHROME) + plates(1.86, -1.86, 0.52)
+            + mirrors(0.95, 1.4, 1.5, DARK) + wheels(radius=0.38, width=0.32, front=1.25, rear=-1.05))
+
+
+def muscle_car(paint, trim):
+    return ([box("Body", (0, 0.55, 0), (1.78, 0.48, 3.6), paint),
+             box("Scoop", (0, 0.86, 0.9), (0.5, 0.14, 0.7), DARK),
+             stripe("StripeL", (-0.2, 0.795, 0), (0.18, 0.02, 3.62), trim),
+             stripe("StripeR", (0.2, 0.795, 0), (0.18, 0.02, 3.62), trim),
+             box("Sill", (0, 0.32, 0), (1.74, 0.1, 3.0), DARK),
+             box("Ducktail", (0, 0.83, -1.65), (1.6, 0.08, 0.25), paint, rotation=(15, 0, 0))]
+            + cabin(1.44, 0.38, 1.5, 0.98, -0.4, paint, slant=38, rear_slant=30, roof=trim)
+            + bumpers(1.82, -1.82, 0.36, color=CHROME) + lights(1.8, -1.8, 0.56, x=0.55, size=(0.22, 0.22),
+                                                               round_lamps=True)
+            + grille(1.8, 0.56, 1.2, 0.2) + plates(1.86, -1.86, 0.4, front=False)
+            + mirrors(0.84, 0.86, 0.3, CHROME) + door_lines(0.895, 0.56, (0.35, -1.0))
+            + exhaust(-1.84, 0.28, (-0.5, -0.38, 0.38, 0.5))
+            + wheels(radius=0.38, width=0.36, rear_radius=0.41, hub=CHROME))
+
+
+# >> scene cars: built for speed and show
+
+
+def sports(paint, trim):
+    return ([box("Body", (0, 0.42, 0), (1.8, 0.3, 3.6), paint),
+             part("Nose", "wedge", (0, 0.68, 0.95), (1.7, 0.22, 1.6), paint, rotation=(0, 180, 0)),
+             part("Tail", "wedge", (0, 0.66, -1.25), (1.7, 0.2, 1.1), paint),
+             box("SideIntake_L", (-0.9, 0.5, -0.4), (0.02, 0.18, 0.6), DARK),
+             box("SideIntake_R", (0.9, 0.5, -0.4), (0.02, 0.18, 0.6), DARK),
+             box("Splitter", (0, 0.24, 1.72), (1.7, 0.04, 0.2), trim),
+             box("Spoiler", (0, 1.06, -1.62), (1.7, 0.05, 0.36), trim),
+             box("SpoilerPost_L", (-0.5, 0.9, -1.6), (0.08, 0.3, 0.12), trim),
+             box("SpoilerPost_R", (0.5, 0.9, -1.6), (0.08, 0.3, 0.12), trim),
+             box("Diffuser", (0, 0.3, -1.8), (1.3, 0.12, 0.06), DARK)]
+            + cabin(1.34, 0.3, 1.4, 0.84, -0.3, paint, slant=55, rear_slant=45, roof=paint)
+            + lights(1.5, -1.8, 0.56, x=0.6, size=(0.4, 0.08)) + mirrors(0.78, 0.86, 0.25, paint)
+            + exhaust(-1.82, 0.32, (-0.2, 0.2)) + wheels(radius=0.34, width=0.34, hub=trim))
 
 
 def racer(paint, trim):
-    return [part("Body", "box", (0, 0.4, 0), (1.2, 0.34, 3.6), paint),
-            part("Sidepods", "box", (0, 0.38, -0.3), (1.8, 0.26, 1.6), paint),
-            part("Nose", "wedge", (0, 0.42, 1.35), (0.9, 0.26, 0.9), trim, rotation=(0, 180, 0)),
-            part("FrontWing", "box", (0, 0.22, 1.7), (1.8, 0.05, 0.3), trim),
-            part("RearWing", "box", (0, 1.0, -1.65), (1.7, 0.06, 0.4), trim),
-            part("Helmet", "sphere", (0, 0.8, -0.1), (0.45, 0.45, 0.45), "#ffffff")] + wheels(track=0.9, radius=0.38, width=0.4)
+    return ([box("Monocoque", (0, 0.42, 0.1), (0.62, 0.32, 3.2), paint),
+             part("Nose", "wedge", (0, 0.36, 1.45), (0.5, 0.2, 0.7), paint, rotation=(0, 180, 0)),
+             box("Sidepod_L", (-0.5, 0.4, -0.35), (0.42, 0.3, 1.3), paint),
+             box("Sidepod_R", (0.5, 0.4, -0.35), (0.42, 0.3, 1.3), paint),
+             box("EngineCover", (0, 0.72, -0.75), (0.5, 0.4, 1.1), paint),
+             box("FrontWing", (0, 0.2, 1.72), (1.8, 0.05, 0.32), trim),
+             box("FrontPlate_L", (-0.88, 0.3, 1.72), (0.04, 0.22, 0.36), trim),
+             box("FrontPlate_R", (0.88, 0.3, 1.72), (0.04, 0.22, 0.36), trim),
+             box("RearWing", (0, 1.08, -1.62), (1.6, 0.08, 0.42), trim),
+             box("RearPlate_L", (-0.8, 0.92, -1.62), (0.04, 0.42, 0.5), trim),
+             box("RearPlate_R", (0.8, 0.92, -1.62), (0.04, 0.42, 0.5), trim),
+             box("Halo", (0, 0.86, 0.25), (0.5, 0.05, 0.6), DARK),
+             part("Helmet", "sphere", (0, 0.8, -0.05), (0.38, 0.38, 0.42), "#ffffff"),
+             glass("Visor", (0, 0.82, 0.13), (0.3, 0.1, 0.08)),
+             part("Number", "cylinder", (0, 0.585, 0.9), (0.34, 0.02, 0.34), "#ffffff"),
+             box("RainLight", (0, 0.5, -1.78), (0.2, 0.1, 0.04), TAIL, emission="#c00000")]
+            + wheels(track=0.86, radius=0.38, width=0.42, rear_radius=0.4, front=1.12, rear=-1.18, rim=trim))
 
 
-STYLES = [sedan, sports, pickup, van, jeep, buggy, taxi, police, bus, racer]
+def rally(paint, trim):
+    return sedan(paint, trim) + [
+        box("LightPod", (0, 0.95, 1.55), (1.2, 0.2, 0.12), DARK),
+        part("Spot_L", "cylinder", (-0.4, 0.95, 1.62), (0.22, 0.04, 0.22), HEAD, rotation=(90, 0, 0), emission=HEAD_GLOW),
+        part("Spot_R", "cylinder", (0.4, 0.95, 1.62), (0.22, 0.04, 0.22), HEAD, rotation=(90, 0, 0), emission=HEAD_GLOW),
+        box("RoofScoop", (0, 1.3, 0.3), (0.3, 0.1, 0.4), DARK),
+        box("Wing", (0, 1.2, -1.55), (1.6, 0.06, 0.3), trim),
+        box("NumberDisc_L", (-0.875, 0.62, -0.2), (0.02, 0.36, 0.5), "#ffffff"),
+        box("NumberDisc_R", (0.875, 0.62, -0.2), (0.02, 0.36, 0.5), "#ffffff"),
+        stripe("Livery", (0, 0.8, 0), (1.74, 0.04, 3.5), trim),
+        box("MudFlap_L", (-0.8, 0.22, -1.55), (0.3, 0.3, 0.02), "#c0c0c0"),
+        box("MudFlap_R", (0.8, 0.22, -1.55), (0.3, 0.3, 0.02), "#c0c0c0")]
 
-# (style, paint, trim) per resource number Skin_1 .. Skin_36.
+
+def city_bus(paint, trim):
+    windows = []
+    for side, x in (("L", -0.895), ("R", 0.895)):
+        for i in range(4):
+            windows.append(glass(f"Window{i}_{side}", (x, 1.45, 1.05 - i * 0.78), (0.02, 0.6, 0.7)))
+    return ([box("Body", (0, 1.15, 0), (1.78, 1.7, 3.6), paint),
+             glass("Windshield", (0, 1.35, 1.81), (1.64, 1.0, 0.04)),
+             glass("RearWindow", (0, 1.6, -1.81), (1.4, 0.5, 0.04)),
+             box("Destination", (0, 1.9, 1.82), (1.2, 0.2, 0.03), "#1a1a1a", emission="#ff9a00"),
+             stripe("Skirt", (0, 0.5, 0), (1.8, 0.25, 3.62), trim),
+             stripe("Belt", (0, 1.08, 0), (1.8, 0.08, 3.62), trim),
+             box("Door_R", (0.9, 1.05, 1.1), (0.02, 1.2, 0.7), GLASS),
+             box("RoofAC", (0, 2.06, -0.4), (1.2, 0.14, 1.4), "#e8e8e8")]
+            + windows + lights(1.81, -1.81, 0.62, x=0.62) + mirrors(0.96, 1.7, 1.7, DARK)
+            + plates(1.82, -1.82, 0.5) + wheels(radius=0.38, width=0.3, front=1.2, rear=-1.15, hub=DARK))
+
+
+def monster_truck(paint, trim):
+    return ([box("Body", (0, 1.42, 0.55), (1.6, 0.46, 2.0), paint),
+             box("Bed", (0, 1.5, -1.0), (1.6, 0.5, 1.3), paint),
+             box("BedFloor", (0, 1.56, -1.0), (1.42, 0.42, 1.2), DARK),
+             box("Frame", (0, 1.0, 0), (1.2, 0.24, 3.2), DARK),
+             box("ShockFL", (-0.55, 1.05, 1.1), (0.1, 0.6, 0.1), trim),
+             box("ShockFR", (0.55, 1.05, 1.1), (0.1, 0.6, 0.1), trim),
+             box("ShockRL", (-0.55, 1.05, -1.1), (0.1, 0.6, 0.1), trim),
+             box("ShockRR", (0.55, 1.05, -1.1), (0.1, 0.6, 0.1), trim),
+             box("LightBar", (0, 2.28, 0.3), (1.3, 0.1, 0.12), DARK),
+             stripe("Flame_L", (-0.805, 1.42, 0.9), (0.02, 0.2, 1.0), trim),
+             stripe("Flame_R", (0.805, 1.42, 0.9), (0.02, 0.2, 1.0), trim)]
+            + cabin(1.5, 0.5, 1.1, 1.9, 0.1, paint, slant=18, rear_slant=0)
+            + lights(1.56, -1.66, 1.46, x=0.55, size=(0.26, 0.16))
+            + [part(f"Roof{i}", "cylinder", (-0.45 + i * 0.3, 2.33, 0.38), (0.16, 0.04, 0.16), HEAD,
+                    rotation=(90, 0, 0), emission=HEAD_GLOW) for i in range(4)]
+            + wheels(track=0.72, radius=0.62, width=0.46, front=1.12, rear=-1.12, hub=trim, rim_size=0.5))
+
+
+def dune_buggy(paint, trim):
+    return ([part("Tub", "wedge", (0, 0.6, 0.3), (1.4, 0.44, 2.4), paint, rotation=(0, 180, 0)),
+             box("Floor", (0, 0.45, -0.2), (1.3, 0.2, 2.6), paint),
+             box("Seat_L", (-0.3, 0.8, -0.5), (0.46, 0.42, 0.5), DARK),
+             box("Seat_R", (0.3, 0.8, -0.5), (0.46, 0.42, 0.5), DARK),
+             box("CageTop", (0, 1.5, -0.45), (1.2, 0.06, 1.1), trim),
+             box("CageFL", (-0.6, 1.1, 0.1), (0.06, 0.84, 0.06), trim, rotation=(-20, 0, 0)),
+             box("CageFR", (0.6, 1.1, 0.1), (0.06, 0.84, 0.06), trim, rotation=(-20, 0, 0)),
+             box("CageRL", (-0.6, 1.1, -1.0), (0.06, 0.84, 0.06), trim),
+             box("CageRR", (0.6, 1.1, -1.0), (0.06, 0.84, 0.06), trim),
+             box("Engine", (0, 0.8, -1.45), (0.8, 0.46, 0.5), "#606060"),
+             part("Intake_L", "cylinder", (-0.2, 1.1, -1.45), (0.14, 0.24, 0.14), CHROME),
+             part("Intake_R", "cylinder", (0.2, 1.1, -1.45), (0.14, 0.24, 0.14), CHROME),
+             box("Flag", (0.55, 2.05, -1.1), (0.02, 0.22, 0.3), "#ff3030"),
+             box("FlagPole", (0.55, 1.7, -1.0), (0.02, 1.0, 0.02), DARK)]
+            + lights(1.5, -1.72, 0.66, x=0.4, size=(0.2, 0.2), round_lamps=True)
+            + exhaust(-1.78, 0.62, (-0.2, 0.2))
+            + wheels(track=0.86, radius=0.45, width=0.4, front=1.15, rear=-1.15, rear_radius=0.5, hub=trim))
+
+
+def hot_rod(paint, trim):
+    flames = [part(f"Flame{i}_{s}", "wedge", (x, 0.7, 0.9 - i * 0.35), (0.02, 0.2, 0.5), trim,
+                   rotation=(0, 180, 0), emission="#501800") for i in range(3) for s, x in (("L", -0.72), ("R", 0.72))]
+    return ([box("Body", (0, 0.66, -0.5), (1.4, 0.56, 2.0), paint),
+             box("Hood", (0, 0.66, 0.95), (0.9, 0.42, 1.1), paint),
+             box("Engine", (0, 0.98, 1.05), (0.7, 0.3, 0.7), CHROME),
+             part("Blower", "box", (0, 1.22, 1.1), (0.4, 0.2, 0.4), DARK),
+             box("Scoop", (0, 1.38, 1.1), (0.3, 0.14, 0.36), CHROME),
+             box("Radiator", (0, 0.7, 1.55), (0.8, 0.56, 0.12), CHROME),
+             box("Fender_FL", (-0.8, 0.78, 1.1), (0.36, 0.06, 0.8), paint, rotation=(-10, 0, 0)),
+             box("Fender_FR", (0.8, 0.78, 1.1), (0.36, 0.06, 0.8), paint, rotation=(-10, 0, 0)),
+             box("Fender_RL", (-0.8, 0.95, -1.1), (0.36, 0.08, 1.1), paint),
+             box("Fender_RR", (0.8, 0.95, -1.1), (0.36, 0.08, 1.1), paint)]
+            + cabin(1.3, 0.4, 1.0, 1.14, -0.45, DARK, slant=10, rear_slant=5, roof=DARK)
+            + flames + lights(1.56, -1.52, 0.95, x=0.55, size=(0.26, 0.26), round_lamps=True)
+            + exhaust(-1.6, 0.3, (-0.6, 0.6))
+            + [part(f"Header{i}_{s}", "cylinder", (x, 0.7, 0.9 - i * 0.2), (0.08, 0.3, 0.08), CHROME,
+                    rotation=(0, 0, 90)) for i in range(3) for s, x in (("L", -0.5), ("R", 0.5))]
+            + wheels(track=0.8, radius=0.33, width=0.26, rear_radius=0.45, front=1.2, rear=-1.1, hub=CHROME))
+
+
+def roadster(paint, trim):
+    return ([box("Body", (0, 0.6, 0), (1.3, 0.5, 3.4), paint),
+             part("Bonnet", "cylinder", (0, 0.72, 0.9), (1.1, 1.5, 0.7), paint, rotation=(90, 0, 0)),
+             part("Fender_FL", "sphere", (-0.72, 0.62, 1.15), (0.46, 0.48, 1.0), paint),
+             part("Fender_FR", "sphere", (0.72, 0.62, 1.15), (0.46, 0.48, 1.0), paint),
+             part("Fender_RL", "sphere", (-0.72, 0.62, -1.15), (0.46, 0.48, 1.0), paint),
+             part("Fender_RR", "sphere", (0.72, 0.62, -1.15), (0.46, 0.48, 1.0), paint),
+             box("RunningBoard_L", (-0.75, 0.38, 0), (0.3, 0.04, 1.3), DARK),
+             box("RunningBoard_R", (0.75, 0.38, 0), (0.3, 0.04, 1.3), DARK),
+             glass("Windshield", (0, 1.1, 0.2), (1.1, 0.36, 0.03), rotation=(-10, 0, 0)),
+             box("WindshieldFrame", (0, 1.29, 0.2), (1.14, 0.04, 0.05), CHROME),
+             box("Seat", (0, 0.9, -0.4), (1.1, 0.36, 0.5), trim),
+             box("SoftTop", (0, 1.02, -0.95), (1.2, 0.3, 0.5), "#3a2a20"),
+             box("Radiator", (0, 0.78, 1.7), (0.5, 0.5, 0.06), CHROME),
+             part("SpareTyre", "cylinder", (0, 0.8, -1.78), (0.66, 0.16, 0.66), TYRE, rotation=(90, 0, 0)),
+             box("Bumper", (0, 0.36, 1.78), (1.5, 0.08, 0.06), CHROME)]
+            + lights(1.62, -1.7, 0.95, x=0.52, size=(0.22, 0.22), round_lamps=True)
+            + wheels(track=0.74, radius=0.36, width=0.2, rim="#f0f0f0", hub=trim, rim_size=0.7))
+
+
+def drift_car(paint, trim):
+    glow = [box("Underglow", (0, 0.1, 0), (1.6, 0.02, 3.2), trim, emission=trim, unlit=True)]
+    return ([box("Body", (0, 0.5, 0), (1.8, 0.4, 3.6), paint),
+             box("Hood", (0, 0.72, 1.15), (1.6, 0.06, 1.2), DARK),
+             box("Canard_L", (-0.82, 0.36, 1.72), (0.2, 0.04, 0.18), trim),
+             box("Canard_R", (0.82, 0.36, 1.72), (0.2, 0.04, 0.18), trim),
+             box("Wing", (0, 1.32, -1.55), (1.8, 0.06, 0.42), trim),
+             box("WingPost_L", (-0.5, 1.0, -1.55), (0.06, 0.6, 0.14), DARK),
+             box("WingPost_R", (0.5, 1.0, -1.55), (0.06, 0.6, 0.14), DARK),
+             stripe("Livery_L", (-0.905, 0.55, 0), (0.02, 0.16, 3.0), trim),
+             stripe("Livery_R", (0.905, 0.55, 0), (0.02, 0.16, 3.0), trim)]
+            + cabin(1.44, 0.38, 1.6, 0.9, -0.3, paint, slant=40, rear_slant=35, roof=trim)
+            + glow + arches(0.86, 1.15, -1.15, 0.66, paint, 0.9, 0.2)
+            + lights(1.8, -1.8, 0.6, x=0.6, size=(0.36, 0.08)) + mirrors(0.84, 0.8, 0.4, trim)
+            + exhaust(-1.84, 0.32, (0.55,)) + wheels(track=0.84, radius=0.34, width=0.36, hub=trim))
+
+
+# >> surprise cars: toys nobody drives to work
+
+
+def golden_supercar(paint, trim):
+    shine = {"emission": "#4a3500"}
+    return ([part("Body", "box", (0, 0.4, 0), (1.8, 0.28, 3.6), paint, **shine),
+             part("Nose", "wedge", (0, 0.64, 1.0), (1.76, 0.22, 1.6), paint, rotation=(0, 180, 0), **shine),
+             part("Tail", "wedge", (0, 0.62, -1.2), (1.76, 0.22, 1.2), paint, **shine),
+             box("Intake_L", (-0.9, 0.5, -0.5), (0.02, 0.2, 0.8), DARK),
+             box("Intake_R", (0.9, 0.5, -0.5), (0.02, 0.2, 0.8), DARK),
+             box("Fin", (0, 0.95, -1.1), (0.05, 0.3, 1.0), paint, **shine),
+             box("Wing", (0, 1.12, -1.65), (1.8, 0.05, 0.34), trim),
+             box("Splitter", (0, 0.22, 1.74), (1.76, 0.04, 0.2), trim),
+             part("Crest", "cylinder", (0, 0.76, 1.4), (0.2, 0.02, 0.2), "#c00020", rotation=(-20, 0, 0))]
+            + cabin(1.3, 0.28, 1.3, 0.8, -0.3, paint, slant=58, rear_slant=48, roof=paint)
+            + lights(1.52, -1.8, 0.52, x=0.62, size=(0.42, 0.06))
+            + exhaust(-1.82, 0.3, (-0.12, 0.12), "#303030")
+            + wheels(radius=0.34, width=0.36, rim=paint, hub=DARK))
+
+
+def shark_car(paint, trim):
+    teeth = [part(f"Tooth{i}", "wedge", (-0.6 + i * 0.2, 0.44, 1.72), (0.12, 0.14, 0.06), "#ffffff",
+                  rotation=(90, 0, 0)) for i in range(7)]
+    return ([part("Body", "sphere", (0, 0.72, 0), (1.74, 0.9, 3.6), paint),
+             part("Belly", "sphere", (0, 0.56, 0.05), (1.6, 0.6, 3.3), "#f0f0f0"),
+             box("Mouth", (0, 0.5, 1.6), (1.2, 0.14, 0.3), "#5a1020"),
+             box("DorsalFin", (0, 1.5, -0.3), (0.08, 0.8, 0.9), paint, rotation=(30, 0, 0)),
+             box("SideFin_L", (-0.92, 0.55, 0.3), (0.5, 0.06, 0.5), paint, rotation=(0, 30, -25)),
+             box("SideFin_R", (0.92, 0.55, 0.3), (0.5, 0.06, 0.5), paint, rotation=(0, -30, 25)),
+             box("TailFin", (0, 1.1, -1.75), (0.08, 0.8, 0.4), paint, rotation=(-30, 0, 0)),
+             part("Eye_L", "sphere", (-0.6, 0.95, 1.2), (0.2, 0.2, 0.2), "#ffffff",
+                  children=[part("Pupil", "sphere", (0, 0, 0.3), (0.55, 0.55, 0.55), "#101010")]),
+             part("Eye_R", "sphere", (0.6, 0.95, 1.2), (0.2, 0.2, 0.2), "#ffffff",
+                  children=[part("Pupil", "sphere", (0, 0, 0.3), (0.55, 0.55, 0.55), "#101010")]),
+             glass("Bubble", (0, 1.2, 0.2), (0.9, 0.3, 1.0))]
+            + [box(f"Gill{i}_{s}", (x, 0.8, 0.7 - i * 0.15), (0.02, 0.3, 0.04), DARK)
+               for i in range(3) for s, x in (("L", -0.86), ("R", 0.86))]
+            + teeth + lights(1.55, -1.62, 0.72, x=0.35, size=(0.2, 0.08))
+            + wheels(track=0.78, radius=0.34, width=0.3, rim=trim))
+
+
+def hover_car(paint, trim):
+    glow = "#60f0ff"
+    return ([part("Body", "sphere", (0, 0.7, 0), (1.7, 0.5, 3.5), paint),
+             part("Canopy", "sphere", (0, 1.0, -0.1), (1.1, 0.55, 1.7), GLASS, emission="#1a4060"),
+             box("Ring", (0, 0.6, 0), (1.8, 0.08, 3.3), trim, emission="#104050"),
+             box("Thruster_L", (-0.55, 0.75, -1.6), (0.36, 0.3, 0.4), DARK),
+             box("Thruster_R", (0.55, 0.75, -1.6), (0.36, 0.3, 0.4), DARK),
+             part("Flame_L", "cylinder", (-0.55, 0.75, -1.82), (0.26, 0.06, 0.26), glow, rotation=(90, 0, 0),
+                  emission=glow, unlit=True),
+             part("Flame_R", "cylinder", (0.55, 0.75, -1.82), (0.26, 0.06, 0.26), glow, rotation=(90, 0, 0),
+                  emission=glow, unlit=True),
+             box("GlowStrip_L", (-0.86, 0.7, 0.2), (0.02, 0.05, 2.0), glow, emission=glow, unlit=True),
+             box("GlowStrip_R", (0.86, 0.7, 0.2), (0.02, 0.05, 2.0), glow, emission=glow, unlit=True),
+             box("Antenna", (0.4, 1.35, -0.9), (0.02, 0.5, 0.02), DARK),
+             part("AntennaTip", "sphere", (0.4, 1.62, -0.9), (0.08, 0.08, 0.08), "#ff3070", emission="#ff3070")]
+            + lights(1.7, -1.6, 0.74, x=0.45, size=(0.36, 0.06), tail=False)
+            # The wheels are glowing hover pads, tucked under the body.
+            + wheels(track=0.7, radius=0.26, width=0.14, rim=glow, tyre=trim, glow=glow, front=1.05, rear=-1.05))
+
+
+def hot_dog(paint, trim):
+    return ([box("Body", (0, 0.72, 0), (1.7, 0.66, 3.5), paint),
+             box("Cab", (0, 1.25, 1.0), (1.5, 0.5, 1.1), paint),
+             glass("Windshield", (0, 1.25, 1.56), (1.36, 0.4, 0.04), rotation=(-15, 0, 0)),
+             # A bun and a sausage with a mustard zigzag, as long as the car.
+             part("Bun_L", "sphere", (-0.35, 1.35, -0.55), (0.55, 0.42, 2.3), "#e7b162"),
+             part("Bun_R", "sphere", (0.35, 1.35, -0.55), (0.55, 0.42, 2.3), "#e7b162"),
+             part("Sausage", "sphere", (0, 1.5, -0.55), (0.48, 0.42, 2.7), "#b5452a"),
+             ]
+            + [box(f"Mustard{i}", (0, 1.72, -1.45 + i * 0.3), (0.34, 0.05, 0.08), "#ffd400",
+                   rotation=(0, 35 if i % 2 else -35, 0)) for i in range(7)]
+            + [stripe("Stripe", (0, 0.72, 0), (1.72, 0.12, 3.52), trim)]
+            + bumpers(1.78, -1.78, 0.4, color=CHROME) + lights(1.78, -1.78, 0.78, x=0.55, size=(0.22, 0.22),
+                                                               round_lamps=True)
+            + mirrors(0.82, 1.2, 1.3, CHROME) + wheels(radius=0.36, hub=trim))
+
+
+def rocket_car(paint, trim):
+    flame = "#ffb02e"
+    return ([part("Fuselage", "cylinder", (0, 0.7, 0), (1.1, 3.2, 1.0), paint, rotation=(90, 0, 0)),
+             part("NoseCone", "sphere", (0, 0.7, 1.55), (1.05, 0.95, 0.8), trim),
+             part("Nozzle", "cylinder", (0, 0.7, -1.65), (0.8, 0.25, 0.8), DARK, rotation=(90, 0, 0)),
+             part("Flame", "cylinder", (0, 0.7, -1.8), (0.6, 0.06, 0.6), flame, rotation=(90, 0, 0),
+                  emission=flame, unlit=True),
+             box("FinTop", (0, 1.45, -1.2), (0.06, 0.7, 0.8), trim, rotation=(25, 0, 0)),
+             box("Fin_L", (-0.75, 0.6, -1.2), (0.7, 0.06, 0.8), trim, rotation=(0, 0, 12)),
+             box("Fin_R", (0.75, 0.6, -1.2), (0.7, 0.06, 0.8), trim, rotation=(0, 0, -12)),
+             part("Porthole_L", "cylinder", (-0.54, 0.85, 0.4), (0.3, 0.02, 0.3), GLASS, rotation=(0, 0, 90),
+                  emission="#305070"),
+             part("Porthole_R", "cylinder", (0.54, 0.85, 0.4), (0.3, 0.02, 0.3), GLASS, rotation=(0, 0, 90),
+                  emission="#305070"),
+             part("Canopy", "sphere", (0, 1.2, 0.3), (0.6, 0.4, 0.9), GLASS, emission="#1a3050"),
+             stripe("Band", (0, 0.7, 0.9), (1.14, 1.04, 0.12), "#ffffff")]
+            + [box(f"Rivet{i}", (0, 1.21, -0.2 - i * 0.3), (0.08, 0.02, 0.08), CHROME) for i in range(4)]
+            + lights(1.8, -1.7, 0.42, x=0.45, size=(0.2, 0.1), tail=False)
+            + wheels(track=0.78, radius=0.34, width=0.3, rim=trim, hub=DARK))
+
+
+def neon_car(paint, trim):
+    return ([box("Body", (0, 0.5, 0), (1.8, 0.46, 3.6), paint),
+             part("Wedge", "wedge", (0, 0.95, 0.3), (1.7, 0.44, 2.2), paint, rotation=(0, 180, 0)),
+             glass("Windshield", (0, 0.98, 0.3), (1.56, 0.3, 1.9), rotation=(-11, 0, 0)),
+             box("Rear", (0, 0.9, -1.25), (1.7, 0.5, 1.1), paint)]
+            + [box(f"Neon{i}_{s}", (x, 0.42 + i * 0.18, 0), (0.02, 0.04, 3.5), trim, emission=trim, unlit=True)
+               for i in range(2) for s, x in (("L", -0.905), ("R", 0.905))]
+            + [box("NeonNose", (0, 0.55, 1.81), (1.7, 0.06, 0.02), trim, emission=trim, unlit=True),
+               box("NeonTail", (0, 0.9, -1.81), (1.6, 0.1, 0.02), "#ff2050", emission="#ff2050", unlit=True),
+               box("Underglow", (0, 0.1, 0), (1.6, 0.02, 3.2), trim, emission=trim, unlit=True)]
+            + wheels(radius=0.34, width=0.34, rim=trim, glow=trim, hub=DARK))
+
+
+def tank(paint, trim):
+    return ([box("Hull", (0, 0.75, 0), (1.4, 0.5, 3.4), paint),
+             part("Glacis", "wedge", (0, 0.75, 1.5), (1.4, 0.5, 0.5), paint, rotation=(0, 180, 0)),
+             box("Track_L", (-0.8, 0.42, 0), (0.3, 0.62, 3.5), DARK),
+             box("Track_R", (0.8, 0.42, 0), (0.3, 0.62, 3.5), DARK),
+             box("Skirt_L", (-0.8, 0.8, 0), (0.34, 0.12, 3.5), paint),
+             box("Skirt_R", (0.8, 0.8, 0), (0.34, 0.12, 3.5), paint),
+             part("Turret", "cylinder", (0, 1.2, -0.2), (1.1, 0.4, 1.3), paint),
+             part("Hatch", "cylinder", (-0.2, 1.42, -0.4), (0.4, 0.06, 0.4), trim),
+             part("Barrel", "cylinder", (0, 1.22, 0.95), (0.16, 1.3, 0.16), paint, rotation=(90, 0, 0)),
+             part("Muzzle", "cylinder", (0, 1.22, 1.6), (0.24, 0.2, 0.24), DARK, rotation=(90, 0, 0)),
+             part("Flower", "sphere", (0, 1.26, 1.72), (0.3, 0.3, 0.14), "#ff5fa2"),
+             box("Star_L", (-0.705, 0.8, -0.6), (0.02, 0.3, 0.3), trim, rotation=(45, 0, 0)),
+             box("Star_R", (0.705, 0.8, -0.6), (0.02, 0.3, 0.3), trim, rotation=(45, 0, 0))]
+            + lights(1.62, -1.71, 0.9, x=0.45, size=(0.2, 0.2), round_lamps=True)
+            + wheels(track=0.8, radius=0.3, width=0.32, rim=CHROME, tyre="#3a3a3a", hub=DARK))
+
+
+def duck_car(paint, trim):
+    return ([part("Body", "sphere", (0, 0.85, -0.2), (1.74, 1.1, 3.2), paint),
+             part("Head", "sphere", (0, 1.65, 1.0), (0.9, 0.9, 0.9), paint),
+             part("Beak", "wedge", (0, 1.55, 1.6), (0.5, 0.2, 0.5), trim, rotation=(0, 180, 0)),
+             part("Eye_L", "sphere", (-0.3, 1.82, 1.35), (0.16, 0.2, 0.12), "#101010"),
+             part("Eye_R", "sphere", (0.3, 1.82, 1.35), (0.16, 0.2, 0.12), "#101010"),
+             part("Wing_L", "sphere", (-0.8, 1.0, -0.3), (0.2, 0.5, 1.5), "#f5c400"),
+             part("Wing_R", "sphere", (0.8, 1.0, -0.3), (0.2, 0.5, 1.5), "#f5c400"),
+             part("Tail", "wedge", (0, 1.35, -1.6), (0.6, 0.4, 0.4), paint),
+             glass("Windshield", (0, 1.35, 0.35), (1.0, 0.3, 0.05), rotation=(-30, 0, 0)),
+             part("Ribbon", "box", (0, 2.1, 1.0), (0.3, 0.06, 0.3), "#2aa8ff")]
+            + lights(1.3, -1.7, 0.6, x=0.45, size=(0.2, 0.2), round_lamps=True)
+            + wheels(radius=0.33, width=0.3, rim=trim, hub="#ffffff"))
+
+
+def royal_limo(paint, trim):
+    jewels = [part(f"Jewel{i}", "sphere", (-0.25 + i * 0.25, 1.62, -0.2), (0.1, 0.1, 0.1),
+                   ("#e0102a", "#20c060", "#2050ff")[i], emission="#202020") for i in range(3)]
+    spikes = [box(f"Crown{i}", (-0.3 + i * 0.15, 1.55, -0.2), (0.06, 0.2, 0.06), trim, emission="#4a3500")
+              for i in range(5)]
+    return ([box("Body", (0, 0.56, 0), (1.74, 0.48, 3.6), paint),
+             box("Sill", (0, 0.33, 0), (1.7, 0.1, 3.2), trim, emission="#4a3500"),
+             stripe("Coachline_L", (-0.875, 0.7, 0), (0.02, 0.04, 3.4), trim),
+             stripe("Coachline_R", (0.875, 0.7, 0), (0.02, 0.04, 3.4), trim),
+             box("CrownBase", (0, 1.43, -0.2), (0.8, 0.1, 0.5), trim, emission="#4a3500"),
+             box("Flag_L", (-0.7, 1.05, 1.45), (0.02, 0.2, 0.26), "#e0102a"),
+             box("Flag_R", (0.7, 1.05, 1.45), (0.02, 0.2, 0.26), "#e0102a"),
+             box("FlagPole_L", (-0.7, 0.95, 1.6), (0.02, 0.4, 0.02), trim),
+             box("FlagPole_R", (0.7, 0.95, 1.6), (0.02, 0.4, 0.02), trim),
+             part("Ornament", "sphere", (0, 0.9, 1.7), (0.12, 0.14, 0.12), trim, emission="#4a3500")]
+            + cabin(1.46, 0.5, 2.3, 1.04, -0.2, paint, slant=22, rear_slant=18)
+            + spikes + jewels
+            + bumpers(1.8, -1.8, 0.38, color=trim) + lights(1.8, -1.8, 0.66, x=0.6, size=(0.26, 0.14))
+            + grille(1.8, 0.58, 0.7, 0.3, trim) + door_lines(0.875, 0.58, (0.8, -0.2, -1.1))
+            + handles(0.88, 0.7, (0.5, -0.6)) + mirrors(0.84, 0.92, 0.85, trim)
+            + wheels(front=1.25, rear=-1.25, rim=trim, hub=paint))
+
+
+# The level kit builds its moving cars from these styles by name; older names stay valid.
+van = box_truck
+buggy = dune_buggy
+bus = city_bus
+
+
+def contact_shadow():
+    """A soft dark oval on the road under the car, so it sits on the ground from every angle."""
+    node = part("ContactShadow", "sphere", (0, 0.012, 0), (2.0, 0.02, 3.8), "#0000004d", unlit=True)
+    node["components"][0]["cast_shadows"] = False
+    return node
+
+
+# (style, paint, trim) per resource number Skin_1 .. Skin_36. Skin_1..9 are the bought cars
+# (id 0 is the starter), Skin_10..18 the scene cars, Skin_19..27 the progress cars and
+# Skin_28..36 the surprise cars (Skin_32 is the first surprise every player receives).
 CARS = [
-    (sedan, "#e23c2a", "#3a3a3a"), (sports, "#f4c20d", "#202020"), (pickup, "#2f7fd8", "#c9c9c9"),
-    (van, "#f2f2f2", "#e23c2a"), (jeep, "#5a8f3c", "#2b2b2b"), (buggy, "#ff7a1a", "#333333"),
-    (taxi, "#ffd21f", "#222222"), (sports, "#8e44ad", "#f0f0f0"), (police, "#1d2b4f", "#ffffff"),
-    (racer, "#d81b60", "#ffffff"), (bus, "#ffb300", "#263238"), (jeep, "#c0392b", "#ecf0f1"),
-    (van, "#16a085", "#ffffff"), (pickup, "#7f8c8d", "#e67e22"), (sedan, "#2ecc71", "#1b1b1b"),
-    (racer, "#1e88e5", "#ffeb3b"), (buggy, "#6d4c41", "#ffcc80"), (sports, "#00bcd4", "#263238"),
-    (sedan, "#ff8a80", "#ffffff"), (sports, "#212121", "#ff5252"), (pickup, "#a1887f", "#3e2723"),
-    (van, "#9575cd", "#ffffff"), (jeep, "#ffca28", "#37474f"), (buggy, "#43a047", "#fdd835"),
-    (taxi, "#26c6da", "#ffffff"), (police, "#eeeeee", "#1a237e"), (bus, "#e53935", "#ffffff"),
-    (racer, "#fb8c00", "#212121"), (sports, "#cfd8dc", "#d50000"), (sedan, "#4a148c", "#ffd740"),
-    (jeep, "#37474f", "#ff6d00"), (van, "#ffeb3b", "#0d47a1"), (pickup, "#00897b", "#f5f5f5"),
-    (buggy, "#ec407a", "#212121"), (racer, "#76ff03", "#1b5e20"), (bus, "#5c6bc0", "#ffeb3b"),
+    # bought
+    (sedan, "#e23c2a", "#3a3a3a"), (hatchback, "#2f7fd8", "#1b1b1b"), (coupe, "#f4c20d", "#202020"),
+    (pickup, "#2e6b3a", "#c9c9c9"), (minivan, "#eef1f4", "#2f7fd8"), (jeep, "#7a8a3a", "#2b2b2b"),
+    (wagon, "#9aa4ad", "#8a5a32"), (city_car, "#7fd6c0", "#ffffff"), (suv, "#2b2f38", "#c0c0c0"),
+    # scene
+    (sports, "#d81b1b", "#1b1b1b"), (racer, "#1e88e5", "#ffeb3b"), (rally, "#ffffff", "#e53935"),
+    (city_bus, "#2e9e5a", "#f5f5f5"), (monster_truck, "#7b2ff7", "#76ff03"), (dune_buggy, "#ff7a1a", "#333333"),
+    (hot_rod, "#1c1c2e", "#ff6d00"), (roadster, "#b3202a", "#f1e3c6"), (drift_car, "#00bcd4", "#ff2d95"),
+    # progress
+    (taxi, "#ffd21f", "#222222"), (police, "#1d2b4f", "#ffffff"), (ambulance, "#f6f6f6", "#e53935"),
+    (ice_cream_van, "#ffd6e8", "#6ecbff"), (fire_engine, "#d32f2f", "#f5f5f5"), (box_truck, "#f5f5f5", "#ff8f00"),
+    (tow_truck, "#455a64", "#ffb300"), (school_bus, "#ffc107", "#212121"), (muscle_car, "#ff6f00", "#111111"),
+    # surprise
+    (golden_supercar, "#e8b923", "#2a2a2a"), (shark_car, "#6f8fa8", "#ffffff"), (hover_car, "#eceff1", "#00acc1"),
+    (hot_dog, "#e53935", "#ffeb3b"), (rocket_car, "#f5f5f5", "#e53935"), (neon_car, "#17122b", "#00e5ff"),
+    (tank, "#6b7d3a", "#ffd54f"), (duck_car, "#ffe135", "#ff8c1a"), (royal_limo, "#4a148c", "#ffd740"),
 ]
 
 
@@ -161,7 +830,8 @@ def main():
     os.makedirs(OUT, exist_ok=True)
     for number, (style, paint, trim) in enumerate(CARS, start=1):
         name = f"Skin_{number}"
-        model = {"name": name, "comment": f"{style.__name__} in {paint}", "children": style(paint, trim)}
+        model = {"name": name, "comment": f"{style.__name__.replace('_', ' ')} in {paint}",
+                 "children": [contact_shadow()] + style(paint, trim)}
         with open(os.path.join(OUT, name + ".json"), "w") as out:
             json.dump(model, out, indent=1)
             out.write("\n")

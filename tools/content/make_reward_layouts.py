@@ -38,7 +38,8 @@ def image(sprite, color=None, hits=False, **more):
 
 
 def text(value, size, color=None, align=None):
-    c = {"type": "Text", "text": value, "font_size": size, "raycast_target": False}
+    # Every label shrinks to its box: amounts grow, translations run longer.
+    c = {"type": "Text", "text": value, "font_size": size, "fit": "Shrink", "raycast_target": False}
     if color:
         c["color"] = color
     if align:
@@ -72,7 +73,7 @@ def node(name, components=(), children=(), position=None, active=True, scale=Non
 def button(name, position, size, sprite, label, action, label_size=64, icon=None):
     if icon:
         children = [node("Icon", [rect((66, 66)), image(icon, preserve_aspect=True)], position=(-size[0] / 2 + 50, 4)),
-                    node("Label", [rect((-100, 0), "stretch"), text(label, label_size)], position=(45, 4))]
+                    node("Label", [rect((-130, 0), "stretch"), text(label, label_size)], position=(50, 4))]
     else:
         children = [node("Label", [rect((0, 0), "stretch"), text(label, label_size)], position=(0, 4))]
     return node(name, [rect(size), image(sprite, hits=True), {"type": "Button", "on_click": [action]}],
@@ -194,7 +195,8 @@ def scene_entry(i):
     ], [
         node("Done", [rect((1400, 250)), image("card_done")], active=False),
         node("Number", [rect((180, 180)), image("dot", "#ffffff26")],
-             [node("Label", [rect((0, 0), "stretch"), text(str(i + 1), 96)], position=(0, 4))],
+             [node("Label", [rect((128, 110)), text(str(i + 1), 96)], position=(0, 4),
+                   comment="Inside the circle's inscribed square, so two digits shrink to stay round.")],
              position=(-575, 0)),
         node("Picture", [rect((170, 170)), image(f"scene_{i}", preserve_aspect=True)], position=(-385, 0),
              comment="The scene's own look: its badge, also shown on the level strip."),
@@ -230,16 +232,20 @@ def gift_pop_up():
         {"target": "", "property": "euler", "keys": [[0, [0, 0, 0]]]},
         {"target": "", "property": "scale", "keys": [[0, [1, 1, 1]]]},
         {"target": "Lid", "property": "position", "keys": [[0, [0, 225, 0]]]},
-        {"target": "Lid", "property": "euler", "keys": [[0, [0, 0, 0]]]}]}
+        {"target": "Lid", "property": "euler", "keys": [[0, [0, 0, 0]]]},
+        {"target": "Lid", "property": "scale", "keys": [[0, [1, 1, 1]]]}]}
     wobble = [[0, [0, 0, 0]], [0.1, [0, 0, 7]], [0.2, [0, 0, -7]], [0.3, [0, 0, 9]], [0.4, [0, 0, -9]],
               [0.5, [0, 0, 11]], [0.6, [0, 0, -11]], [0.7, [0, 0, 13]], [0.8, [0, 0, -13]], [0.9, [0, 0, 0]]]
     opened = {"name": "Open", "length": 1.6, "tracks": [
         {"target": "", "property": "euler", "ease": "InOutQuad", "keys": wobble},
         {"target": "", "property": "scale", "ease": "OutQuad",
          "keys": [[0, [1, 1, 1]], [0.9, [1, 1, 1]], [1.05, [1.12, 0.88, 1]], [1.2, [0.96, 1.06, 1]], [1.6, [1.18, 1.18, 1]]]},
+        # The lid pops off to the right and tips away, staying below the title.
         {"target": "Lid", "property": "position", "ease": "OutQuad",
-         "keys": [[0, [0, 225, 0]], [1.05, [0, 225, 0]], [1.35, [0, 470, 0]], [1.6, [0, 540, 0]]]},
-        {"target": "Lid", "property": "euler", "ease": "OutQuad", "keys": [[0, [0, 0, 0]], [1.05, [0, 0, 0]], [1.6, [0, 0, -24]]]}]}
+         "keys": [[0, [0, 225, 0]], [1.05, [0, 225, 0]], [1.3, [120, 340, 0]], [1.6, [300, 290, 0]]]},
+        {"target": "Lid", "property": "scale", "ease": "OutQuad",
+         "keys": [[0, [1, 1, 1]], [1.05, [1, 1, 1]], [1.6, [0.8, 0.8, 1]]]},
+        {"target": "Lid", "property": "euler", "ease": "OutQuad", "keys": [[0, [0, 0, 0]], [1.05, [0, 0, 0]], [1.6, [0, 0, -38]]]}]}
 
     return node("JingXiPopUp", [
         rect((0, 0), "stretch"),
@@ -288,8 +294,9 @@ def gift_pop_up():
                                "on_click": [{"component": "JingXiPopUp", "method": "OnNoThanksBtnClick"}]}],
                  [node("Label", [rect((0, 0), "stretch"), text("No, thanks", 58, "#ffffffb3")])], position=(0, -130)),
         ], position=(0, -600)),
-        node("Flash", [rect((0, 0), "stretch"), image("white", "#ffffff"), {"type": "FadesColor", "duration": 1}],
-             active=False),
+        node("Flash", [rect((1900, 1900)), image("glow", "#fff6d5"), {"type": "FadesColor", "duration": 1}],
+             position=(0, 140), active=False,
+             comment="A warm glow from the gift outwards that fades in and out; the screen's edges stay unlit."),
     ], active=False, comment="The surprise gift, offered every few levels after a win; an overlay, not a screen.")
 
 

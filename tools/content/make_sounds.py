@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the game's six sounds under content/sounds/ as 16-bit mono WAV files.
+"""Writes the game's seven sounds under content/sounds/ as 16-bit mono WAV files.
 
-Each file is named after the sound the game plays: a button click, a looping tyre squeal for
-"Drift", a parking chime, a coin ping, a fail sting and a crash thud. Everything is made from
+Each file is named after the sound the game plays: a button click, a looping tyre squeal over
+an engine for "Drift", a parking chime, a coin ping, a fail sting, a crash thud and a win
+fanfare. Everything is made from
 sine, noise and simple envelopes with a fixed random seed, so the files come out the same on
 every run. Run from the repository root: python3 tools/content/make_sounds.py
 """
@@ -59,14 +60,16 @@ def fade_edges(samples, length=0.004):
 
 
 def click():
+    # A firm tap: a woody knock under the bright tick, so it carries on a phone speaker.
     rng = random.Random(1)
     out = []
-    for i in range(seconds(0.045)):
+    for i in range(seconds(0.07)):
         t = i / RATE
-        body = tone(2100, t) * decay(t, 160) + 0.5 * tone(3400, t) * decay(t, 260)
-        snap = rng.uniform(-1, 1) * decay(t, 900) * 0.6
-        out.append(body + snap)
-    return fade_edges(normalise(out, 0.7))
+        knock = tone(760, t, ((1, 1.0), (2, 0.3))) * decay(t, 75)
+        body = tone(2100, t) * decay(t, 140) + 0.5 * tone(3400, t) * decay(t, 240)
+        snap = rng.uniform(-1, 1) * decay(t, 700) * 0.7
+        out.append(0.9 * knock + body + snap)
+    return fade_edges(normalise(out, 0.97))
 
 
 def drift():
@@ -82,6 +85,18 @@ def drift():
         g = i / blend
         noise[i] = noise[i] * g + noise[n + i] * (1 - g)
     base, swing, wobbles, tread = 1150.0, 70.0, 6, 44  # Hz, Hz, per loop, per loop
+    # The engine under the squeal: a 55 Hz rumble (66 whole cycles a loop) with its firing
+    # pulses at twice that, softened so it sits under the tyres instead of over them.
+    engine_filter = Lowpass(900)
+    engine = []
+    for i in range(n):
+        t = i / RATE
+        hum = tone(55, t, ((1, 1.0), (2, 0.7), (3, 0.45), (4, 0.3), (6, 0.15)))
+        pulse = max(0.0, math.sin(2 * math.pi * 110 * t)) ** 3
+        engine.append(0.34 * (hum + 0.8 * pulse))
+    for x in engine:  # one loop to settle the filter, so the loop's start matches its end
+        engine_filter(x)
+    engine = [1.6 * engine_filter(x) for x in engine]
     out = []
     for i in range(n):
         t = i / RATE
@@ -90,8 +105,8 @@ def drift():
         phase = 2 * math.pi * base * t + 2 * math.pi * swing * (1 - math.cos(w * t)) / w
         squeal = math.sin(phase) + 0.35 * math.sin(2 * phase) + 0.15 * math.sin(3 * phase)
         grit = 1 + 0.25 * math.sin(2 * math.pi * tread * t / length)
-        out.append(0.55 * squeal * grit + 1.4 * noise[i])
-    return normalise(out, 0.6)
+        out.append(0.55 * squeal * grit + 1.4 * noise[i] + engine[i])
+    return normalise(out, 0.62)
 
 
 def bell(freq, t):
@@ -160,6 +175,27 @@ def car_contact():
     return fade_edges(normalise(out, 0.9))
 
 
+def level_complete():
+    # A brass-like fanfare: a rising G4 C5 E5 and a held C6 chord, with a little vibrato.
+    notes = ((0.0, 392.0, 0.12), (0.13, 523.3, 0.12), (0.26, 659.3, 0.12),
+             (0.42, 1046.5, 0.75), (0.42, 784.0, 0.75), (0.42, 659.3, 0.75))
+    brass = ((1, 1.0), (2, 0.65), (3, 0.45), (4, 0.3), (5, 0.18), (6, 0.1))
+    out = []
+    for i in range(seconds(1.55)):
+        t = i / RATE
+        s = 0.0
+        for start, freq, hold in notes:
+            local = t - start
+            if local < 0:
+                continue
+            vibrato = 1 + 0.006 * math.sin(2 * math.pi * 5.5 * local) * min(1.0, local / 0.3)
+            env = attack(local, 0.025) * (1.0 if local < hold else decay(local - hold, 7))
+            s += tone(freq * vibrato, local, brass) * env
+        out.append(s)
+    lowpass = Lowpass(3800)
+    return fade_edges(normalise([lowpass(s) for s in out], 0.8))
+
+
 def write(name, samples):
     path = os.path.join(OUT, name + ".wav")
     with wave.open(path, "wb") as f:
@@ -178,6 +214,7 @@ def main():
     write("coin_get", coin_get())
     write("level_fail", level_fail())
     write("car_contact", car_contact())
+    write("level_complete", level_complete())
 
 
 if __name__ == "__main__":

@@ -230,6 +230,7 @@ Picture Check() {
 
 #include "garage_sprites.h"
 #include "level_end_sprites.h"
+#include "play_sprites.h"
 #include "reward_sprites.h"
 // After the reward sprites: the icon borrows their polygon.
 #include "app_icon.h"
@@ -310,6 +311,14 @@ int main(int argc, char** argv) {
     std::printf("%s (%d x %d)\n", path.c_str(), picture.Width(), picture.Height());
   }
   for (const auto& [name, picture] : garage::Sprites()) {
+    const std::string path = folder + "/" + name + ".png";
+    if (!picture.Save(path)) {
+      std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("%s (%d x %d)\n", path.c_str(), picture.Width(), picture.Height());
+  }
+  for (const auto& [name, picture] : play::Sprites()) {
     const std::string path = folder + "/" + name + ".png";
     if (!picture.Save(path)) {
       std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());

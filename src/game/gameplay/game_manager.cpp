@@ -6,6 +6,7 @@
 #include "game/gameplay/generate_path.h"
 #include "game/gameplay/player_manager.h"
 #include "game/gameplay/screen_switch.h"
+#include "game/levels/car_contact.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_script.h"
 #include "game/services/audio_manager.h"
@@ -16,6 +17,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/instance.h"
 #include "platform/core/log.h"
+#include "platform/core/tween.h"
+#include "platform/physics/box_collider.h"
 #include "platform/ui/ui.h"
 
 namespace skidlane {
@@ -298,12 +301,58 @@ void GameManager::FreshGreyPath(float targetX) {
   setAngle(x);
   calShootParam();
   if (!path) return;
-  const int n = getLookCnt();
+  // The hint shows a way to park, never a way through an obstacle: its path stops short of one.
+  const int n = greyDotsBeforeObstacle(getLookCnt());
   for (int i = 0; i < n; ++i) {
     const float d = static_cast<float>(i) * kDotInterval;
     path->FreshDot(i, GetShootPosByTime(d), getShootLookAtByTime(d), "grey");
   }
   path->FreshOthers(n, "grey");
+}
+
+namespace {
+
+// What a drifting car must not touch: what fails the shot on contact.
+bool BlocksShot(const platform::SceneObject& object) {
+  const CarContact* contact = object.GetComponent<CarContact>();
+  return contact && contact->ContactEffect() == CarContactEffect::kFail;
+}
+
+}  // namespace
+
+int GameManager::greyDotsBeforeObstacle(int count) const {
+  if (!path || !levelManager) return count;
+  std::vector<const platform::BoxCollider*> blocks;
+  const auto collect = [&](const platform::SceneObject& root) {
+    for (const platform::BoxCollider* box : root.GetComponentsInChildren<platform::BoxCollider>()) {
+      const platform::SceneObject& owner = box->Object();
+      if (box->IsTrigger() || !box->Enabled() || !BlocksShot(owner)) continue;
+      if (currentPlayer && &owner == &currentPlayer->Object()) continue;
+      blocks.push_back(box);
+    }
+  };
+  collect(levelManager->Object());
+  if (secondPlayer) collect(secondPlayer->Object());
+  if (blocks.empty()) return count;
+  // The car's centre may come no nearer to an obstacle than about half its width.
+  constexpr float kCarHalfWidth = 0.8f;
+  constexpr float kBodyHeight = 0.4f;
+  const platform::Transform& origin = path->Object().GetTransform();
+  for (int i = 1; i < count; ++i) {  // the first dot is the car itself
+    const float d = static_cast<float>(i) * kDotInterval;
+    const platform::Vector3 world =
+        origin.TransformPoint(GetShootPosByTime(d) + platform::Vector3(0, kBodyHeight, 0));
+    for (const platform::BoxCollider* box : blocks) {
+      const platform::Transform& frame = box->Object().GetTransform();
+      const platform::Vector3 scale =
+          glm::max(glm::abs(frame.LossyScale()), platform::Vector3(1e-4f));
+      const platform::Vector3 local = frame.InverseTransformPoint(world) - box->Center();
+      const platform::Vector3 half = box->Size() * 0.5f + platform::Vector3(kCarHalfWidth) / scale;
+      if (std::abs(local.x) < half.x && std::abs(local.y) < half.y && std::abs(local.z) < half.z)
+        return i;
+    }
+  }
+  return count;
 }
 
 void GameManager::closePath() {
@@ -462,6 +511,18 @@ void GameManager::hitInPos(Vector3 pos) {
   if (!hitEff) return;
   hitEff->GetTransform().SetPosition(pos);
   hitEff->SetActive(true);
+  // The flash under the burst swells for a moment and shrinks away, instead of staying on the
+  // road until the effect is put away with the fail screen.
+  if (platform::SceneObject* flash = hitEff->Find("Flash")) {
+    if (hitFlashScale_.x < 0) hitFlashScale_ = flash->GetTransform().LocalScale();
+    platform::TweenEngine& tweens = GetEngine().Tweens();
+    tweens.Kill(flash);
+    flash->GetTransform().SetLocalScale(hitFlashScale_ * 0.6f);
+    const platform::Vector3 peak = hitFlashScale_ * 1.3f;
+    tweens.ScaleTo(*flash, peak, 0.12f).OnComplete([flash, &tweens] {
+      tweens.ScaleTo(*flash, platform::Vector3(0), 0.5f).SetEase(platform::Ease::kInQuad);
+    });
+  }
 }
 
 platform::Sequence GameManager::watiForLose() {

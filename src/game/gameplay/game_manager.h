@@ -106,6 +106,9 @@ class GameManager : public LevelFlow {
   void OnDestroy() override;
 
  private:
+  // How many of the first `count` grey dots come before the car would meet an obstacle.
+  int greyDotsBeforeObstacle(int count) const;
+  platform::Vector3 hitFlashScale_{-1};  // the hit flash's layout scale, read at its first use
   void initLevel();
   void initPlayer();
   void hitInPos(platform::Vector3 pos);

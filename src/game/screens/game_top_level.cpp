@@ -106,6 +106,21 @@ void GameTopLevel::onParkChange(int index, int max) {
   }
   for (std::size_t i = static_cast<std::size_t>(std::max(n, 0)); i < parkProgressLst.size(); ++i)
     parkProgressLst[i]->SetActive(false);
+  centreMarkers(n);
+}
+
+void GameTopLevel::centreMarkers(int shown) {
+  if (layoutPositions_.size() != parkProgressLst.size()) {
+    layoutPositions_.clear();
+    for (const platform::SceneObject* marker : parkProgressLst)
+      layoutPositions_.push_back(marker->GetTransform().LocalPosition());
+  }
+  if (shown <= 0 || layoutPositions_.size() < 2) return;
+  const platform::Vector3 first = layoutPositions_.front(), last = layoutPositions_.back();
+  const platform::Vector3 step = layoutPositions_[1] - first;
+  const platform::Vector3 middle = (first + last) * 0.5f;
+  for (int i = 0; i < shown; ++i)
+    parkProgressLst[i]->GetTransform().SetLocalPosition(middle + step * (i - (shown - 1) * 0.5f));
 }
 
 }  // namespace skidlane

@@ -15,7 +15,8 @@ class Text;
 namespace skidlane {
 
 // The in-game top bar: the level label and one parking marker per slot of the level. Each
-// marker's child 0 is the parked mark and child 1 the next-slot highlight (an image).
+// marker's child 0 is the parked mark and child 1 the next-slot highlight (an image). The
+// markers shown sit centred in their row, as far apart as the first two in the layout.
 class GameTopLevel : public platform::Component {
  public:
   static void Fields(platform::FieldSet<GameTopLevel>& f);
@@ -37,7 +38,9 @@ class GameTopLevel : public platform::Component {
 
  private:
   void init();
+  void centreMarkers(int shown);
   platform::Subscriptions subscriptions_;
+  std::vector<platform::Vector3> layoutPositions_;  // of the markers, as the layout placed them
 };
 
 }  // namespace skidlane

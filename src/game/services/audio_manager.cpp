@@ -44,8 +44,10 @@ void AudioManager::AudioPickUp() {
   if (ApplicationModel::MusicOn()) Play("coin_get");
 }
 
-// The level-complete moment has no sound of its own.
-void AudioManager::AudioLevelComplete() {}
+// A short fanfare as the level-end screens come in, after the parking chime has rung out.
+void AudioManager::AudioLevelComplete() {
+  if (ApplicationModel::MusicOn()) Play("level_complete");
+}
 
 void AudioManager::AudioLevelFail() {
   if (ApplicationModel::MusicOn()) Play("level_fail");

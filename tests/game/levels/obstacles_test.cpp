@@ -9,6 +9,7 @@
 
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/player_manager.h"
+#include "game/levels/cone_script.h"
 #include "game/levels/human_script.h"
 #include "game/levels/interact_drift_car.h"
 #include "game/levels/interact_move_car.h"
@@ -54,6 +55,24 @@ class ObstacleGame : public ::testing::Test {
     return car;
   }
 };
+
+TEST_F(ObstacleGame, AHitConeFailsTheShotAndIsKnockedOverOnce) {
+  SceneObject& cone = game.GetEngine().CreateObject("Cone", &game.Game().levelManager->Object());
+  cone.GetTransform().SetLocalPosition({-3, 0, 20});
+  auto& script = cone.AddComponent<skidlane::ConeScript>();
+  EXPECT_EQ(script.ContactEffect(), skidlane::CarContactEffect::kFail);
+  script.OnCarCrash();
+  game.Run().Seconds(0.5f);
+  const Vector3 fallen = cone.GetTransform().LocalPosition();
+  EXPECT_GT(cone.GetTransform().LocalEuler().x, 60);  // lying on its side
+  EXPECT_NEAR(fallen.z, 21.1f, 0.05f);                // thrown forwards
+  EXPECT_LT(fallen.x, -3);                            // and off to its own side
+  EXPECT_NEAR(fallen.y, 0, 0.05f);                    // back on the road
+  script.OnCarCrash();                                // a second report moves it no further
+  game.Run().Seconds(0.5f);
+  EXPECT_EQ(cone.GetTransform().LocalPosition(), fallen);
+  EXPECT_TRUE(script.KnockedOver());
+}
 
 TEST_F(ObstacleGame, SpeedsAndDurationsLeftAtZeroTakeTheirDefaults) {
   EXPECT_EQ(Get<skidlane::InteractMoveCar>("LaneCar/Car").speed, 25);

@@ -5,11 +5,13 @@
 #include "game/gameplay/generate_path.h"
 #include "game/levels/level_manager.h"
 #include "game/levels/level_script.h"
+#include "game/levels/markers.h"
 #include "game/screens/game_top_level.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/screens/level_fail.h"
 #include "game/screens/preview_container.h"
 #include "game/services/progress/application_model.h"
+#include "platform/physics/box_collider.h"
 #include "platform/ui/ui.h"
 #include "support/game_harness.h"
 
@@ -37,6 +39,38 @@ TEST(HomeScreen, HintSweepsTheGreyPathAndStopsOnHide) {
   EXPECT_LT(game.Game().currentScreenPosX, first);  // it sweeps left first
   game.Touch(game.XForAngle(0), 2);                 // play starts: the home screen hides
   EXPECT_EQ(Visible(grey), 0);
+}
+
+TEST(HomeScreen, TheHintPathStopsShortOfAnObstacle) {
+  GameHarness game("Fixture_One");
+  skidlane::GameManager& manager = game.Game();
+  manager.FreshGreyPath(0);
+  auto& grey = manager.path->dotGreyLst;
+  const int open = Visible(grey);
+  ASSERT_GE(open, 20);
+  // A wall across the road, halfway along the straight shot.
+  const platform::Vector3 halfway = manager.path->Object().GetTransform().TransformPoint(
+      grey[open / 2]->GetTransform().LocalPosition());
+  platform::SceneObject& wall =
+      game.GetEngine().CreateObject("Wall", &manager.levelManager->Object());
+  wall.GetTransform().SetPosition({0, 0.5f, halfway.z});
+  wall.AddComponent<platform::BoxCollider>().SetSize({40, 1, 0.4f});
+  wall.AddComponent<skidlane::IntractObjectScript>();
+  manager.FreshGreyPath(0);
+  const int blocked = Visible(grey);
+  EXPECT_LE(blocked, open / 2);
+  EXPECT_GT(blocked, 1);
+  for (int i = 0; i < blocked; ++i) {
+    const float z = manager.path->Object()
+                        .GetTransform()
+                        .TransformPoint(grey[i]->GetTransform().LocalPosition())
+                        .z;
+    EXPECT_LT(z, halfway.z - 0.2f - 0.8f) << i;  // the car's front stays clear of the wall
+  }
+  // A trigger (a slot, a coin) is no obstacle.
+  wall.GetComponent<platform::BoxCollider>()->SetTrigger(true);
+  manager.FreshGreyPath(0);
+  EXPECT_EQ(Visible(grey), open);
 }
 
 TEST(HomeScreen, BuyMarkFollowsTheCoinsFromTheNextShow) {
@@ -80,6 +114,19 @@ TEST_F(TopBar, LabelAndMarkersFollowTheLevel) {
   ApplicationModel::CurrentLevel() = 2147483647;  // a saved level at the int limit
   bar.Show();
   EXPECT_EQ(bar.levelText->text, "Level 2147483648");
+}
+
+TEST_F(TopBar, TheMarkersShownSitCentredInTheirRow) {
+  const auto x = [&](int i) { return bar.parkProgressLst[i]->GetTransform().LocalPosition().x; };
+  const float step = 110;  // the layout's spacing
+  for (int shown : {1, 2, 3, 6}) {
+    SCOPED_TRACE(shown);
+    bar.onParkChange(0, shown);
+    float sum = 0;
+    for (int i = 0; i < shown; ++i) sum += x(i);
+    EXPECT_NEAR(sum / shown, 0, 0.01f);  // the row's middle
+    for (int i = 1; i < shown; ++i) EXPECT_NEAR(x(i) - x(i - 1), step, 0.01f);
+  }
 }
 
 TEST_F(TopBar, AnUnchangedPairDrawsNothing) {

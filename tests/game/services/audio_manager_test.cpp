@@ -61,7 +61,7 @@ TEST_F(AudioManagerTest, SwitchesDecideWhatIsHeardAndFelt) {
       {"AudioDriftOff", &AudioManager::AudioDriftOff, {"stop Drift"}, false},
       {"AudioParking", &AudioManager::AudioParking, {"play car_goal"}, true},
       {"AudioPickUp", &AudioManager::AudioPickUp, {"play coin_get"}, false},
-      {"AudioLevelComplete", &AudioManager::AudioLevelComplete, {}, false},
+      {"AudioLevelComplete", &AudioManager::AudioLevelComplete, {"play level_complete"}, false},
       {"AudioLevelFail", &AudioManager::AudioLevelFail, {"play level_fail"}, false},
       {"AudioCarContact", &AudioManager::AudioCarContact, {"play car_contact"}, true},
       {"Vibrating", &AudioManager::Vibrating, {}, true},

@@ -117,11 +117,11 @@ TEST(Resources, RefusesUnsafeNamesBeforeTouchingFiles) {
 }
 
 TEST(Resources, ReleasedTemplatesAreReadAgainAndKeptOnesStay) {
-  test_support::TempDir dir;
+  testing_support::TempDir dir;
   const auto node = [](const char* name) { return std::string(R"({"name": ")") + name + "\"}"; };
-  test_support::WriteFile(dir.path() / "Level" / "A.json", node("A"));
-  test_support::WriteFile(dir.path() / "Level" / "B.json", node("B"));
-  test_support::WriteFile(dir.path() / "Skin" / "C.json", node("C"));
+  testing_support::WriteFile(dir.path() / "Level" / "A.json", node("A"));
+  testing_support::WriteFile(dir.path() / "Level" / "B.json", node("B"));
+  testing_support::WriteFile(dir.path() / "Skin" / "C.json", node("C"));
   Resources resources(dir.path());
   for (const char* name : {"Level/A", "Level/B", "Skin/C"})
     ASSERT_TRUE(resources.LoadTemplate(name));
@@ -129,7 +129,7 @@ TEST(Resources, ReleasedTemplatesAreReadAgainAndKeptOnesStay) {
   EXPECT_EQ(resources.ReleaseTemplates("Level/", {"Level/B"}), 1u);
   EXPECT_EQ(resources.CachedTemplateCount(), 2u);  // Level/B and the skin, another folder
   EXPECT_EQ(*resources.LoadTemplate("Level/B"), kept);
-  test_support::WriteFile(dir.path() / "Level" / "A.json", node("A2"));
+  testing_support::WriteFile(dir.path() / "Level" / "A.json", node("A2"));
   EXPECT_EQ((*resources.LoadTemplate("Level/A"))->name, "A2");  // read from the file again
   EXPECT_EQ(resources.ReleaseTemplates("Lev", {}), 0u);         // a folder, not a prefix
 }

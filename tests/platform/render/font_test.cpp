@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/ui/text.h"
+#include "platform/ui/text_fit.h"
+
 using namespace platform;
 
 namespace {
@@ -106,6 +109,46 @@ TEST_F(FontTest, LinesWrapBetweenWordsAndAlignInTheBox) {
   const float w60 = LayOutText(*font, "COOL", 60, box, {0, 0}).bounds.Width();
   EXPECT_NEAR(w60, 2 * w30, 0.01f);
   EXPECT_EQ(LayOutText(*font, "", 60, box, {0.5f, 0.5f}).quads.size(), 0u);
+}
+
+// The praise words at their layout size in their box: a long word and two words both shrink to
+// one line inside it; a short word and a text that may overflow keep their size.
+TEST_F(FontTest, ShrinkingTextTakesTheLargestSizeThatFitsItsBox) {
+  struct Case {
+    const char* text;
+    ui::Text::Fit fit;
+    bool shrinks;
+  };
+  const Case cases[] = {
+      {"COOL!", ui::Text::Fit::kShrink, false},
+      {"FIRST-CLASS!", ui::Text::Fit::kShrink, true},    // one word too wide
+      {"IDEAL PARKING!", ui::Text::Fit::kShrink, true},  // two lines too tall
+      {"FIRST-CLASS!", ui::Text::Fit::kNone, false},
+  };
+  const ui::Rect box{{-430, -100}, {430, 100}};  // 860 x 200, the praise pop-up's
+  const auto measure = [&](const char* text) {
+    return [this, text, box](float em) {
+      return LayOutText(*font, text, em, box, {0.5f, 0.5f}).bounds.Size();
+    };
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ui::Text text;
+    text.text = c.text;
+    text.font_size = 132;
+    text.fit = c.fit;
+    const float size = ui::FittedFontSize(text, box.Size(), measure(c.text));
+    EXPECT_EQ(size < 132, c.shrinks) << size;
+    if (c.fit == ui::Text::Fit::kNone) continue;
+    const TextLayout at = LayOutText(*font, c.text, size, box, {0.5f, 0.5f});
+    EXPECT_LE(at.bounds.Width(), box.Width() + 0.5f);
+    EXPECT_LE(at.bounds.Height(), box.Height() + 0.5f);
+    EXPECT_EQ(at.line_count, 1);
+    if (c.shrinks) {  // the largest size that fits, not just one that does
+      const Vector2 up = measure(c.text)(size + 0.5f);
+      EXPECT_TRUE(up.x > box.Width() + 0.5f || up.y > box.Height() + 0.5f);
+    }
+  }
 }
 
 TEST(FontLoad, NamesThePathOfAMissingOrBrokenFile) {

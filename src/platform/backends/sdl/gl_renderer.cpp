@@ -20,6 +20,7 @@
 #include "platform/render/ui_mesh.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/text_fit.h"
 #include "platform/ui/text_outline.h"
 #include "platform/ui/ui_system.h"
 
@@ -28,6 +29,17 @@ namespace platform {
 using namespace platform::gl;
 
 namespace {
+
+// The size a text is drawn at once fitted to its box (ui/text_fit.h); the outline's width is
+// relative to it.
+float DrawnFontSize(const ui::UiDrawItem& item, Font& font) {
+  const ui::Text& text = *item.text;
+  const Vector2 align = AlignmentAnchor(static_cast<int>(text.alignment));
+  return ui::FittedFontSize(text, item.rect.Size(), [&](float em) {
+    const TextLayout trial = LayOutText(font, text.text, em, item.rect, align);
+    return trial.line_count > 0 ? trial.bounds.Size() : Vector2(0);
+  });
+}
 
 constexpr int kShapeRibbon = 0, kShapeDot = 1, kShapeTexture = 2;
 constexpr int kUiSprite = 0, kUiText = 1;
@@ -86,12 +98,20 @@ float Visibility(float facing) {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Grazing faces need a larger bias against acne.
   float bias = mix(0.0025, 0.0006, clamp(facing, 0.0, 1.0));
-  // Four filtered taps half a texel apart: each already blends 2 x 2 texels.
+  // Nine filtered taps a texel apart, weighted like a tent: each already blends 2 x 2 texels,
+  // so an edge ramps over about three texels instead of showing the map's stairs up close.
   float sum = 0.0;
-  for (int x = 0; x < 2; ++x)
-    for (int y = 0; y < 2; ++y)
-      sum += texture(u_shadow_map, vec3(p.xy + (vec2(x, y) - 0.5) * u_shadow_texel, p.z - bias));
-  return sum * 0.25;
+  float weights = 0.0;
+  for (int x = -1; x <= 1; ++x)
+    for (int y = -1; y <= 1; ++y) {
+      float w = (2.0 - abs(float(x))) * (2.0 - abs(float(y)));
+      sum += w * texture(u_shadow_map, vec3(p.xy + vec2(x, y) * u_shadow_texel, p.z - bias));
+      weights += w;
+    }
+  // Shadows thin out towards the map's border, so its edge never shows as a line.
+  vec2 inside = min(p.xy, 1.0 - p.xy);
+  float reach = smoothstep(0.0, 0.08, min(inside.x, inside.y));
+  return mix(1.0, sum / weights, reach);
 }
 
 void main() {
@@ -704,11 +724,12 @@ void GlRenderer::DrawUi(const RenderWorld& world) {
       wanted.texture = font->texture;
       wanted.uv_scale = {1.0f / Font::kAtlasWidth, 1.0f / font->font->AtlasHeight()};
       const ui::TextOutline* outline = item.object->GetComponent<ui::TextOutline>();
-      if (outline && outline->Enabled() && outline->width > 0 && item.text->font_size > 0) {
+      const float drawn_size = DrawnFontSize(item, *font->font);
+      if (outline && outline->Enabled() && outline->width > 0 && drawn_size > 0) {
         // Glyphs are baked at kBasePixels to the em; the field falls by kOnEdge / kPadding
         // levels per baked pixel away from the outline and reaches kPadding pixels out.
-        const float baked = std::min(outline->width * Font::kBasePixels / item.text->font_size,
-                                     Font::kPadding * 0.9f);
+        const float baked =
+            std::min(outline->width * Font::kBasePixels / drawn_size, Font::kPadding * 0.9f);
         wanted.outline_edge = 0.5f - baked * (0.5f / Font::kPadding);
         wanted.outline_color = outline->color.ToVector();
       }

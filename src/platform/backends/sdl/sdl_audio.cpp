@@ -66,7 +66,10 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(const DesktopAudioDesc& desc,
     const std::string name = file.stem().string();
     const bool loops =
         std::find(desc.looping.begin(), desc.looping.end(), name) != desc.looping.end();
-    audio->sounds_.emplace(name, Sound{chunk, loops});
+    const auto fade = desc.fades.find(name);
+    audio->sounds_.emplace(
+        name,
+        Sound{chunk, loops, fade != desc.fades.end() ? fade->second : DesktopAudioDesc::Fade{}});
   }
   return audio;
 }
@@ -93,19 +96,28 @@ void SdlMixerAudio::Play(std::string_view name) {
     return;
   }
   const Sound& sound = found->second;
-  if (Mix_PlayChannel(-1, sound.chunk, sound.loops ? -1 : 0) >= 0) return;
+  const auto start = [&sound] {
+    const int loops = sound.loops ? -1 : 0;
+    if (sound.fade.in_ms > 0) return Mix_FadeInChannel(-1, sound.chunk, loops, sound.fade.in_ms);
+    return Mix_PlayChannel(-1, sound.chunk, loops);
+  };
+  if (start() >= 0) return;
   // Every channel is busy: add some rather than drop the sound.
   if (channels_ >= kMaxChannels) return;
   channels_ = Mix_AllocateChannels(std::min(channels_ * 2, kMaxChannels));
-  Mix_PlayChannel(-1, sound.chunk, sound.loops ? -1 : 0);
+  start();
 }
 
 void SdlMixerAudio::StopAll(std::string_view name) {
   auto found = sounds_.find(name);
   if (found == sounds_.end()) return;
   for (int channel = 0; channel < channels_; ++channel)
-    if (Mix_Playing(channel) && Mix_GetChunk(channel) == found->second.chunk)
-      Mix_HaltChannel(channel);
+    if (Mix_Playing(channel) && Mix_GetChunk(channel) == found->second.chunk &&
+        Mix_FadingChannel(channel) != MIX_FADING_OUT) {
+      // A sound still silent at the start of its fade-in cannot fade out: it just stops.
+      const int out_ms = found->second.fade.out_ms;
+      if (out_ms <= 0 || Mix_FadeOutChannel(channel, out_ms) == 0) Mix_HaltChannel(channel);
+    }
 }
 
 int SdlMixerAudio::PlayingCount(std::string_view name) const {
@@ -113,7 +125,9 @@ int SdlMixerAudio::PlayingCount(std::string_view name) const {
   if (found == sounds_.end()) return 0;
   int count = 0;
   for (int channel = 0; channel < channels_; ++channel)
-    if (Mix_Playing(channel) && Mix_GetChunk(channel) == found->second.chunk) ++count;
+    if (Mix_Playing(channel) && Mix_GetChunk(channel) == found->second.chunk &&
+        Mix_FadingChannel(channel) != MIX_FADING_OUT)
+      ++count;
   return count;
 }
 

@@ -1,11 +1,14 @@
 // Sound on the desktop through SDL_mixer. Every WAV in the sounds folder is a sound named after
 // its file ("content/sounds/coin_get.wav" plays as "coin_get"); names listed as looping repeat
-// until StopAll. The program opens it before the game starts and hands it to the game's
-// services; it owns its SDL audio subsystem and closes it when destroyed.
+// until StopAll. A sound with a fade rises from silence when it starts and sinks back when it is
+// stopped, so a loop never cuts in or out with a click. The program opens it before the game starts
+// and hands it to the game's services; it owns its SDL audio subsystem and closes it when
+// destroyed.
 //
 //   DesktopAudioDesc desc;
 //   desc.folder = content / "sounds";
 //   desc.looping = {"Drift"};
+//   desc.fades = {{"Drift", {250, 120}}};  // 250 ms in, 120 ms out
 //   std::unique_ptr<AudioDevice> audio = OpenDesktopAudio(desc);  // never null
 //   audio->Play("Drift");  ...  audio->StopAll("Drift");
 //
@@ -32,8 +35,13 @@ namespace platform {
 struct DesktopAudioDesc {
   std::filesystem::path folder;      // the WAV files
   std::vector<std::string> looping;  // names that repeat until stopped
-  int channels = 16;                 // sounds at once; more are added when all are busy
-  int frequency = 44100;             // output sample rate, Hz
+  struct Fade {
+    int in_ms = 0;   // from silence to full level at each start
+    int out_ms = 0;  // from the level to silence at StopAll; 0 stops at once
+  };
+  std::map<std::string, Fade, std::less<>> fades;
+  int channels = 16;      // sounds at once; more are added when all are busy
+  int frequency = 44100;  // output sample rate, Hz
 };
 
 class SdlMixerAudio final : public AudioDevice {
@@ -45,7 +53,7 @@ class SdlMixerAudio final : public AudioDevice {
   void Play(std::string_view name) override;
   void StopAll(std::string_view name) override;
 
-  // Instances of the sound playing now.
+  // Instances of the sound playing now; an instance fading out after StopAll no longer counts.
   int PlayingCount(std::string_view name) const;
   bool Knows(std::string_view name) const { return sounds_.find(name) != sounds_.end(); }
   // One line per file that could not be read or was asked for and is missing, with its path.
@@ -57,6 +65,7 @@ class SdlMixerAudio final : public AudioDevice {
   struct Sound {
     Mix_Chunk* chunk = nullptr;
     bool loops = false;
+    DesktopAudioDesc::Fade fade;
   };
   SdlMixerAudio() = default;
 
