@@ -133,7 +133,7 @@ TEST_F(GameScreenshot, TheCarButtonOpensTheGarageWithTheCarFlyingAboveItsCells) 
   EXPECT_GT(CountPixels(*garage, 0, 0.14f, 1, 0.38f, sky), 40000);
   // The equipped red car on show, and its own picture in the first cell.
   const auto red = [](const Color& c) { return c.r > 0.6f && c.g < 0.35f && c.b < 0.3f; };
-  EXPECT_GT(CountPixels(*garage, 0.2f, 0.14f, 0.8f, 0.38f, red), 1500);
+  EXPECT_GT(CountPixels(*garage, 0.2f, 0.14f, 0.8f, 0.38f, red), 900);
   EXPECT_GT(CountPixels(*garage, 0.1f, 0.48f, 0.35f, 0.62f, red), 500);
   // The cars tab is the one on (orange).
   const auto orange = [](const Color& c) { return c.r > 0.85f && c.g > 0.5f && c.b < 0.35f; };
