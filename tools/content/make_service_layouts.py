@@ -33,13 +33,17 @@ def action(method, component, target=None):
     return a
 
 
-def text_button(name, position, size, sprite, key, on_click, label_size=60, icon=None, active=True):
+def text_button(name, position, size, sprite, key, on_click, label_size=60, icon=None, active=True,
+                cancel=False):
     if icon:
         children = [node("Icon", [rect((80, 80)), image(icon, preserve_aspect=True)], position=(-size[0] / 2 + 62, 4)),
                     node("Label", [rect((-130, -10), "stretch")] + label(key, label_size), position=(50, 4))]
     else:
         children = [node("Label", [rect((-40, -10), "stretch")] + label(key, label_size), position=(0, 4))]
-    return node(name, [rect(size), image(sprite, hits=True), {"type": "Button", "on_click": [on_click]}],
+    button = {"type": "Button", "on_click": [on_click]}
+    if cancel:
+        button["cancel"] = True  # escape presses it
+    return node(name, [rect(size), image(sprite, hits=True), button],
                 children, position=position, active=active)
 
 
@@ -75,12 +79,12 @@ def setting_pop_up():
         node("Panel", [rect((860, 840)), image("panel", hits=True)], [
             node("Title", [rect((520, 120))] + label("SETTINGS", 80, INK), position=(-20, 310)),
             node("Close", [rect((120, 120)), image("button_blue", hits=True),
-                           {"type": "Button", "on_click": [action("OnCloseButtonClick", c)]}],
+                           {"type": "Button", "cancel": True, "on_click": [action("OnCloseButtonClick", c)]}],
                  [node("Icon", [rect((64, 64)), image("icon_close")])], position=(350, 340)),
             switch("Sound", 130, "icon_sound_on", "SOUND", "OnSoundButtonClick"),
             switch("Vibrate", -40, "icon_vibrate_on", "VIBRATION", "OnVibrateButtonClick"),
             text_button("ContinueBtn", (-190, -250), (360, 140), "button_green", "CONTINUE",
-                        action("OnContinueButtonClick", c), label_size=48, icon="icon_play"),
+                        action("OnContinueButtonClick", c), label_size=48, icon="icon_play", cancel=True),
             text_button("HomeBtn", (190, -250), (360, 140), "button_orange", "HOME",
                         action("OnHomeButtonClick", c), label_size=48, icon="icon_home"),
         ]),

@@ -8,6 +8,7 @@
 #include "game/gameplay/generate_path.h"
 #include "game/gameplay/player_manager.h"
 #include "game/screens/game_ui_manager.h"
+#include "game/screens/setting_pop_up_controller.h"
 #include "game/services/progress/application_model.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/touch_script.h"
@@ -129,6 +130,40 @@ TEST(KeyboardPlay, StepsStopAtTheEndsTheStickSetsTheAimAndEscapePutsItAway) {
   const auto shot = game.Shoot(0);  // the finger aims from where it is, not the keys
   EXPECT_FALSE(manager.isKeyAim);
   EXPECT_EQ(shot.outcome, testing_support::ShotOutcome::kParked);
+}
+
+// Escape in a level, with no aim shown, opens the pause (the in-game settings pop-up); escape
+// again continues, and aiming comes back a tenth of a second later.
+TEST(KeyboardPlay, EscapePausesTheLevelAndEscapeAgainContinues) {
+  GameHarness game("Fixture_One");
+  game.Run().Seconds(1);
+  const auto press = [&](platform::Key key) {
+    game.GetEngine().GetInput().FeedKey(key, true);
+    game.GetEngine().GetInput().FeedKey(key, false);
+    game.Run().Frames(1);
+  };
+  press(platform::Key::kConfirm);  // starts the level and shows the aim
+  game.Run().Seconds(0.5f);
+  ASSERT_EQ(Screen(), UIType::_INGAME);
+  press(platform::Key::kBack);  // the first escape puts the aim away
+  EXPECT_FALSE(game.Game().isKeyAim);
+  skidlane::SettingPopUpController* popUp = skidlane::GameUIManager::Instance()->setting;
+  ASSERT_NE(popUp, nullptr);
+  ASSERT_FALSE(popUp->Object().ActiveInHierarchy());
+
+  press(platform::Key::kBack);
+  EXPECT_TRUE(popUp->Object().ActiveInHierarchy());
+  EXPECT_TRUE(popUp->ContinueBtn->ActiveInHierarchy());
+  EXPECT_TRUE(game.Game().IsBlockTouch);
+
+  game.Run().Seconds(0.5f);
+  press(platform::Key::kBack);
+  game.Run().Seconds(0.05f);
+  EXPECT_TRUE(game.Game().IsBlockTouch);
+  game.Run().Seconds(0.1f);
+  EXPECT_FALSE(game.Game().IsBlockTouch);
+  game.Run().Seconds(0.5f);
+  EXPECT_FALSE(popUp->Object().ActiveInHierarchy());
 }
 
 }  // namespace
