@@ -1,32 +1,32 @@
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <string>
-
+#include "bench_dir.h"
 #include "platform/store/store.h"
 
 namespace {
 
-// One SetInt, including its committed and synced write to a real file.
-void BM_SettingsStoreSetIntCommitted(benchmark::State& state) {
-  std::string dir = (std::filesystem::temp_directory_path() / "skidlane-bench-XXXXXX").string();
-  if (mkdtemp(dir.data()) == nullptr) {
+// Runs `step` once per iteration on a settings store in a fresh folder of its own.
+template <typename Step>
+void OnFreshStore(benchmark::State& state, Step step) {
+  bench::TempDir folder;
+  if (folder.path().empty()) {
     state.SkipWithError("mkdtemp failed");
     return;
   }
-  {
-    platform::StoreOpening opened = platform::OpenSettingsStore({dir, ""});
-    if (!opened.store->persistent()) {
-      state.SkipWithError(opened.notice.c_str());
-    } else {
-      int coins = 0;
-      for (auto _ : state) {
-        if (!opened.store->SetInt("CurrentCoin", ++coins)) state.SkipWithError("SetInt failed");
-      }
-    }
+  platform::StoreOpening opened = platform::OpenSettingsStore({folder.path(), ""});
+  if (!opened.store->persistent()) {
+    state.SkipWithError(opened.notice.c_str());
+    return;
   }
-  std::filesystem::remove_all(dir);
+  for (auto _ : state) step(*opened.store);
+}
+
+// One SetInt, including its committed and synced write to a real file.
+void BM_SettingsStoreSetIntCommitted(benchmark::State& state) {
+  int coins = 0;
+  OnFreshStore(state, [&](platform::SettingsStore& store) {
+    if (!store.SetInt("CurrentCoin", ++coins)) state.SkipWithError("SetInt failed");
+  });
 }
 BENCHMARK(BM_SettingsStoreSetIntCommitted)
     ->Unit(benchmark::kMicrosecond)
@@ -36,24 +36,11 @@ BENCHMARK(BM_SettingsStoreSetIntCommitted)
 // One SetInt followed by a safe point: the log folded into the file and the last good copy
 // written (synced, renamed into place), as at a screen change.
 void BM_SettingsStoreSafePoint(benchmark::State& state) {
-  std::string dir = (std::filesystem::temp_directory_path() / "skidlane-bench-XXXXXX").string();
-  if (mkdtemp(dir.data()) == nullptr) {
-    state.SkipWithError("mkdtemp failed");
-    return;
-  }
-  {
-    platform::StoreOpening opened = platform::OpenSettingsStore({dir, ""});
-    if (!opened.store->persistent()) {
-      state.SkipWithError(opened.notice.c_str());
-    } else {
-      int level = 0;
-      for (auto _ : state) {
-        if (!opened.store->SetInt("CurrentLevel", ++level)) state.SkipWithError("SetInt failed");
-        opened.store->SafePoint();
-      }
-    }
-  }
-  std::filesystem::remove_all(dir);
+  int level = 0;
+  OnFreshStore(state, [&](platform::SettingsStore& store) {
+    if (!store.SetInt("CurrentLevel", ++level)) state.SkipWithError("SetInt failed");
+    store.SafePoint();
+  });
 }
 BENCHMARK(BM_SettingsStoreSafePoint)
     ->Unit(benchmark::kMicrosecond)

@@ -139,22 +139,31 @@ def coin_get():
     return fade_edges(normalise(out, 0.7))
 
 
-def level_fail():
-    notes = ((0.0, 392.0, 0.22), (0.2, 329.6, 0.22), (0.4, 261.6, 0.7))  # G4 E4 C4, falling
+def sequence(notes, length, voice):
+    """Sums `voice(freq, local, hold)` of every (start, freq, hold) note that has begun."""
     out = []
-    for i in range(seconds(1.25)):
+    for i in range(seconds(length)):
         t = i / RATE
         s = 0.0
         for start, freq, hold in notes:
             local = t - start
             if local < 0:
                 continue
-            bend = 1 - 0.04 * max(0.0, local - hold * 0.5) if hold > 0.5 else 1.0  # sag on the last
-            env = attack(local, 0.01) * (1.0 if local < hold else decay(local - hold, 9))
-            s += tone(freq * bend, local, ((1, 1.0), (2, 0.5), (3, 0.33), (4, 0.2))) * env
+            s += voice(freq, local, hold)
         out.append(s)
+    return out
+
+
+def level_fail():
+    notes = ((0.0, 392.0, 0.22), (0.2, 329.6, 0.22), (0.4, 261.6, 0.7))  # G4 E4 C4, falling
+
+    def voice(freq, local, hold):
+        bend = 1 - 0.04 * max(0.0, local - hold * 0.5) if hold > 0.5 else 1.0  # sag on the last
+        env = attack(local, 0.01) * (1.0 if local < hold else decay(local - hold, 9))
+        return tone(freq * bend, local, ((1, 1.0), (2, 0.5), (3, 0.33), (4, 0.2))) * env
+
     lowpass = Lowpass(2400)
-    return fade_edges(normalise([lowpass(s) for s in out], 0.75))
+    return fade_edges(normalise([lowpass(s) for s in sequence(notes, 1.25, voice)], 0.75))
 
 
 def car_contact():
@@ -180,20 +189,14 @@ def level_complete():
     notes = ((0.0, 392.0, 0.12), (0.13, 523.3, 0.12), (0.26, 659.3, 0.12),
              (0.42, 1046.5, 0.75), (0.42, 784.0, 0.75), (0.42, 659.3, 0.75))
     brass = ((1, 1.0), (2, 0.65), (3, 0.45), (4, 0.3), (5, 0.18), (6, 0.1))
-    out = []
-    for i in range(seconds(1.55)):
-        t = i / RATE
-        s = 0.0
-        for start, freq, hold in notes:
-            local = t - start
-            if local < 0:
-                continue
-            vibrato = 1 + 0.006 * math.sin(2 * math.pi * 5.5 * local) * min(1.0, local / 0.3)
-            env = attack(local, 0.025) * (1.0 if local < hold else decay(local - hold, 7))
-            s += tone(freq * vibrato, local, brass) * env
-        out.append(s)
+
+    def voice(freq, local, hold):
+        vibrato = 1 + 0.006 * math.sin(2 * math.pi * 5.5 * local) * min(1.0, local / 0.3)
+        env = attack(local, 0.025) * (1.0 if local < hold else decay(local - hold, 7))
+        return tone(freq * vibrato, local, brass) * env
+
     lowpass = Lowpass(3800)
-    return fade_edges(normalise([lowpass(s) for s in out], 0.8))
+    return fade_edges(normalise([lowpass(s) for s in sequence(notes, 1.55, voice)], 0.8))
 
 
 def write(name, samples):
