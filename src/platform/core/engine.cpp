@@ -274,21 +274,29 @@ void Engine::Frame(float seconds) {
   input_.BeginFrame();
   RunPendingFirstFrames();
 
+  // Calls one hook on its receivers; a receiver whose hook turns out to be the base's leaves
+  // the list. Receivers added during the walk wait for the next one.
+  const auto run_hooks = [this](std::vector<Component*>& hooks, void (Component::*hook)(),
+                                bool Component::*unused, int Component::*slot) {
+    const std::size_t count = hooks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = hooks[i];
+      if (!c || !c->activated_ || !c->started_) continue;
+      (c->*hook)();
+      if (c->*unused && c->*slot >= 0) {
+        hooks[c->*slot] = nullptr;
+        c->*slot = -1;
+        ++hook_holes_;
+      }
+    }
+  };
+
   fixed_accumulator_ += time_.delta_time_;
   while (fixed_accumulator_ + kStepEpsilon >= Time::kFixedStep) {
     fixed_accumulator_ -= Time::kFixedStep;
     sequences_.ResumeStepDue();
-    const std::size_t count = step_hooks_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Component* c = step_hooks_[i];
-      if (!c || !c->activated_ || !c->started_) continue;
-      c->OnPhysicsStep();
-      if (c->step_hook_unused_ && c->step_slot_ >= 0) {
-        step_hooks_[c->step_slot_] = nullptr;
-        c->step_slot_ = -1;
-        ++hook_holes_;
-      }
-    }
+    run_hooks(step_hooks_, &Component::OnPhysicsStep, &Component::step_hook_unused_,
+              &Component::step_slot_);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(Time::kFixedStep);
     sequences_.EndPhysicsStep();
     RunPendingFirstFrames();
@@ -296,17 +304,8 @@ void Engine::Frame(float seconds) {
   if (fixed_accumulator_ < 0) fixed_accumulator_ = 0;
 
   RunPendingFirstFrames();
-  const std::size_t count = frame_hooks_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = frame_hooks_[i];
-    if (!c || !c->activated_ || !c->started_) continue;
-    c->OnFrame();
-    if (c->frame_hook_unused_ && c->frame_slot_ >= 0) {
-      frame_hooks_[c->frame_slot_] = nullptr;
-      c->frame_slot_ = -1;
-      ++hook_holes_;
-    }
-  }
+  run_hooks(frame_hooks_, &Component::OnFrame, &Component::frame_hook_unused_,
+            &Component::frame_slot_);
 
   sequences_.ResumeDue();
   tweens_->Advance(time_.delta_time_, time_.unscaled_delta_);
