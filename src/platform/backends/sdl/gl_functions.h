@@ -40,6 +40,7 @@
   X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                         \
   X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                                         \
   X(PFNGLDRAWELEMENTSPROC, glDrawElements)                                     \
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)                   \
   X(PFNGLENABLEPROC, glEnable)                                                 \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)               \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)               \
@@ -80,6 +81,9 @@
   X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                             \
   X(PFNGLUSEPROGRAMPROC, glUseProgram)                                         \
   X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                       \
+  X(PFNGLVERTEXATTRIB4FVPROC, glVertexAttrib4fv)                               \
+  X(PFNGLVERTEXATTRIB3FVPROC, glVertexAttrib3fv)                               \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)                       \
   X(PFNGLVIEWPORTPROC, glViewport)
 
 namespace platform::gl {

@@ -12,10 +12,12 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
+#include "platform/render/frustum.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/render/sky.h"
+#include "platform/render/static_batch.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/render/ui_mesh.h"
 #include "platform/ui/image.h"
@@ -52,6 +54,10 @@ const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+// One instance's matrices: per instance in a batch, constant for a mesh drawn alone.
+layout(location = 3) in mat4 a_model;
+layout(location = 7) in mat3 a_normal_matrix;
+// The batch's frame; identity for a mesh drawn alone.
 uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
@@ -62,9 +68,9 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_light;
 void main() {
-  vec4 world = u_model * vec4(a_position, 1.0);
+  vec4 world = u_model * (a_model * vec4(a_position, 1.0));
   v_world = world.xyz;
-  v_normal = u_normal_matrix * a_normal;
+  v_normal = u_normal_matrix * (a_normal_matrix * a_normal);
   v_uv = a_uv * u_tiling;
   v_light = u_light_view_proj * world;
   gl_Position = u_view_proj * world;
@@ -136,8 +142,9 @@ void main() {
 
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
+layout(location = 3) in mat4 a_model;
 uniform mat4 u_light_model;
-void main() { gl_Position = u_light_model * vec4(a_position, 1.0); }
+void main() { gl_Position = u_light_model * (a_model * vec4(a_position, 1.0)); }
 )";
 
 const char* kShadowFragment = R"(#version 330 core
@@ -333,6 +340,28 @@ Vector3 Rgb(const Color& c) {
   return {c.r, c.g, c.b};
 }
 
+// The matrices of a mesh drawn alone: the instance attributes' constant values while their
+// arrays are off (a batch's vertex array turns them on).
+void SetInstanceConstant(const Matrix4& model, const glm::mat3& normals) {
+  for (int c = 0; c < 4; ++c) glVertexAttrib4fv(3 + c, glm::value_ptr(model[c]));
+  for (int c = 0; c < 3; ++c) glVertexAttrib3fv(7 + c, glm::value_ptr(normals[c]));
+}
+
+bool GroupMaySee(const StaticBatch::Group& group, const Matrix4& frame_of_batch,
+                 const Frustum& seen) {
+  const Vector3 centre(frame_of_batch * Vector4((group.bounds_min + group.bounds_max) * 0.5f, 1));
+  const float longest =
+      std::max({glm::length(Vector3(frame_of_batch[0])), glm::length(Vector3(frame_of_batch[1])),
+                glm::length(Vector3(frame_of_batch[2]))});
+  return seen.MaySee(centre, glm::length(group.bounds_max - group.bounds_min) * 0.5f * longest);
+}
+
+// One instance in a batch's buffer: its matrix and its normals' matrix.
+struct InstanceData {
+  float model[16];
+  float normals[9];
+};
+
 // The next mipmap level of RGBA rows: each texel averages the 2 x 2 it covers (one row or
 // column of them along a side of length 1).
 std::vector<std::uint8_t> HalveRgba(const std::vector<std::uint8_t>& rows, glm::ivec2 size) {
@@ -418,6 +447,7 @@ struct GlRenderer::CameraFrame {
   const Camera* camera = nullptr;
   Matrix4 view{1}, projection{1}, view_proj{1};
   Vector3 position{0}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+  Frustum seen;
   Matrix4 light_view_proj{1};
   bool shadows = false;
   Vector3 fog_color{1};
@@ -429,11 +459,13 @@ GlRenderer::GlRenderer(const Resources& resources) : resources_(resources) {}
 GlRenderer::~GlRenderer() {
   if (!ready_) return;
   DeleteTargets();
-  for (GpuMesh& mesh : meshes_) {
-    glDeleteVertexArrays(1, &mesh.vao);
-    glDeleteBuffers(1, &mesh.vbo);
-    glDeleteBuffers(1, &mesh.ibo);
-  }
+  for (auto& [batch, gpu] : batches_) DeleteBatch(gpu);
+  for (std::vector<GpuMesh>* set : {&meshes_, &coarse_meshes_})
+    for (GpuMesh& mesh : *set) {
+      glDeleteVertexArrays(1, &mesh.vao);
+      glDeleteBuffers(1, &mesh.vbo);
+      glDeleteBuffers(1, &mesh.ibo);
+    }
   glDeleteVertexArrays(1, &empty_vao_);
   glDeleteVertexArrays(1, &effect_vao_);
   glDeleteBuffers(1, &effect_vbo_);
@@ -470,32 +502,33 @@ Status GlRenderer::Init() {
     *s.slot = std::move(*built);
   }
 
-  for (MeshShape shape : {MeshShape::kBox, MeshShape::kCylinder, MeshShape::kSphere,
-                          MeshShape::kPlane, MeshShape::kWedge}) {
-    const MeshData& data = BuiltInMesh(shape);
-    GpuMesh mesh;
-    glGenVertexArrays(1, &mesh.vao);
-    glBindVertexArray(mesh.vao);
-    glGenBuffers(1, &mesh.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-    glBufferData(GL_ARRAY_BUFFER, data.vertices.size() * sizeof(MeshVertex), data.vertices.data(),
-                 GL_STATIC_DRAW);
-    glGenBuffers(1, &mesh.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(std::uint32_t),
-                 data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    mesh.index_count = static_cast<int>(data.indices.size());
-    meshes_.push_back(mesh);
-  }
+  for (const MeshDetail detail : {MeshDetail::kFull, MeshDetail::kCoarse})
+    for (MeshShape shape : {MeshShape::kBox, MeshShape::kCylinder, MeshShape::kSphere,
+                            MeshShape::kPlane, MeshShape::kWedge}) {
+      const MeshData& data = BuiltInMesh(shape, detail);
+      GpuMesh mesh;
+      glGenVertexArrays(1, &mesh.vao);
+      glBindVertexArray(mesh.vao);
+      glGenBuffers(1, &mesh.vbo);
+      glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+      glBufferData(GL_ARRAY_BUFFER, data.vertices.size() * sizeof(MeshVertex), data.vertices.data(),
+                   GL_STATIC_DRAW);
+      glGenBuffers(1, &mesh.ibo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(std::uint32_t),
+                   data.indices.data(), GL_STATIC_DRAW);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+      mesh.index_count = static_cast<int>(data.indices.size());
+      (detail == MeshDetail::kFull ? meshes_ : coarse_meshes_).push_back(mesh);
+    }
 
   glGenVertexArrays(1, &empty_vao_);
   glGenVertexArrays(1, &effect_vao_);
@@ -905,6 +938,7 @@ void GlRenderer::Render(const RenderWorld& world, glm::ivec2 size) {
   stats_ = {};
   if (!ready_ || size.x <= 0 || size.y <= 0) return;
   EnsureTargets(size);
+  UploadBatches(world);
   const std::vector<Camera*> cameras = world.CamerasInDrawOrder();
   if (cameras.empty()) {
     glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
@@ -982,6 +1016,7 @@ void GlRenderer::DrawCamera(const RenderWorld& world, const Camera& camera, glm:
   frame.view = camera.ViewMatrix();
   frame.projection = camera.ProjectionMatrix(static_cast<float>(size.x) / size.y);
   frame.view_proj = frame.projection * frame.view;
+  frame.seen = Frustum::Of(frame.view_proj);
   const Transform& t = camera.GetTransform();
   const Quaternion rotation = t.Rotation();
   frame.position = t.Position();
@@ -1058,14 +1093,39 @@ Matrix4 GlRenderer::ShadowPass(const RenderWorld& world, const DirectionalLight&
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(shadow_program_->id);
+  const Frustum box = Frustum::Of(light_view_proj);
+  SetInstanceConstant(Matrix4(1), glm::mat3(1));
   for (const MeshRenderer* mesh : world.Meshes()) {
-    if (!mesh->visible || !mesh->cast_shadows || mesh->material.Transparent()) continue;
-    const GpuMesh& gpu = meshes_[static_cast<std::size_t>(mesh->mesh) % meshes_.size()];
-    shadow_program_->Set("u_light_model", light_view_proj * mesh->GetTransform().LocalToWorld());
+    if (!mesh->visible || !mesh->cast_shadows || mesh->material.Transparent() || mesh->InBatch())
+      continue;
+    const Matrix4 model = mesh->GetTransform().LocalToWorld();
+    Vector3 middle;
+    float radius = 0;
+    MeshBounds(model, middle, radius);
+    if (!box.MaySee(middle, radius)) continue;
+    const GpuMesh& gpu = MeshFor(mesh->mesh);
+    shadow_program_->Set("u_light_model", light_view_proj * model);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
     ++stats_.draw_calls;
     stats_.triangles += gpu.index_count / 3;
+  }
+  for (StaticBatch* batch : world.Batches()) {
+    const auto cached = batches_.find(batch);
+    if (cached == batches_.end()) continue;
+    const Matrix4 frame_of_batch = batch->GetTransform().LocalToWorld();
+    shadow_program_->Set("u_light_model", light_view_proj * frame_of_batch);
+    const std::vector<StaticBatch::Group>& groups = batch->Groups();
+    for (std::size_t i = 0; i < groups.size() && i < cached->second.groups.size(); ++i) {
+      const StaticBatch::Group& group = groups[i];
+      if (!group.cast_shadows || !GroupMaySee(group, frame_of_batch, box)) continue;
+      const GpuGroup& gpu = cached->second.groups[i];
+      glBindVertexArray(gpu.vao);
+      const int indices = MeshFor(group.shape).index_count;
+      glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, gpu.count);
+      ++stats_.draw_calls;
+      stats_.triangles += static_cast<std::int64_t>(indices / 3) * gpu.count;
+    }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
@@ -1151,10 +1211,16 @@ void GlRenderer::DrawSky(const RenderWorld& world, const CameraFrame& frame) {
 }
 
 void GlRenderer::DrawMeshes(const RenderWorld& world, const CameraFrame& frame, bool transparent) {
-  std::vector<const MeshRenderer*> list;
-  for (const MeshRenderer* mesh : world.Meshes())
-    if (mesh->visible && mesh->material.Transparent() == transparent) list.push_back(mesh);
-  if (list.empty()) return;
+  std::vector<const MeshRenderer*>& list = mesh_scratch_;
+  list.clear();
+  for (const MeshRenderer* mesh : world.Meshes()) {
+    if (!mesh->visible || mesh->InBatch() || mesh->material.Transparent() != transparent) continue;
+    Vector3 centre;
+    float radius = 0;
+    MeshBounds(mesh->GetTransform().LocalToWorld(), centre, radius);
+    if (frame.seen.MaySee(centre, radius)) list.push_back(mesh);
+  }
+  if (list.empty() && (transparent || world.Batches().empty())) return;
   if (transparent) {
     // Far to near, so nearer see-through surfaces cover farther ones.
     std::vector<float> depth(list.size());
@@ -1195,37 +1261,180 @@ void GlRenderer::DrawMeshes(const RenderWorld& world, const CameraFrame& frame, 
   glBindTexture(GL_TEXTURE_2D, frame.shadows ? shadow_map_ : 0);
   glActiveTexture(GL_TEXTURE0);
 
-  glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  p.Set("u_model", Matrix4(1));
+  p.Set("u_normal_matrix", glm::mat3(1));
+  DrawState state;
   for (const MeshRenderer* mesh : list) {
-    const Material& m = mesh->material;
     const Matrix4 model = mesh->GetTransform().LocalToWorld();
     const glm::mat3 linear(model);
-    // Meshes wind counter-clockwise about their outward normals; the left-handed view shows
-    // those clockwise on screen. A mirroring scale turns that round again.
-    glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
-    // Planes are one-sided in the mesh but drawn from both sides.
-    if (mesh->mesh == MeshShape::kPlane)
-      glDisable(GL_CULL_FACE);
-    else
-      glEnable(GL_CULL_FACE);
-    p.Set("u_model", model);
-    p.Set("u_normal_matrix", glm::inverseTranspose(linear));
-    p.Set("u_color", m.color.ToVector());
-    p.Set("u_emission", Rgb(m.emission) * m.emission.a);
-    p.Set("u_unlit", m.unlit ? 1 : 0);
-    p.Set("u_tiling", m.tiling);
-    glBindTexture(GL_TEXTURE_2D, Texture(m.texture));
-    const GpuMesh& gpu = meshes_[static_cast<std::size_t>(mesh->mesh) % meshes_.size()];
+    SetInstanceConstant(model, glm::inverseTranspose(linear));
+    SetSurface(state, mesh->material, mesh->mesh == MeshShape::kPlane,
+               glm::determinant(linear) < 0);
+    const GpuMesh& gpu = MeshFor(mesh->mesh);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
     ++stats_.draw_calls;
     stats_.triangles += gpu.index_count / 3;
   }
+  if (!transparent) DrawBatches(world, frame, state);
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::SetSurface(DrawState& state, const Material& m, bool double_sided, bool mirrored) {
+  Program& p = *mesh_program_;
+  const bool first = !state.started;
+  state.started = true;
+  // Planes are one-sided in the mesh but drawn from both sides.
+  if (first || state.culling == double_sided) {
+    if (double_sided)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    state.culling = !double_sided;
+  }
+  // Meshes wind counter-clockwise about their outward normals; the left-handed view shows
+  // those clockwise on screen. A mirroring scale turns that round again.
+  if (first || state.mirrored != mirrored) {
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    state.mirrored = mirrored;
+  }
+  const Vector4 color = m.color.ToVector();
+  if (first || color != state.color) p.Set("u_color", state.color = color);
+  const Vector4 emission(Rgb(m.emission) * m.emission.a, 0);
+  if (first || emission != state.emission) p.Set("u_emission", Vector3(state.emission = emission));
+  if (first || (m.unlit ? 1 : 0) != state.unlit) p.Set("u_unlit", state.unlit = m.unlit ? 1 : 0);
+  if (first || m.tiling != state.tiling) p.Set("u_tiling", state.tiling = m.tiling);
+  if (first || !state.texture_name || *state.texture_name != m.texture) {
+    const unsigned texture = Texture(m.texture);
+    if (first || texture != state.texture) glBindTexture(GL_TEXTURE_2D, texture);
+    state.texture = texture;
+    state.texture_name = &m.texture;
+  }
+}
+
+const GlRenderer::GpuMesh& GlRenderer::MeshFor(MeshShape shape) const {
+  const std::vector<GpuMesh>& set =
+      quality_.mesh_detail == MeshDetail::kCoarse ? coarse_meshes_ : meshes_;
+  return set[static_cast<std::size_t>(shape) % set.size()];
+}
+
+// >> batches
+
+void GlRenderer::DeleteBatch(GpuBatch& batch) {
+  for (GpuGroup& group : batch.groups) {
+    glDeleteVertexArrays(1, &group.vao);
+    glDeleteBuffers(1, &group.instances);
+  }
+  batch.groups.clear();
+}
+
+// Brings every batch's groups to the GPU when they were rebuilt, and lets go of batches that
+// are gone.
+void GlRenderer::UploadBatches(const RenderWorld& world) {
+  for (auto& [key, gpu] : batches_) gpu.seen = false;
+  for (StaticBatch* batch : world.Batches()) {
+    const std::vector<StaticBatch::Group>& groups = batch->Refresh();
+    GpuBatch& gpu = batches_[batch];
+    gpu.seen = true;
+    const bool rebuilt = gpu.revision != batch->Revision();
+    if (rebuilt) {
+      DeleteBatch(gpu);
+      gpu.revision = batch->Revision();
+      std::vector<InstanceData> data;
+      for (const StaticBatch::Group& group : groups) {
+        data.clear();
+        for (const Matrix4& model : group.instances) {
+          InstanceData& d = data.emplace_back();
+          std::copy_n(glm::value_ptr(model), 16, d.model);
+          const glm::mat3 normals = glm::inverseTranspose(glm::mat3(model));
+          std::copy_n(glm::value_ptr(normals), 9, d.normals);
+        }
+        GpuGroup& g = gpu.groups.emplace_back();
+        g.count = static_cast<int>(data.size());
+        glGenBuffers(1, &g.instances);
+        glBindBuffer(GL_ARRAY_BUFFER, g.instances);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(InstanceData)),
+                     data.data(), GL_STATIC_DRAW);
+        glGenVertexArrays(1, &g.vao);
+      }
+    }
+    // A group's vertex array names the shape's buffers of the detail in use.
+    for (std::size_t i = 0; i < gpu.groups.size() && i < groups.size(); ++i) {
+      GpuGroup& g = gpu.groups[i];
+      if (g.wired && g.detail == quality_.mesh_detail) continue;
+      g.wired = true;
+      g.detail = quality_.mesh_detail;
+      const GpuMesh& mesh = MeshFor(groups[i].shape);
+      glBindVertexArray(g.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+      glBindBuffer(GL_ARRAY_BUFFER, g.instances);
+      for (int c = 0; c < 4; ++c) {
+        glEnableVertexAttribArray(3 + c);
+        glVertexAttribPointer(
+            3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+            reinterpret_cast<void*>(offsetof(InstanceData, model) + sizeof(float) * 4 * c));
+        glVertexAttribDivisor(3 + c, 1);
+      }
+      for (int c = 0; c < 3; ++c) {
+        glEnableVertexAttribArray(7 + c);
+        glVertexAttribPointer(
+            7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+            reinterpret_cast<void*>(offsetof(InstanceData, normals) + sizeof(float) * 3 * c));
+        glVertexAttribDivisor(7 + c, 1);
+      }
+    }
+  }
+  glBindVertexArray(0);
+  for (auto it = batches_.begin(); it != batches_.end();) {
+    if (it->second.seen) {
+      ++it;
+      continue;
+    }
+    DeleteBatch(it->second);
+    it = batches_.erase(it);
+  }
+}
+
+void GlRenderer::DrawBatches(const RenderWorld& world, const CameraFrame& frame, DrawState& state) {
+  Program& p = *mesh_program_;
+  for (StaticBatch* batch : world.Batches()) {
+    const auto cached = batches_.find(batch);
+    if (cached == batches_.end()) continue;
+    const Matrix4 frame_of_batch = batch->GetTransform().LocalToWorld();
+    const glm::mat3 linear(frame_of_batch);
+    p.Set("u_model", frame_of_batch);
+    p.Set("u_normal_matrix", glm::inverseTranspose(linear));
+    const bool batch_mirrors = glm::determinant(linear) < 0;
+    const std::vector<StaticBatch::Group>& groups = batch->Groups();
+    for (std::size_t i = 0; i < groups.size() && i < cached->second.groups.size(); ++i) {
+      const StaticBatch::Group& group = groups[i];
+      if (!GroupMaySee(group, frame_of_batch, frame.seen)) continue;
+      SetSurface(state, group.material, group.shape == MeshShape::kPlane,
+                 group.mirrored != batch_mirrors);
+      const GpuGroup& gpu = cached->second.groups[i];
+      glBindVertexArray(gpu.vao);
+      const int indices = MeshFor(group.shape).index_count;
+      glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, gpu.count);
+      ++stats_.draw_calls;
+      stats_.triangles += static_cast<std::int64_t>(indices / 3) * gpu.count;
+    }
+  }
+  p.Set("u_model", Matrix4(1));
+  p.Set("u_normal_matrix", glm::mat3(1));
 }
 
 void GlRenderer::DrawEffect(const std::vector<EffectVertex>& vertices, int shape, unsigned texture,
