@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
 #include <map>
 #include <tuple>
 
@@ -54,6 +55,7 @@ void StaticBatch::OnActivate() {
 void StaticBatch::OnDeactivate() {
   ReleaseMembers();
   groups_.clear();
+  shadow_groups_.clear();
   GetEngine().System<RenderWorld>().Remove(this);
 }
 
@@ -93,7 +95,7 @@ bool StaticBatch::Changed(const Member& member, const Matrix4& to_batch) const {
   return false;
 }
 
-const std::vector<StaticBatch::Group>& StaticBatch::Refresh() {
+const std::vector<StaticBatch::Group>& StaticBatch::Refresh(MeshDetail detail) {
   const Matrix4 to_batch = GetTransform().WorldToLocal();
   if (!collected_) {
     ReleaseMembers();
@@ -106,48 +108,85 @@ const std::vector<StaticBatch::Group>& StaticBatch::Refresh() {
       if (Changed(m, to_batch)) moved.push_back(m.mesh);
     for (MeshRenderer* mesh : moved) Leave(*mesh);
   }
-  if (dirty_) Build();
+  if (dirty_ || detail != built_detail_) Build(detail);
   return groups_;
 }
 
-void StaticBatch::Build() {
+void StaticBatch::ReleaseGeometry() {
+  for (Group& g : groups_) g.mesh = {};
+  for (ShadowGroup& g : shadow_groups_) {
+    g.positions = {};
+    g.indices = {};
+  }
+}
+
+void StaticBatch::Build(MeshDetail detail) {
   groups_.clear();
-  // Keyed by cell, shape, flags and look, in the order the members came, so a build is
-  // reproducible.
-  std::map<std::tuple<int, int, int, bool, bool, std::size_t>, std::size_t> group_of;
+  shadow_groups_.clear();
+  // Keyed by cell, flags and look, in the order the members came, so a build is reproducible.
+  using Cell = std::pair<int, int>;
+  std::map<std::tuple<Cell, bool, bool, std::size_t>, std::size_t> group_of;
+  std::map<Cell, std::size_t> shadow_of;
   std::vector<Material> looks;
+  const auto grow = [](Vector3& low, Vector3& high, const Vector3& p, bool first) {
+    low = first ? p : glm::min(low, p);
+    high = first ? p : glm::max(high, p);
+  };
   for (const Member& m : members_) {
     const MeshRenderer& mesh = *m.mesh;
+    const MeshData& shape = BuiltInMesh(mesh.mesh, detail);
     const Vector3 centre(m.relative[3]);
-    const int cell_x = static_cast<int>(std::floor(centre.x / cell));
-    const int cell_z = static_cast<int>(std::floor(centre.z / cell));
+    const Cell at{static_cast<int>(std::floor(centre.x / cell)),
+                  static_cast<int>(std::floor(centre.z / cell))};
     std::size_t look = 0;
     while (look < looks.size() && !SameLook(looks[look], m.look)) ++look;
     if (look == looks.size()) looks.push_back(m.look);
-    const bool mirrored = glm::determinant(glm::mat3(m.relative)) < 0;
-    const auto key = std::make_tuple(cell_x, cell_z, static_cast<int>(mesh.mesh), mirrored,
-                                     mesh.cast_shadows, look);
-    auto [found, fresh] = group_of.try_emplace(key, groups_.size());
+    const bool double_sided = mesh.mesh == MeshShape::kPlane;
+    auto [found, fresh] = group_of.try_emplace(
+        std::make_tuple(at, double_sided, mesh.cast_shadows, look), groups_.size());
     if (fresh) {
       Group g;
-      g.shape = mesh.mesh;
       g.material = m.look;
+      g.double_sided = double_sided;
       g.cast_shadows = mesh.cast_shadows;
-      g.mirrored = mirrored;
       groups_.push_back(std::move(g));
     }
     Group& group = groups_[found->second];
-    // Every built-in shape fits the unit cube: its corners bound the member.
-    for (int corner = 0; corner < 8; ++corner) {
-      const Vector3 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
-                          (corner & 4) ? 0.5f : -0.5f);
-      const Vector3 p(m.relative * Vector4(local, 1));
-      const bool first = group.instances.empty() && corner == 0;
-      group.bounds_min = first ? p : glm::min(group.bounds_min, p);
-      group.bounds_max = first ? p : glm::max(group.bounds_max, p);
+    const glm::mat3 linear(m.relative);
+    const glm::mat3 normals = glm::inverseTranspose(linear);
+    // A mirroring member turns its triangles round, so every merged triangle winds alike.
+    const bool mirrored = glm::determinant(linear) < 0;
+    const auto base = static_cast<std::uint32_t>(group.mesh.vertices.size());
+    for (const MeshVertex& v : shape.vertices) {
+      const Vector3 p(m.relative * Vector4(v.position, 1));
+      grow(group.bounds_min, group.bounds_max, p, group.mesh.vertices.empty());
+      group.mesh.vertices.push_back({p, normals * v.normal, v.uv});
     }
-    group.instances.push_back(m.relative);
+    for (std::size_t i = 0; i + 2 < shape.indices.size(); i += 3) {
+      const std::uint32_t a = base + shape.indices[i], b = base + shape.indices[i + 1],
+                          c = base + shape.indices[i + 2];
+      if (mirrored)
+        group.mesh.indices.insert(group.mesh.indices.end(), {a, c, b});
+      else
+        group.mesh.indices.insert(group.mesh.indices.end(), {a, b, c});
+    }
+    group.index_count = static_cast<int>(group.mesh.indices.size());
+    ++group.members;
+
+    if (!mesh.cast_shadows) continue;
+    auto [caster_at, new_caster] = shadow_of.try_emplace(at, shadow_groups_.size());
+    if (new_caster) shadow_groups_.emplace_back();
+    ShadowGroup& caster = shadow_groups_[caster_at->second];
+    const auto caster_base = static_cast<std::uint32_t>(caster.positions.size());
+    for (const MeshVertex& v : shape.vertices) {
+      const Vector3 p(m.relative * Vector4(v.position, 1));
+      grow(caster.bounds_min, caster.bounds_max, p, caster.positions.empty());
+      caster.positions.push_back(p);
+    }
+    for (std::uint32_t index : shape.indices) caster.indices.push_back(caster_base + index);
+    caster.index_count = static_cast<int>(caster.indices.size());
   }
+  built_detail_ = detail;
   revision_ = NextRevision();
   dirty_ = false;
 }

@@ -60,20 +60,19 @@ MeshRenderer& MeshAt(SceneObject& root, std::string_view path) {
   return *object->GetComponent<MeshRenderer>();
 }
 
-const StaticBatch::Group* GroupOf(const StaticBatch& batch, MeshShape shape, const Color& color,
-                                  bool mirrored = false) {
+const StaticBatch::Group* GroupOf(const StaticBatch& batch, const Color& color, int members) {
   for (const StaticBatch::Group& g : batch.Groups())
-    if (g.shape == shape && g.material.color == color && g.mirrored == mirrored) return &g;
+    if (g.material.color == color && g.members == members) return &g;
   return nullptr;
 }
 
-TEST(StaticBatch, MergesStillMeshesByShapeLookAndCellAndLeavesTheRestAlone) {
+TEST(StaticBatch, MergesStillMeshesByLookAndCellAndLeavesTheRestAlone) {
   Engine engine;
   SceneObject& level = Build(engine, kStreet);
   auto* batch = level.Find("Scenery")->GetComponent<StaticBatch>();
   ASSERT_NE(batch, nullptr);
   ASSERT_EQ(engine.System<RenderWorld>().Batches(), std::vector<StaticBatch*>{batch});
-  batch->Refresh();
+  batch->Refresh(MeshDetail::kFull);
 
   for (const char* member :
        {"Scenery/HouseA", "Scenery/HouseB", "Scenery/HouseB/Window", "Scenery/Green",
@@ -85,41 +84,64 @@ TEST(StaticBatch, MergesStillMeshesByShapeLookAndCellAndLeavesTheRestAlone) {
     EXPECT_FALSE(MeshAt(level, alone).InBatch()) << alone;
   EXPECT_EQ(batch->MemberCount(), 7u);
 
+  // One mesh per look and cell, whatever the shapes: HouseA, HouseB, Crown and Mirrored.
   const Color red{1, 0, 0, 1};
-  const StaticBatch::Group* houses = GroupOf(*batch, MeshShape::kBox, red);
+  const StaticBatch::Group* houses = GroupOf(*batch, red, 4);
   ASSERT_NE(houses, nullptr);
-  ASSERT_EQ(houses->instances.size(), 2u);  // HouseA and HouseB; FarHouse lies in another cell
-  // Instances are the members' matrices in the batch's own frame.
-  const Matrix4 house_b = MeshAt(level, "Scenery/HouseB").GetTransform().LocalToWorld();
-  const Matrix4 relative = level.Find("Scenery")->GetTransform().WorldToLocal() * house_b;
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) EXPECT_NEAR(houses->instances[1][c][r], relative[c][r], 1e-5f);
-  EXPECT_NEAR(houses->bounds_min.y, 0, 1e-5f);  // HouseA's cube, twice the unit, at y = 1
-  EXPECT_NEAR(houses->bounds_max.y, 2, 1e-5f);
+  const std::size_t box = BuiltInMesh(MeshShape::kBox).vertices.size();
+  const std::size_t sphere = BuiltInMesh(MeshShape::kSphere).vertices.size();
+  EXPECT_EQ(houses->mesh.vertices.size(), 3 * box + sphere);
+  EXPECT_EQ(houses->index_count, static_cast<int>(houses->mesh.indices.size()));
+  EXPECT_NEAR(houses->bounds_min.y, 0, 1e-5f);     // HouseA's cube, twice the unit, at y = 1
+  EXPECT_NEAR(houses->bounds_max.y, 3.5f, 1e-5f);  // the crown's top
+  // Vertices sit where the members put them, in the batch's frame: HouseA's first corner.
+  const Matrix4 house_a = MeshAt(level, "Scenery/HouseA").GetTransform().LocalToWorld();
+  const Matrix4 relative = level.Find("Scenery")->GetTransform().WorldToLocal() * house_a;
+  const Vector3 corner(relative * Vector4(BuiltInMesh(MeshShape::kBox).vertices[0].position, 1));
+  EXPECT_NEAR(glm::distance(houses->mesh.vertices[0].position, corner), 0, 1e-5f);
+  // Every merged triangle faces the way its normals point, the mirrored house's too.
+  const auto& v = houses->mesh.vertices;
+  const auto& i = houses->mesh.indices;
+  for (std::size_t t = 0; t + 2 < i.size(); t += 3) {
+    const Vector3 face = glm::cross(v[i[t + 1]].position - v[i[t]].position,
+                                    v[i[t + 2]].position - v[i[t]].position);
+    if (glm::length(face) < 1e-7f) continue;
+    ASSERT_GT(glm::dot(face, v[i[t]].normal), 0) << "triangle " << t / 3;
+  }
 
-  const StaticBatch::Group* windows = GroupOf(*batch, MeshShape::kBox, {1, 1, 0, 1});
+  const StaticBatch::Group* windows = GroupOf(*batch, {1, 1, 0, 1}, 1);
   ASSERT_NE(windows, nullptr);
   EXPECT_FALSE(windows->cast_shadows);
   EXPECT_TRUE(windows->material.unlit);
-  ASSERT_NE(GroupOf(*batch, MeshShape::kBox, {0, 1, 0, 1}), nullptr);
-  ASSERT_NE(GroupOf(*batch, MeshShape::kSphere, red), nullptr);
-  ASSERT_NE(GroupOf(*batch, MeshShape::kBox, red, /*mirrored=*/true), nullptr);
-  std::size_t instances = 0;
-  for (const StaticBatch::Group& g : batch->Groups()) instances += g.instances.size();
-  EXPECT_EQ(batch->Groups().size(), 6u);  // houses, far house, window, green, crown, mirrored
-  EXPECT_EQ(instances, 7u);
+  EXPECT_NE(GroupOf(*batch, {0, 1, 0, 1}, 1), nullptr);
+  EXPECT_NE(GroupOf(*batch, red, 1), nullptr);  // the far house, in a cell of its own
+  EXPECT_EQ(batch->Groups().size(), 4u);
+  // Shadows: every caster of a cell in one mesh (the window casts none).
+  ASSERT_EQ(batch->ShadowGroups().size(), 2u);
+  EXPECT_EQ(batch->ShadowGroups()[0].positions.size(), 4 * box + sphere);
+
+  // A coarser detail rebuilds with the coarse shapes.
+  const std::uint64_t full = batch->Revision();
+  batch->Refresh(MeshDetail::kCoarse);
+  EXPECT_NE(batch->Revision(), full);
+  EXPECT_EQ(GroupOf(*batch, red, 4)->mesh.vertices.size(),
+            3 * box + BuiltInMesh(MeshShape::kSphere, MeshDetail::kCoarse).vertices.size());
+  // Released geometry keeps what drawing needs.
+  batch->ReleaseGeometry();
+  EXPECT_TRUE(GroupOf(*batch, red, 4)->mesh.vertices.empty());
+  EXPECT_GT(GroupOf(*batch, red, 4)->index_count, 0);
 }
 
 TEST(StaticBatch, FollowsItsObjectAndLetsGoOfMembersThatMoveChangeOrLeave) {
   Engine engine;
   SceneObject& level = Build(engine, kStreet);
   auto& batch = *level.Find("Scenery")->GetComponent<StaticBatch>();
-  batch.Refresh();
+  batch.Refresh(MeshDetail::kFull);
   const std::uint64_t first = batch.Revision();
 
   // The whole level slides: nothing changes against the batch.
   level.GetTransform().SetPosition({0, 0, -30});
-  batch.Refresh();
+  batch.Refresh(MeshDetail::kFull);
   EXPECT_EQ(batch.Revision(), first);
   EXPECT_EQ(batch.MemberCount(), 7u);
 
@@ -149,7 +171,7 @@ TEST(StaticBatch, FollowsItsObjectAndLetsGoOfMembersThatMoveChangeOrLeave) {
   for (const Case& c : cases) {
     MeshRenderer& mesh = MeshAt(level, c.member);
     c.change(mesh);
-    batch.Refresh();
+    batch.Refresh(MeshDetail::kFull);
     EXPECT_FALSE(mesh.InBatch()) << c.member;
     EXPECT_LT(batch.MemberCount(), members) << c.member;
     EXPECT_NE(batch.Revision(), revision) << c.member;
@@ -160,7 +182,7 @@ TEST(StaticBatch, FollowsItsObjectAndLetsGoOfMembersThatMoveChangeOrLeave) {
   EXPECT_EQ(batch.MemberCount(), 1u);  // the mirrored house stayed put
   EXPECT_TRUE(MeshAt(level, "Scenery/Mirrored").InBatch());
   // Moved members stay out even once they keep still.
-  batch.Refresh();
+  batch.Refresh(MeshDetail::kFull);
   EXPECT_EQ(batch.Revision(), revision);
   EXPECT_FALSE(MeshAt(level, "Scenery/HouseA").InBatch());
 

@@ -40,7 +40,6 @@
   X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                         \
   X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                                         \
   X(PFNGLDRAWELEMENTSPROC, glDrawElements)                                     \
-  X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)                   \
   X(PFNGLENABLEPROC, glEnable)                                                 \
   X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)               \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)               \
@@ -81,9 +80,6 @@
   X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)                             \
   X(PFNGLUSEPROGRAMPROC, glUseProgram)                                         \
   X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)                       \
-  X(PFNGLVERTEXATTRIB4FVPROC, glVertexAttrib4fv)                               \
-  X(PFNGLVERTEXATTRIB3FVPROC, glVertexAttrib3fv)                               \
-  X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)                       \
   X(PFNGLVIEWPORTPROC, glViewport)
 
 namespace platform::gl {

@@ -54,10 +54,7 @@ const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-// One instance's matrices: per instance in a batch, constant for a mesh drawn alone.
-layout(location = 3) in mat4 a_model;
-layout(location = 7) in mat3 a_normal_matrix;
-// The batch's frame; identity for a mesh drawn alone.
+// The mesh's matrix, or a merged batch's frame.
 uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
@@ -68,9 +65,9 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_light;
 void main() {
-  vec4 world = u_model * (a_model * vec4(a_position, 1.0));
+  vec4 world = u_model * vec4(a_position, 1.0);
   v_world = world.xyz;
-  v_normal = u_normal_matrix * (a_normal_matrix * a_normal);
+  v_normal = u_normal_matrix * a_normal;
   v_uv = a_uv * u_tiling;
   v_light = u_light_view_proj * world;
   gl_Position = u_view_proj * world;
@@ -142,9 +139,8 @@ void main() {
 
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
-layout(location = 3) in mat4 a_model;
 uniform mat4 u_light_model;
-void main() { gl_Position = u_light_model * (a_model * vec4(a_position, 1.0)); }
+void main() { gl_Position = u_light_model * vec4(a_position, 1.0); }
 )";
 
 const char* kShadowFragment = R"(#version 330 core
@@ -340,28 +336,6 @@ Vector3 Rgb(const Color& c) {
   return {c.r, c.g, c.b};
 }
 
-// The matrices of a mesh drawn alone: the instance attributes' constant values while their
-// arrays are off (a batch's vertex array turns them on).
-void SetInstanceConstant(const Matrix4& model, const glm::mat3& normals) {
-  for (int c = 0; c < 4; ++c) glVertexAttrib4fv(3 + c, glm::value_ptr(model[c]));
-  for (int c = 0; c < 3; ++c) glVertexAttrib3fv(7 + c, glm::value_ptr(normals[c]));
-}
-
-bool GroupMaySee(const StaticBatch::Group& group, const Matrix4& frame_of_batch,
-                 const Frustum& seen) {
-  const Vector3 centre(frame_of_batch * Vector4((group.bounds_min + group.bounds_max) * 0.5f, 1));
-  const float longest =
-      std::max({glm::length(Vector3(frame_of_batch[0])), glm::length(Vector3(frame_of_batch[1])),
-                glm::length(Vector3(frame_of_batch[2]))});
-  return seen.MaySee(centre, glm::length(group.bounds_max - group.bounds_min) * 0.5f * longest);
-}
-
-// One instance in a batch's buffer: its matrix and its normals' matrix.
-struct InstanceData {
-  float model[16];
-  float normals[9];
-};
-
 // The next mipmap level of RGBA rows: each texel averages the 2 x 2 it covers (one row or
 // column of them along a side of length 1).
 std::vector<std::uint8_t> HalveRgba(const std::vector<std::uint8_t>& rows, glm::ivec2 size) {
@@ -383,6 +357,15 @@ std::vector<std::uint8_t> HalveRgba(const std::vector<std::uint8_t>& rows, glm::
     }
   }
   return out;
+}
+
+bool BoxMaySee(const Vector3& low, const Vector3& high, const Matrix4& frame_of_batch,
+               const Frustum& seen) {
+  const Vector3 centre(frame_of_batch * Vector4((low + high) * 0.5f, 1));
+  const float longest =
+      std::max({glm::length(Vector3(frame_of_batch[0])), glm::length(Vector3(frame_of_batch[1])),
+                glm::length(Vector3(frame_of_batch[2]))});
+  return seen.MaySee(centre, glm::length(high - low) * 0.5f * longest);
 }
 
 }  // namespace
@@ -1094,7 +1077,6 @@ Matrix4 GlRenderer::ShadowPass(const RenderWorld& world, const DirectionalLight&
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(shadow_program_->id);
   const Frustum box = Frustum::Of(light_view_proj);
-  SetInstanceConstant(Matrix4(1), glm::mat3(1));
   for (const MeshRenderer* mesh : world.Meshes()) {
     if (!mesh->visible || !mesh->cast_shadows || mesh->material.Transparent() || mesh->InBatch())
       continue;
@@ -1115,16 +1097,14 @@ Matrix4 GlRenderer::ShadowPass(const RenderWorld& world, const DirectionalLight&
     if (cached == batches_.end()) continue;
     const Matrix4 frame_of_batch = batch->GetTransform().LocalToWorld();
     shadow_program_->Set("u_light_model", light_view_proj * frame_of_batch);
-    const std::vector<StaticBatch::Group>& groups = batch->Groups();
-    for (std::size_t i = 0; i < groups.size() && i < cached->second.groups.size(); ++i) {
-      const StaticBatch::Group& group = groups[i];
-      if (!group.cast_shadows || !GroupMaySee(group, frame_of_batch, box)) continue;
-      const GpuGroup& gpu = cached->second.groups[i];
+    const std::vector<StaticBatch::ShadowGroup>& groups = batch->ShadowGroups();
+    for (std::size_t i = 0; i < groups.size() && i < cached->second.shadows.size(); ++i) {
+      if (!BoxMaySee(groups[i].bounds_min, groups[i].bounds_max, frame_of_batch, box)) continue;
+      const GpuGroup& gpu = cached->second.shadows[i];
       glBindVertexArray(gpu.vao);
-      const int indices = MeshFor(group.shape).index_count;
-      glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, gpu.count);
+      glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
       ++stats_.draw_calls;
-      stats_.triangles += static_cast<std::int64_t>(indices / 3) * gpu.count;
+      stats_.triangles += gpu.index_count / 3;
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -1262,13 +1242,12 @@ void GlRenderer::DrawMeshes(const RenderWorld& world, const CameraFrame& frame, 
   glActiveTexture(GL_TEXTURE0);
 
   glCullFace(GL_BACK);
-  p.Set("u_model", Matrix4(1));
-  p.Set("u_normal_matrix", glm::mat3(1));
   DrawState state;
   for (const MeshRenderer* mesh : list) {
     const Matrix4 model = mesh->GetTransform().LocalToWorld();
     const glm::mat3 linear(model);
-    SetInstanceConstant(model, glm::inverseTranspose(linear));
+    p.Set("u_model", model);
+    p.Set("u_normal_matrix", glm::inverseTranspose(linear));
     SetSurface(state, mesh->material, mesh->mesh == MeshShape::kPlane,
                glm::determinant(linear) < 0);
     const GpuMesh& gpu = MeshFor(mesh->mesh);
@@ -1325,53 +1304,46 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(MeshShape shape) const {
 // >> batches
 
 void GlRenderer::DeleteBatch(GpuBatch& batch) {
-  for (GpuGroup& group : batch.groups) {
-    glDeleteVertexArrays(1, &group.vao);
-    glDeleteBuffers(1, &group.instances);
+  for (std::vector<GpuGroup>* list : {&batch.groups, &batch.shadows}) {
+    for (GpuGroup& group : *list) {
+      glDeleteVertexArrays(1, &group.vao);
+      glDeleteBuffers(1, &group.vbo);
+      glDeleteBuffers(1, &group.ibo);
+    }
+    list->clear();
   }
-  batch.groups.clear();
 }
 
-// Brings every batch's groups to the GPU when they were rebuilt, and lets go of batches that
-// are gone.
+// Brings every batch's merged meshes to the GPU when they were rebuilt, and lets go of
+// batches that are gone. The batch's own copy is freed once uploaded.
 void GlRenderer::UploadBatches(const RenderWorld& world) {
   for (auto& [key, gpu] : batches_) gpu.seen = false;
   for (StaticBatch* batch : world.Batches()) {
-    const std::vector<StaticBatch::Group>& groups = batch->Refresh();
+    batch->Refresh(quality_.mesh_detail);
     GpuBatch& gpu = batches_[batch];
     gpu.seen = true;
-    const bool rebuilt = gpu.revision != batch->Revision();
-    if (rebuilt) {
-      DeleteBatch(gpu);
-      gpu.revision = batch->Revision();
-      std::vector<InstanceData> data;
-      for (const StaticBatch::Group& group : groups) {
-        data.clear();
-        for (const Matrix4& model : group.instances) {
-          InstanceData& d = data.emplace_back();
-          std::copy_n(glm::value_ptr(model), 16, d.model);
-          const glm::mat3 normals = glm::inverseTranspose(glm::mat3(model));
-          std::copy_n(glm::value_ptr(normals), 9, d.normals);
-        }
-        GpuGroup& g = gpu.groups.emplace_back();
-        g.count = static_cast<int>(data.size());
-        glGenBuffers(1, &g.instances);
-        glBindBuffer(GL_ARRAY_BUFFER, g.instances);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(InstanceData)),
-                     data.data(), GL_STATIC_DRAW);
-        glGenVertexArrays(1, &g.vao);
-      }
-    }
-    // A group's vertex array names the shape's buffers of the detail in use.
-    for (std::size_t i = 0; i < gpu.groups.size() && i < groups.size(); ++i) {
-      GpuGroup& g = gpu.groups[i];
-      if (g.wired && g.detail == quality_.mesh_detail) continue;
-      g.wired = true;
-      g.detail = quality_.mesh_detail;
-      const GpuMesh& mesh = MeshFor(groups[i].shape);
+    if (gpu.revision == batch->Revision()) continue;
+    DeleteBatch(gpu);
+    gpu.revision = batch->Revision();
+    const auto upload = [](GpuGroup& g, const void* vertices, std::size_t vertex_bytes,
+                           const std::vector<std::uint32_t>& indices) {
+      glGenVertexArrays(1, &g.vao);
       glBindVertexArray(g.vao);
-      glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+      glGenBuffers(1, &g.vbo);
+      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_bytes), vertices,
+                   GL_STATIC_DRAW);
+      glGenBuffers(1, &g.ibo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                   GL_STATIC_DRAW);
+      g.index_count = static_cast<int>(indices.size());
+    };
+    for (const StaticBatch::Group& group : batch->Groups()) {
+      GpuGroup& g = gpu.groups.emplace_back();
+      upload(g, group.mesh.vertices.data(), group.mesh.vertices.size() * sizeof(MeshVertex),
+             group.mesh.indices);
       glEnableVertexAttribArray(0);
       glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                             reinterpret_cast<void*>(offsetof(MeshVertex, position)));
@@ -1381,22 +1353,14 @@ void GlRenderer::UploadBatches(const RenderWorld& world) {
       glEnableVertexAttribArray(2);
       glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                             reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-      glBindBuffer(GL_ARRAY_BUFFER, g.instances);
-      for (int c = 0; c < 4; ++c) {
-        glEnableVertexAttribArray(3 + c);
-        glVertexAttribPointer(
-            3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-            reinterpret_cast<void*>(offsetof(InstanceData, model) + sizeof(float) * 4 * c));
-        glVertexAttribDivisor(3 + c, 1);
-      }
-      for (int c = 0; c < 3; ++c) {
-        glEnableVertexAttribArray(7 + c);
-        glVertexAttribPointer(
-            7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
-            reinterpret_cast<void*>(offsetof(InstanceData, normals) + sizeof(float) * 3 * c));
-        glVertexAttribDivisor(7 + c, 1);
-      }
     }
+    for (const StaticBatch::ShadowGroup& group : batch->ShadowGroups()) {
+      GpuGroup& g = gpu.shadows.emplace_back();
+      upload(g, group.positions.data(), group.positions.size() * sizeof(Vector3), group.indices);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+    }
+    batch->ReleaseGeometry();
   }
   glBindVertexArray(0);
   for (auto it = batches_.begin(); it != batches_.end();) {
@@ -1418,23 +1382,19 @@ void GlRenderer::DrawBatches(const RenderWorld& world, const CameraFrame& frame,
     const glm::mat3 linear(frame_of_batch);
     p.Set("u_model", frame_of_batch);
     p.Set("u_normal_matrix", glm::inverseTranspose(linear));
-    const bool batch_mirrors = glm::determinant(linear) < 0;
+    const bool mirrored = glm::determinant(linear) < 0;
     const std::vector<StaticBatch::Group>& groups = batch->Groups();
     for (std::size_t i = 0; i < groups.size() && i < cached->second.groups.size(); ++i) {
       const StaticBatch::Group& group = groups[i];
-      if (!GroupMaySee(group, frame_of_batch, frame.seen)) continue;
-      SetSurface(state, group.material, group.shape == MeshShape::kPlane,
-                 group.mirrored != batch_mirrors);
+      if (!BoxMaySee(group.bounds_min, group.bounds_max, frame_of_batch, frame.seen)) continue;
+      SetSurface(state, group.material, group.double_sided, mirrored);
       const GpuGroup& gpu = cached->second.groups[i];
       glBindVertexArray(gpu.vao);
-      const int indices = MeshFor(group.shape).index_count;
-      glDrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT, nullptr, gpu.count);
+      glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
       ++stats_.draw_calls;
-      stats_.triangles += static_cast<std::int64_t>(indices / 3) * gpu.count;
+      stats_.triangles += gpu.index_count / 3;
     }
   }
-  p.Set("u_model", Matrix4(1));
-  p.Set("u_normal_matrix", glm::mat3(1));
 }
 
 void GlRenderer::DrawEffect(const std::vector<EffectVertex>& vertices, int shape, unsigned texture,

@@ -9,7 +9,7 @@
 //   Bitmap shot = renderer.ReadPixels();
 //
 // Per camera: shadow map from the first light, clear colour, opaque meshes and merged batches
-// (static_batch.h, one instanced draw per group), the sky where they left room (drawn at half
+// (static_batch.h, one draw per group), the sky where they left room (drawn at half
 // size and kept while nothing it shows changes), trails, see-through meshes far to near,
 // particles far to near. Then the widgets, and over everything the notch of an emulated phone.
 // Meshes and groups wholly outside the camera's view (or the shadow map's box) are skipped.
@@ -84,16 +84,14 @@ class GlRenderer {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int index_count = 0;
   };
-  // A batch's groups as the GPU holds them: one instance buffer and vertex array per group.
+  // A batch's merged meshes as the GPU holds them.
   struct GpuGroup {
-    unsigned vao = 0, instances = 0;
-    MeshDetail detail = MeshDetail::kFull;  // of the shape buffers the vertex array names
-    bool wired = false;
-    int count = 0;
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int index_count = 0;
   };
   struct GpuBatch {
     std::uint64_t revision = 0;
-    std::vector<GpuGroup> groups;
+    std::vector<GpuGroup> groups, shadows;
     bool seen = false;
   };
   struct EffectVertex {
