@@ -3,6 +3,7 @@
 // frame of a drift needs before its first GL call. The desktop's --stats reports the same pass
 // with the GL calls included.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -103,6 +104,12 @@ BENCHMARK(BM_DrawListsWithoutGl)->Unit(benchmark::kMicrosecond);
 
 constexpr glm::ivec2 kPhone{1080, 1920};
 
+double ThreadCpuMicros() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
+}
+
 // The car shot off at a 25 degree aim (a long, spinning drift) with `trail` equipped, on the
 // shipped first level (all its scenery) or, as BM_FrameWhileDrifting plays it, on the 1-2-1 test
 // fixture put in its place from a folder of the benchmark's own.
@@ -184,11 +191,17 @@ class FrameDrawLists {
     ui_batches_ = 0;
     for (const platform::Camera* camera : world.CamerasInDrawOrder()) {
       const CameraView view = ViewOf(*camera, size);
-      if (const platform::DirectionalLight* light = world.Light(); light && light->shadows) {
+      const platform::DirectionalLight* light = world.Light();
+      if (light && light->shadows && light->shadow_strength > 0 && quality.shadow_map_size > 0 &&
+          quality.shadow_distance > 0) {
+        // The light's own square (the renderer centres it where the camera looks) costs the same.
         const platform::Vector3 direction = light->Direction();
+        const platform::Vector3 up =
+            std::abs(direction.y) > 0.99f ? platform::Vector3(0, 0, 1) : platform::Vector3(0, 1, 0);
+        const float half = light->shadow_distance * quality.shadow_distance * 0.5f;
         const platform::Matrix4 light_view_proj =
-            glm::ortho(-20.f, 20.f, -20.f, 20.f, -100.f, 100.f) *
-            glm::lookAt(platform::Vector3(0), direction, platform::Vector3(0, 0, 1));
+            glm::ortho(-half, half, -half, half, -half - 100, half + 100) *
+            glm::lookAt(platform::Vector3(0), direction, up);
         for (const platform::MeshRenderer* mesh : world.Meshes())
           if (mesh->visible && mesh->cast_shadows && !mesh->material.Transparent())
             shadow_casters_.push_back(light_view_proj * mesh->GetTransform().LocalToWorld());
@@ -293,7 +306,8 @@ class FrameDrawLists {
 };
 
 // The car drifts with its four wheels laying tracks and raising particles; each iteration builds
-// the draw lists of the next frame of the drift (the game's own frame is not timed). Arguments:
+// the draw lists of the next frame of the drift (the game's own frame is not timed), and the
+// thread's CPU time of each build gives the median and the 99th percentile. Arguments:
 // the equipped trail (0 smoke, 6 lightning: the most particles per unit driven), and 1 for the
 // test fixture in place of the shipped first level.
 void BM_DrawListsWhileDrifting(benchmark::State& state) {
@@ -308,7 +322,7 @@ void BM_DrawListsWhileDrifting(benchmark::State& state) {
   const bool fixture = state.range(1) != 0;
   std::unique_ptr<DriftingGame> game;
   FrameDrawLists lists;
-  std::vector<double> micros;
+  std::vector<double> micros, wall_micros;  // CPU time of the thread; wall time
   double trails_on_screen = 0, particles = 0, effect_vertices = 0, games = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -331,8 +345,10 @@ void BM_DrawListsWhileDrifting(benchmark::State& state) {
     const auto* ui = game->engine.FindSystem<platform::ui::UiSystem>();
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = ThreadCpuMicros();
     lists.Build(world, ui, **font, kPhone, quality);
-    micros.push_back(
+    micros.push_back(ThreadCpuMicros() - cpu_start);
+    wall_micros.push_back(
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
             .count());
     benchmark::DoNotOptimize(lists.Data());
@@ -341,12 +357,18 @@ void BM_DrawListsWhileDrifting(benchmark::State& state) {
   const double frames = static_cast<double>(micros.size());
   if (micros.empty()) return;
   if (trails_on_screen / frames < 4) {
-    state.SkipWithError("fewer than four trails on screen: the fixture no longer drifts");
+    state.SkipWithError("fewer than four tracks on screen: the shot no longer drifts");
     return;
   }
-  std::sort(micros.begin(), micros.end());
-  state.counters["median_us"] = micros[micros.size() / 2];
-  state.counters["p99_us"] = micros[std::min(micros.size() - 1, micros.size() * 99 / 100)];
+  const auto percentile = [](std::vector<double>& values, std::size_t per_cent) {
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, values.size() * per_cent / 100)];
+  };
+  state.counters["median_us"] = percentile(micros, 50);
+  state.counters["p99_us"] = percentile(micros, 99);
+  // On a shared machine the wall clock counts other programs' time too.
+  state.counters["wall_median_us"] = percentile(wall_micros, 50);
+  state.counters["wall_p99_us"] = percentile(wall_micros, 99);
   state.counters["trails_on_screen"] = trails_on_screen / frames;
   state.counters["particles"] = particles / frames;
   state.counters["effect_vertices"] = effect_vertices / frames;
