@@ -27,6 +27,7 @@
 #include "platform/core/result.h"
 #include "platform/device/device.h"
 #include "platform/render/bitmap.h"
+#include "platform/render/effect_mesh.h"
 #include "platform/render/font.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_data.h"
@@ -93,11 +94,6 @@ class GlRenderer {
     std::uint64_t revision = 0;
     std::vector<GpuGroup> groups, shadows;
     bool seen = false;
-  };
-  struct EffectVertex {
-    Vector3 position;
-    Vector4 color;
-    Vector2 uv;
   };
   struct CameraFrame;
   struct FontSlot {
