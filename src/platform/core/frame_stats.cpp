@@ -11,6 +11,16 @@
 #include <string>
 
 namespace platform {
+namespace {
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+}  // namespace
 
 double ThreadCpuSeconds() {
   timespec t{};
@@ -49,6 +59,7 @@ void FrameTimings::Add(double simulation, double drawing, double presenting) {
   drawing_ += drawing;
   presenting_ += presenting;
   total_max_ = std::max(total_max_, simulation + drawing + presenting);
+  totals_.push_back(simulation + drawing + presenting);
   simulation_max_ = std::max(simulation_max_, simulation);
   drawing_max_ = std::max(drawing_max_, drawing);
 }
@@ -76,10 +87,11 @@ void FrameTimings::Report(double first_frame, const char* first_frame_was, glm::
     std::fprintf(stderr,
                  "skidlane: then over %d frames: simulation %.3f ms (max %.3f), draw lists "
                  "%.3f ms (max %.3f), presenting %.3f ms; main thread %.3f ms per frame "
-                 "(max %.3f)\n",
+                 "(median %.3f, max %.3f)\n",
                  rest, simulation_ / rest * 1e3, simulation_max_ * 1e3, drawing_ / rest * 1e3,
                  drawing_max_ * 1e3, presenting_ / rest * 1e3,
-                 (simulation_ + drawing_ + presenting_) / rest * 1e3, total_max_ * 1e3);
+                 (simulation_ + drawing_ + presenting_) / rest * 1e3, Median(totals_) * 1e3,
+                 total_max_ * 1e3);
   else
     std::fprintf(stderr, "skidlane: then over %d frames: simulation %.3f ms (max %.3f)\n", rest,
                  simulation_ / rest * 1e3, simulation_max_ * 1e3);

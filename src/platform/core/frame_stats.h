@@ -8,6 +8,7 @@
 #pragma once
 
 #include <glm/vec2.hpp>
+#include <vector>
 
 namespace platform {
 
@@ -33,6 +34,7 @@ class FrameTimings {
   double first_simulation_ = 0, first_drawing_ = 0, first_presenting_ = 0;
   double simulation_ = 0, drawing_ = 0, simulation_max_ = 0, drawing_max_ = 0;
   double presenting_ = 0, total_max_ = 0;
+  std::vector<double> totals_;  // each frame's main-thread time after the first, for the median
 };
 
 }  // namespace platform
