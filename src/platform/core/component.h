@@ -3,7 +3,8 @@
 // Lifecycle, for an object that is active in the hierarchy:
 //   OnCreate      once, the first time the object is active (right away for an active object)
 //   OnActivate    each time object and component become active and enabled
-//   OnFirstFrame  once, before the first OnFrame or OnPhysicsStep
+//   OnFirstFrame  once, before the first OnFrame or OnPhysicsStep, and before the frame
+//                 the component joined in is drawn
 //   OnPhysicsStep every fixed physics step (0.02 s), before the physics world steps
 //   OnFrame       every frame
 //   OnDeactivate  pairs every OnActivate: object deactivated, component disabled or destroyed

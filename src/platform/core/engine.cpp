@@ -311,6 +311,12 @@ void Engine::Frame(float seconds) {
   tweens_->Advance(time_.delta_time_, time_.unscaled_delta_);
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FrameEnd();
   FlushDestroyed();
+  // What joined late in the frame (a scene taking over at frame end) starts before it is
+  // drawn: screens hidden in their first frame are never drawn.
+  if (!pending_first_frame_.empty()) {
+    RunPendingFirstFrames();
+    FlushDestroyed();
+  }
 }
 
 // >> destruction

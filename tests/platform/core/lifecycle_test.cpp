@@ -178,4 +178,44 @@ TEST(Destruction, ParentHooksStillReachTheirChildren) {
                                            "C:destroy"}));
 }
 
+// A scene that takes over at frame end (as the scene loader does) starts before that frame
+// is drawn, so a screen it hides in its first frame is never on screen.
+class LateJoiner : public platform::EngineSystem {
+ public:
+  explicit LateJoiner(Engine& engine) : engine_(engine) {}
+  void FrameEnd() override {
+    if (!join) return;
+    join = false;
+    SceneObject& screen = engine_.CreateObject("Late");
+    screen.AddComponent<Hider>(log);
+  }
+  struct Hider : Probe {
+    using Probe::Probe;
+    void OnFirstFrame() override {
+      Probe::OnFirstFrame();
+      Object().SetActive(false);
+    }
+  };
+  bool join = false;
+  std::vector<std::string>* log = nullptr;
+
+ private:
+  Engine& engine_;
+};
+
+TEST_F(LifecycleTest, ObjectJoiningAtFrameEndStartsBeforeTheFrameEnds) {
+  LateJoiner& joiner = engine.System<LateJoiner>();
+  Frame();
+  joiner.log = &log;
+  joiner.join = true;
+  Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"Late:create", "Late:activate", "Late:first",
+                                           "Late:deactivate"}));
+  SceneObject* late = engine.FindObject("Late");
+  ASSERT_NE(late, nullptr);
+  EXPECT_FALSE(late->ActiveInHierarchy());
+  Frame();
+  EXPECT_EQ(log.size(), 4u);  // no second first frame, no frame while hidden
+}
+
 }  // namespace
