@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <charconv>
@@ -161,6 +164,13 @@ Result<WindowSize> ParseWindowSize(std::string_view text) {
 
 int RunDesktop(Engine& engine, const DesktopOptions& options) {
   const bool taking_screenshot = !options.screenshot.empty();
+#if defined(__GLIBC__)
+  // A software GL allocates and frees frame-sized buffers every frame; with glibc's defaults
+  // each is mapped, faulted in page by page and unmapped again, a third of the main thread's
+  // CPU at 1080x1920. Kept in the heap they are reused; the peak is the same.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
   // Touches arrive as touches; mouse events made up from them would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -201,6 +211,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     Fail(ready.error());
     return 2;
   }
+  renderer.SetComposeInWindow(!taking_screenshot);
 
   // The scene reads the screen while it is built (the camera fits itself to it).
   auto owned_device = std::make_unique<EmulatedDevice>(options.device);

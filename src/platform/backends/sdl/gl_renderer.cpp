@@ -854,8 +854,12 @@ void GlRenderer::EnsureTargets(glm::ivec2 size) {
       quality_.render_scale >= 1
           ? size
           : glm::max(glm::ivec2(glm::round(Vector2(size) * quality_.render_scale)), glm::ivec2(1));
-  if (size == target_size_ && scene == scene_size_ && samples_ == built_samples_) return;
+  const bool in_window = compose_in_window_ && scene != size;
+  if (size == target_size_ && scene == scene_size_ && samples_ == built_samples_ &&
+      in_window == composed_in_window_)
+    return;
   DeleteTargets();
+  composed_in_window_ = in_window;
   const auto make_scene = [&](int samples) {
     glGenFramebuffers(1, &scene_fbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
@@ -884,14 +888,16 @@ void GlRenderer::EnsureTargets(glm::ivec2 size) {
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, 0, GL_RGBA8, scene.x, scene.y);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaled_color_);
   }
-  glGenFramebuffers(1, &resolve_fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, resolve_fbo_);
-  glGenTextures(1, &resolve_color_);
-  glBindTexture(GL_TEXTURE_2D, resolve_color_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolve_color_, 0);
+  if (!in_window) {
+    glGenFramebuffers(1, &resolve_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolve_fbo_);
+    glGenTextures(1, &resolve_color_);
+    glBindTexture(GL_TEXTURE_2D, resolve_color_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolve_color_, 0);
+  }
   target_size_ = size;
   scene_size_ = scene;
   built_samples_ = samples_;
@@ -949,6 +955,7 @@ void GlRenderer::Render(const RenderWorld& world, glm::ivec2 size) {
                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
       from = scaled_fbo_;
     }
+    // resolve_fbo_ is 0 (the window) when composing there: a frame-sized target saved.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_fbo_);
     glBlitFramebuffer(0, 0, scene_size_.x, scene_size_.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
@@ -963,6 +970,7 @@ void GlRenderer::Render(const RenderWorld& world, glm::ivec2 size) {
 
 void GlRenderer::Present(glm::ivec2 window_pixels) {
   if (!ready_ || target_size_.x <= 0) return;
+  if (composed_in_window_) return;  // the frame is in the back buffer already
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve_fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glViewport(0, 0, window_pixels.x, window_pixels.y);
@@ -980,7 +988,7 @@ Bitmap GlRenderer::ReadPixels() const {
   image.height = target_size_.y;
   std::vector<std::uint8_t> rows(static_cast<std::size_t>(image.width) * image.height * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolve_fbo_);
-  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glReadBuffer(composed_in_window_ ? GL_BACK : GL_COLOR_ATTACHMENT0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

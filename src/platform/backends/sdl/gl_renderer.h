@@ -61,6 +61,13 @@ class GlRenderer {
   void Render(const RenderWorld& world, glm::ivec2 size);
   // Copies the last frame to the window's framebuffer, scaled to `window_pixels`.
   void Present(glm::ivec2 window_pixels);
+  // A frame whose scene is drawn smaller is stretched straight into the window's back buffer
+  // and its widgets drawn there, without a frame-sized offscreen target (a window that is
+  // presented at the size it is rendered at). Off: every frame goes offscreen first, so a
+  // screenshot reads the same pixels whether or not the window is visible.
+  void SetComposeInWindow(bool in_window) { compose_in_window_ = in_window; }
+  // The last frame went to the window's back buffer.
+  bool ComposedInWindow() const { return composed_in_window_; }
   // The last frame, rows top first, opaque.
   Bitmap ReadPixels() const;
   const RenderStats& Stats() const { return stats_; }
@@ -155,7 +162,9 @@ class GlRenderer {
   int samples_ = 0;
   int built_samples_ = -1;
   unsigned scene_fbo_ = 0, scene_color_ = 0, scene_depth_ = 0;
-  unsigned resolve_fbo_ = 0, resolve_color_ = 0;
+  unsigned resolve_fbo_ = 0, resolve_color_ = 0;  // none while frames go to the window
+  bool compose_in_window_ = false;
+  bool composed_in_window_ = false;
   unsigned scaled_fbo_ = 0, scaled_color_ = 0;  // resolve of a smaller multisampled scene
   unsigned shadow_fbo_ = 0, shadow_map_ = 0;
   unsigned sky_fbo_ = 0, sky_texture_ = 0;
