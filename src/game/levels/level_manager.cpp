@@ -54,7 +54,11 @@ void LevelManager::releaseLeftLevels(const std::string& levelName) {
     const int next = ((ApplicationModel::CurrentLevel() + 1) % count + count) % count;
     keep.push_back("Level/" + names[static_cast<std::size_t>(next)]);
   }
-  GetEngine().GetResources().ReleaseTemplates("Level/", keep);
+  platform::Resources& resources = GetEngine().GetResources();
+  resources.ReleaseTemplates("Level/", keep);
+  // Cars, trails and screens the last two levels did not load go too: over a long game the
+  // cache holds what is in play, not every car ever shown.
+  resources.ReleaseIdleTemplates(keep);
 }
 
 void LevelManager::InitLevel() {
