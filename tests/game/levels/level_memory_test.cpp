@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/gameplay/game_manager.h"
+#include "game/services/progress/application_model.h"
 #include "platform/analytics/analytics.h"
 #include "platform/audio/audio.h"
 #include "platform/core/memory_stats.h"
@@ -100,6 +101,22 @@ TEST(LevelMemory, RoundsOfLevelsEndOnTheSameFigures) {
   // Two rounds of 41 levels keep nothing: the heap moves by a few kilobytes between rounds as
   // the allocator reuses its chunks, where 200 bytes kept a level would be 16 kB.
   EXPECT_LE(fourth.heap, second.heap + 16 * 1024) << Describe(second) << "\n" << Describe(fourth);
+}
+
+TEST(LevelMemory, LevelsThatFailToBuildDoNotStayCached) {
+  GameHarness game("", {1080, 1920}, 0);
+  for (int level : {2, 3, 4}) game.AddLevel("Broken_SlotWithoutTrigger", level);
+  game.Run().Frames(10);
+  for (int level : {2, 3, 4}) {
+    game.Game().GameSelect(level);
+    game.Run().Frames(10);
+  }
+  // Only the current one, though none of them built.
+  std::vector<std::string> levels;
+  for (const std::string& name : game.GetEngine().GetResources().CachedTemplateNames())
+    if (name.rfind("Level/", 0) == 0) levels.push_back(name);
+  EXPECT_EQ(levels, (std::vector<std::string>{"Level/" +
+                                              skidlane::ApplicationModel::GetCurrentLevelName()}));
 }
 
 }  // namespace
