@@ -4,14 +4,17 @@
 // prize, car 304), gift_coins (a coin prize), scene (the map after scene 1), garage (the cars
 // tab with coins for a roll), garage_trails (the trails tab, five trails owned), garage_roll
 // (a roll under way), drift_N (a drift of the first level with trail N, 1..9). The save lives in
-// memory, so every run starts from a fresh player.
+// memory, so every run starts from a fresh player; a fixed seed (--seed) draws the same prizes
+// in every run, so runs with growing --at make a frame sequence.
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@
 #include "platform/core/input.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/sequence.h"
+#include "platform/device/device_presets.h"
 #include "platform/services/services.h"
 #include "platform/ui/toggle.h"
 
@@ -155,6 +159,8 @@ int main(int argc, char** argv) {
   std::string screenshot = "stage.png";
   std::string window = "540x960";
   std::string content_dir;
+  std::string device_name;
+  std::uint32_t seed = 1;
   app.add_option("--stage", stage,
                  "chest, gift, gift_car, gift_coins, scene, garage, garage_trails, garage_roll or "
                  "drift_1 .. drift_9")
@@ -164,6 +170,11 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", screenshot, "PNG to write")->capture_default_str();
   app.add_option("--window", window, "Window size, WIDTHxHEIGHT")->capture_default_str();
   app.add_option("--content", content_dir, "Content folder")->check(CLI::ExistingDirectory);
+  app.add_option("--device", device_name,
+                 "A phone to emulate (" + platform::DevicePresetNames() +
+                     "), at its own size unless --window is given too");
+  app.add_option("--seed", seed, "Seed of the random source (prizes, effects)")
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
   std::vector<Step> steps = StageSteps(stage);
@@ -176,11 +187,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "screenstage: --window: %s\n", size.error().c_str());
     return 2;
   }
+  std::optional<platform::DeviceInfo> device;
+  if (!device_name.empty()) {
+    platform::Result<platform::DeviceInfo> preset = platform::FindDevicePreset(device_name);
+    if (!preset) {
+      std::fprintf(stderr, "screenstage: --device: %s\n", preset.error().c_str());
+      return 2;
+    }
+    device = *preset;
+    if (app.count("--window") == 0) *size = {0, 0};
+  }
   platform::Engine engine(
-      {.content_root = platform::FindContentRoot(content_dir, std::filesystem::path(argv[0]))});
+      {.content_root = platform::FindContentRoot(content_dir, std::filesystem::path(argv[0])),
+       .seed = seed});
   platform::DesktopOptions desktop;
   desktop.width = size->width;
   desktop.height = size->height;
+  desktop.device = device;
   desktop.screenshot = screenshot;
   desktop.screenshot_frames = std::max(1, static_cast<int>(std::lround(at * 60)));
   desktop.setup = [&](platform::Engine& opened) {
