@@ -262,7 +262,8 @@ def scene_map():
         image("white", "#16223d", hits=True),
         {"type": "SceneMap", "sceneSingles": [f"Map/S{i}" for i in range(SCENES)], "SceneBorder": "Map/Frame"},
     ], [
-        node("Title", [rect((1000, 130), "top"), text("SCENE CLEAR!", 96, GOLD)], position=(0, -110)),
+        # From the middle, as the map: on a phone with a notch the top edge lies under it.
+        node("Title", [rect((1000, 130)), text("SCENE CLEAR!", 96, GOLD)], position=(0, 850)),
         node("Map", [rect((10, 10))], entries + [frame], position=(120, 690), scale=0.5,
              comment="Entries every 300 units downwards, drawn at half size so all ten fit."),
         node("Next", [rect((560, 170)), image("button_green", hits=True),
