@@ -4,8 +4,8 @@
 // prize, car 304), gift_coins (a coin prize), scene (the map after scene 1), garage (the cars
 // tab with coins for a roll), garage_trails (the trails tab, five trails owned), garage_roll
 // (a roll under way), drift_N (a drift of the first level with trail N, 1..9). The save lives in
-// memory, so every run starts from a fresh player; a fixed seed (--seed) draws the same prizes
-// in every run, so runs with growing --at make a frame sequence.
+// memory, so every run starts from a fresh player; the random source is seeded (--seed), so the
+// same stage gives the same picture and runs with growing --at make a frame sequence.
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdint>
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
   app.add_option("--device", device_name,
                  "A phone to emulate (" + platform::DevicePresetNames() +
                      "), at its own size unless --window is given too");
-  app.add_option("--seed", seed, "Seed of the random source (prizes, effects)")
+  app.add_option("--seed", seed, "Seed of the random source (effects, prizes)")
       ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
