@@ -172,10 +172,28 @@ class Engine {
   std::vector<Component*> live_;  // created components in creation order; null = removed
   std::size_t live_count_ = 0;
   // Created components whose OnPhysicsStep / OnFrame may do something, in creation order; a
-  // component leaves once its base hook has run. Null = removed.
-  std::vector<Component*> step_hooks_;
-  std::vector<Component*> frame_hooks_;
-  std::size_t hook_holes_ = 0;
+  // component leaves once its base hook has run. A bit per entry says whether it is active and
+  // started, so a walk skips the idle ones (hidden screens, switched-off parts) a word at a time.
+  class HookList {
+   public:
+    explicit HookList(int Component::*slot) : slot_(slot) {}
+    void Add(Component& component);
+    void Remove(Component& component);  // leaves a hole, filled by Compact
+    void SetRunnable(const Component& component, bool runnable);
+    // Calls every entry whose bit is set when the walk reaches it; entries added meanwhile
+    // wait for the next walk.
+    template <class Call>
+    void Walk(Call&& call);
+    void Compact();  // once holes are the majority; never during a walk
+   private:
+    int Component::*slot_;
+    std::vector<Component*> entries_;  // null = removed
+    std::vector<std::uint64_t> runnable_;
+    std::size_t holes_ = 0;
+  };
+  void RefreshHooks(const Component& component);
+  HookList step_hooks_{&Component::step_slot_};
+  HookList frame_hooks_{&Component::frame_slot_};
   std::vector<Component*> pending_first_frame_;
   std::vector<SceneObject*> doomed_objects_;
   std::vector<Component*> doomed_components_;
