@@ -122,7 +122,7 @@ PhysicsWorldImpl::PhysicsWorldImpl()
   world_->setForceUpdateAllAabbs(false);
   world_->getPairCache()->setOverlapFilterCallback(&filter_);
   world_->getDispatchInfo().m_useContinuous = true;
-  // Penetration is always resolved by position alone: at 0.005 s substeps the velocity form
+  // Penetration is always resolved by position alone: at substeps this short the velocity form
   // would toss a landing box up again.
   world_->getSolverInfo().m_splitImpulse = 1;
   world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
@@ -507,22 +507,32 @@ void PhysicsWorldImpl::Step(float step_seconds) {
   }
 
   const float substep = step_seconds / PhysicsWorld::kSubsteps;
+  late_impulses_.resize(bodies_.size());
   for (int i = 0; i < PhysicsWorld::kSubsteps; ++i) {
     PlaceCarriedTriggers();
-    // Bullet clears forces after each call, so they go in before every substep.
-    for (auto& b : bodies_) {
-      if (!b->Dynamic()) continue;
-      btVector3 force = ToBullet(b->component->pending_force_);
-      if (const ConstantForce* constant = b->force; constant && !constant->IsDestroyed()) {
+    // Bullet clears forces after each call, so they go in before every substep. Bullet moves a
+    // body by its velocity after the force's whole push, which runs it ahead of the true path
+    // by half a substep's push (over a tenth of a unit after the car's launch). Half the
+    // push goes in before the substep and half after, so a constant force moves a body exactly
+    // as it should, whatever the substep's length.
+    for (std::size_t k = 0; k < bodies_.size(); ++k) {
+      BodyRecord& b = *bodies_[k];
+      late_impulses_[k] = btVector3(0, 0, 0);
+      if (!b.Dynamic()) continue;
+      btVector3 force = ToBullet(b.component->pending_force_);
+      if (const ConstantForce* constant = b.force; constant && !constant->IsDestroyed()) {
         force += ToBullet(constant->force_);
-        force += b->body->getWorldTransform().getBasis() * ToBullet(constant->relative_force_);
+        force += b.body->getWorldTransform().getBasis() * ToBullet(constant->relative_force_);
       }
       if (!force.fuzzyZero()) {
-        b->body->activate(true);
-        b->body->applyCentralForce(force);
+        b.body->activate(true);
+        b.body->applyCentralForce(force * 0.5f);
+        late_impulses_[k] = force * (0.5f * substep);
       }
     }
     world_->stepSimulation(substep, 0);
+    for (std::size_t k = 0; k < bodies_.size(); ++k)
+      if (!late_impulses_[k].isZero()) bodies_[k]->body->applyCentralImpulse(late_impulses_[k]);
   }
 
   world_->DetectAfterStep();

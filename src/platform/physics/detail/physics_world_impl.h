@@ -265,7 +265,8 @@ class PhysicsWorldImpl {
   struct Reach {
     btVector3 min, max;
   };
-  std::vector<Reach> reach_;  // where bodies may be during this step
+  std::vector<Reach> reach_;              // where bodies may be during this step
+  std::vector<btVector3> late_impulses_;  // per body: the half of its push that follows a substep
 };
 
 }  // namespace detail
