@@ -78,6 +78,11 @@ Pose WorldPose(const SceneObject& object) {
   Pose pose{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
   for (const SceneObject* parent = object.Parent(); parent; parent = parent->Parent()) {
     const Transform& p = parent->GetTransform();
+    // Most holders of a level only move (a part sliding on): adding is all that is left then.
+    if (p.LocalRotation() == Quaternion(1, 0, 0, 0) && p.LocalScale() == Vector3(1)) {
+      pose.position = p.LocalPosition() + pose.position;
+      continue;
+    }
     pose.position = p.LocalPosition() + p.LocalRotation() * (p.LocalScale() * pose.position);
     pose.rotation = p.LocalRotation() * pose.rotation;
     pose.scale = p.LocalScale() * pose.scale;
