@@ -11,6 +11,7 @@
 #include "game/services/progress/application_model.h"
 #include "platform/core/engine.h"
 #include "platform/render/bitmap.h"
+#include "platform/temp_dir.h"
 
 namespace {
 
@@ -44,15 +45,14 @@ TEST(CarIcons, EveryCarHasAnIconDrawnFromItsCurrentModel) {
 }
 
 TEST(CarIcons, AModelChangeChangesItsHash) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / "skidlane-caricons-test" / "Skin";
+  testing_support::TempDir temp;
+  const std::filesystem::path dir = temp.path() / "Skin";
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "Car.json") << R"({"name": "Car"})";
   const std::string before = *skidlane::CarIcon::ModelHash(dir.parent_path(), "Car");
   std::ofstream(dir / "Car.json") << R"({"name": "Car", "scale": [1, 1, 2]})";
   EXPECT_NE(*skidlane::CarIcon::ModelHash(dir.parent_path(), "Car"), before);
   EXPECT_FALSE(skidlane::CarIcon::ModelHash(dir.parent_path(), "Missing"));
-  std::filesystem::remove_all(dir.parent_path());
 }
 
 }  // namespace

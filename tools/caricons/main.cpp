@@ -3,7 +3,11 @@
 // so a test notices an icon that no longer shows its model. Rerun it after changing a car:
 //   xvfb-run -a build/tools/caricons/skidlane_caricons content
 // Each car is drawn twice, over black and over white; the difference gives the icon's
-// transparency, so its edges blend over any cell background.
+// transparency, so its edges blend over any cell background. The two renders are staged in a
+// temporary folder of the run's own (two runs at once never share one), removed when every icon
+// is written and kept, with its path on stderr, when a run fails: they show what was drawn.
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +31,36 @@ namespace {
 
 constexpr int kRender = 512;  // drawn at twice the icon's size, then halved
 constexpr int kIcon = 256;
+
+// A fresh folder under the system's temporary one; removed at the end unless Keep() was called.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::error_code failed;
+    const fs::path base = fs::temp_directory_path(failed);
+    std::string pattern =
+        ((failed ? fs::path("/tmp") : base) / "skidlane-caricons-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  ~ScratchDir() {
+    if (path_.empty()) return;
+    if (keep_) {
+      std::fprintf(stderr, "caricons: the renders are kept in %s\n", path_.c_str());
+      return;
+    }
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  // Empty when the folder could not be made.
+  const fs::path& path() const { return path_; }
+  void Keep() { keep_ = true; }
+
+ private:
+  fs::path path_;
+  bool keep_ = false;
+};
 
 // Draws the model over one background colour into `out`.
 bool Render(const fs::path& content, const std::string& name, float background,
@@ -117,8 +151,12 @@ int main(int argc, char** argv) {
   }
   const fs::path out_dir = content / "sprites" / "cars";
   fs::create_directories(out_dir);
-  const fs::path scratch = fs::temp_directory_path() / "skidlane-caricons";
-  fs::create_directories(scratch);
+  ScratchDir scratch_dir;
+  if (scratch_dir.path().empty()) {
+    std::fprintf(stderr, "caricons: no temporary folder for the renders\n");
+    return 1;
+  }
+  const fs::path& scratch = scratch_dir.path();
 
   std::map<std::string, std::string> hashes;
   for (const std::string& name : names) {
@@ -126,6 +164,7 @@ int main(int argc, char** argv) {
     const fs::path white_png = scratch / (name + "-white.png");
     if (!Render(content, name, 0, black_png) || !Render(content, name, 1, white_png)) {
       std::fprintf(stderr, "caricons: %s could not be drawn\n", name.c_str());
+      scratch_dir.Keep();
       return 1;
     }
     platform::Result<platform::Bitmap> black = platform::LoadPng(black_png);
@@ -134,6 +173,7 @@ int main(int argc, char** argv) {
         white->width != kRender || white->height != kRender) {
       std::fprintf(stderr, "caricons: the renders of %s are not %d x %d pictures\n", name.c_str(),
                    kRender, kRender);
+      scratch_dir.Keep();
       return 1;
     }
     const fs::path icon_path = out_dir / (name + ".png");
@@ -156,7 +196,10 @@ int main(int argc, char** argv) {
     manifest << "  \"" << name << "\": \"" << hash << "\"" << (++i < hashes.size() ? "," : "")
              << "\n";
   manifest << "}\n";
-  std::error_code ignored;
-  fs::remove_all(scratch, ignored);
-  return manifest ? 0 : 1;
+  manifest.close();
+  if (!manifest) {
+    std::fprintf(stderr, "caricons: %s could not be written\n", (out_dir / "icons.json").c_str());
+    return 1;
+  }
+  return 0;
 }

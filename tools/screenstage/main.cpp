@@ -4,9 +4,11 @@
 // prize, car 304), gift_coins (a coin prize), scene (the map after scene 1), garage (the cars
 // tab with coins for a roll), garage_trails (the trails tab, five trails owned), garage_roll
 // (a roll under way), drift_N (a drift of the first level with trail N, 1..9). The save lives in
-// memory, so every run starts from a fresh player.
+// memory, so every run starts from a fresh player; the random source is seeded (--seed), so the
+// same stage gives the same picture.
 #include <CLI/CLI.hpp>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -155,6 +157,7 @@ int main(int argc, char** argv) {
   std::string screenshot = "stage.png";
   std::string window = "540x960";
   std::string content_dir;
+  std::uint32_t seed = 1;
   app.add_option("--stage", stage,
                  "chest, gift, gift_car, gift_coins, scene, garage, garage_trails, garage_roll or "
                  "drift_1 .. drift_9")
@@ -164,6 +167,8 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", screenshot, "PNG to write")->capture_default_str();
   app.add_option("--window", window, "Window size, WIDTHxHEIGHT")->capture_default_str();
   app.add_option("--content", content_dir, "Content folder")->check(CLI::ExistingDirectory);
+  app.add_option("--seed", seed, "Seed of the random source (effects, prizes)")
+      ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
   std::vector<Step> steps = StageSteps(stage);
@@ -177,7 +182,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::Engine engine(
-      {.content_root = platform::FindContentRoot(content_dir, std::filesystem::path(argv[0]))});
+      {.content_root = platform::FindContentRoot(content_dir, std::filesystem::path(argv[0])),
+       .seed = seed});
   platform::DesktopOptions desktop;
   desktop.width = size->width;
   desktop.height = size->height;

@@ -12,6 +12,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
+#include "platform/render/effect_mesh.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_emitter.h"
@@ -1253,103 +1254,20 @@ void GlRenderer::DrawEffect(const std::vector<EffectVertex>& vertices, int shape
 }
 
 void GlRenderer::DrawTrails(const RenderWorld& world, const CameraFrame& frame) {
-  struct Sample {
-    Vector3 position;
-    float age;
-    bool starts_segment;
-  };
-  std::vector<Sample> samples;
+  const EffectView view{frame.position, frame.right, frame.up, frame.forward};
   for (const TrailRenderer* trail : world.Trails()) {
-    samples.clear();
-    for (const TrailPoint& point : trail->Points())
-      samples.push_back({point.position, trail->AgeOf(point), point.starts_segment});
-    // The ribbon reaches the object itself while it emits.
-    const Vector3 head = trail->HeadPosition();
-    if (trail->emitting && !samples.empty() && glm::distance(samples.back().position, head) > 1e-4f)
-      samples.push_back({head, 0, false});
-    if (samples.size() < 2) continue;
-
     scratch_.clear();
-    const bool flat = trail->alignment == TrailAlignment::kFlat;
-    std::size_t begin = 0;
-    while (begin < samples.size()) {
-      std::size_t end = begin + 1;
-      while (end < samples.size() && !samples[end].starts_segment) ++end;
-      const std::size_t count = end - begin;
-      Vector3 previous_left(0), previous_right(0);
-      Vector4 previous_color(0);
-      float previous_age = 0;
-      for (std::size_t i = 0; i < count; ++i) {
-        const Sample& s = samples[begin + i];
-        const Vector3 before = samples[begin + (i > 0 ? i - 1 : 0)].position;
-        const Vector3 after = samples[begin + std::min(i + 1, count - 1)].position;
-        Vector3 tangent = after - before;
-        if (glm::length(tangent) < 1e-6f) tangent = frame.forward;
-        tangent = glm::normalize(tangent);
-        Vector3 side = flat ? glm::cross(Vector3(0, 1, 0), tangent)
-                            : glm::cross(tangent, frame.position - s.position);
-        if (glm::length(side) < 1e-6f) side = frame.right;
-        side = glm::normalize(side) * (trail->WidthAt(s.age) * 0.5f);
-        const Vector3 lift = flat ? Vector3(0, 0.02f, 0) : Vector3(0);
-        const Vector3 left = s.position - side + lift, right = s.position + side + lift;
-        const Vector4 color = trail->ColorAt(s.age).ToVector();
-        if (i > 0) {
-          const EffectVertex a{previous_left, previous_color, {previous_age, 0}};
-          const EffectVertex b{previous_right, previous_color, {previous_age, 1}};
-          const EffectVertex c{right, color, {s.age, 1}};
-          const EffectVertex d{left, color, {s.age, 0}};
-          scratch_.insert(scratch_.end(), {a, b, c, a, c, d});
-        }
-        previous_left = left;
-        previous_right = right;
-        previous_color = color;
-        previous_age = s.age;
-      }
-      begin = end;
-    }
+    AppendTrailRibbon(*trail, view, scratch_);
     DrawEffect(scratch_, kShapeRibbon, 0, trail->additive, frame);
   }
 }
 
 void GlRenderer::DrawParticles(const RenderWorld& world, const CameraFrame& frame) {
-  struct Billboard {
-    Vector3 centre;
-    float half;
-    Vector4 color;
-    float depth;
-  };
-  std::vector<Billboard> billboards;
+  const EffectView view{frame.position, frame.right, frame.up, frame.forward};
   for (const ParticleEmitter* emitter : world.Emitters()) {
     if (emitter->Particles().empty()) continue;
-    billboards.clear();
-    const Matrix4 to_world = emitter->GetTransform().LocalToWorld();
-    // A lower quality draws an even share of each emitter's particles.
-    const float share = std::clamp(quality_.particle_share, 0.0f, 1.0f);
-    float owed = 0;
-    for (const Particle& particle : emitter->Particles()) {
-      owed += share;
-      if (owed < 1 - 1e-4f) continue;
-      owed -= 1;
-      const Vector3 centre = emitter->world_space
-                                 ? particle.position
-                                 : Vector3(to_world * Vector4(particle.position, 1));
-      billboards.push_back({centre, emitter->SizeOf(particle) * 0.5f,
-                            emitter->ColorOf(particle).ToVector(),
-                            glm::dot(centre - frame.position, frame.forward)});
-    }
-    if (!emitter->additive)
-      std::stable_sort(billboards.begin(), billboards.end(),
-                       [](const Billboard& a, const Billboard& b) { return a.depth > b.depth; });
     scratch_.clear();
-    for (const Billboard& b : billboards) {
-      if (b.depth <= 0 || b.half <= 0) continue;
-      const Vector3 r = frame.right * b.half, u = frame.up * b.half;
-      const EffectVertex v0{b.centre - r - u, b.color, {0, 0}};
-      const EffectVertex v1{b.centre + r - u, b.color, {1, 0}};
-      const EffectVertex v2{b.centre + r + u, b.color, {1, 1}};
-      const EffectVertex v3{b.centre - r + u, b.color, {0, 1}};
-      scratch_.insert(scratch_.end(), {v0, v1, v2, v0, v2, v3});
-    }
+    AppendParticleBillboards(*emitter, view, quality_.particle_share, scratch_);
     const bool textured = !emitter->texture.empty();
     DrawEffect(scratch_, textured ? kShapeTexture : kShapeDot,
                textured ? Texture(emitter->texture) : 0, emitter->additive, frame);

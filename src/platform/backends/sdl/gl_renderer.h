@@ -26,6 +26,7 @@
 #include "platform/core/result.h"
 #include "platform/device/device.h"
 #include "platform/render/bitmap.h"
+#include "platform/render/effect_mesh.h"
 #include "platform/render/font.h"
 #include "platform/render/quality.h"
 #include "platform/render/render_world.h"
@@ -78,11 +79,6 @@ class GlRenderer {
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int index_count = 0;
-  };
-  struct EffectVertex {
-    Vector3 position;
-    Vector4 color;
-    Vector2 uv;
   };
   struct CameraFrame;
   struct FontSlot {
