@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 
@@ -14,6 +15,11 @@ namespace {
 thread_local Engine* g_current = nullptr;
 constexpr double kStepEpsilon = 1e-7;
 }  // namespace
+
+std::size_t detail::NextTypeSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 Engine::Engine(EngineDesc desc)
     : desc_(std::move(desc)),
@@ -33,8 +39,10 @@ Engine::~Engine() {
   while (!objects_.empty()) DestroyNow(*objects_.back());  // detached template leftovers
   tweens_.reset();
   systems_by_type_.clear();
+  system_cache_.clear();
   while (!systems_.empty()) systems_.pop_back();  // newest first: later systems may use earlier
   states_.clear();
+  state_cache_.clear();
   g_current = previous_current_;
 }
 
