@@ -131,9 +131,9 @@ PhysicsWorldImpl::PhysicsWorldImpl()
   // would toss a landing box up again.
   world_->getSolverInfo().m_splitImpulse = 1;
   world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
-  // The solver stops iterating once its impulses settle: a car sliding on the ground converges
-  // in a few of the ten iterations.
-  world_->getSolverInfo().m_leastSquaresResidualThreshold = 1e-8f;
+  // The solver stops iterating once its impulses settle (a round that moves them by about 1e-3
+  // in all): a car sliding on the ground converges in a few of the ten iterations.
+  world_->getSolverInfo().m_leastSquaresResidualThreshold = 1e-6f;
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
