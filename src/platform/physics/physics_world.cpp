@@ -61,6 +61,8 @@ constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kMask = btBroadphaseProxy::AllFilter;
 // Room around a body within which moved static colliders get their bounds updated, in units.
 constexpr float kReachMargin = 1.0f;
+// How many steps of its last move a moved static collider's broadphase bounds reach ahead.
+constexpr float kStepsAhead = 8;
 
 btVector3 HalfExtents(const Vector3& size, const Vector3& scale) {
   const Vector3 half = glm::max(glm::abs(size * scale) * 0.5f, Vector3(kMinHalfExtent));
@@ -257,6 +259,9 @@ void PhysicsWorldImpl::MakeStandalone(ColliderRecord& c) {
   c.now = pose;
   c.placed = pose;
   c.has_placed = true;
+  c.has_ahead = false;  // the new object's bounds are its box
+  c.step_move = btVector3(0, 0, 0);
+  c.bounds_stale = false;
 }
 
 void PhysicsWorldImpl::DropStandalone(ColliderRecord& c) {
@@ -646,8 +651,13 @@ void PhysicsWorldImpl::PlaceObjects() {
     if (!c->has_placed || c->now != c->placed) {
       world_->Invalidate();
       c->standalone->setWorldTransform(ToBullet(c->now) * Translation(c->center));
+      c->step_move =
+          c->has_placed ? ToBullet(c->now.position - c->placed.position) : btVector3(0, 0, 0);
       c->placed = c->now;
       c->has_placed = true;
+      c->bounds_stale = true;
+    } else if (c->has_ahead && !c->step_move.isZero()) {
+      c->step_move = btVector3(0, 0, 0);  // it came to rest: its bounds shrink back to the box
       c->bounds_stale = true;
     }
     any_stale = any_stale || c->bounds_stale;
@@ -680,8 +690,27 @@ void PhysicsWorldImpl::PlaceObjects() {
       return TestAabbAgainstAabb2(low, high, r.min, r.max);
     });
     if (!reachable) continue;
-    world_->updateSingleAabb(c->standalone.get());
     c->bounds_stale = false;
+    const bool moving = !c->step_move.isZero();
+    if (moving && c->has_ahead && c->ahead_min.x() <= low.x() && c->ahead_min.y() <= low.y() &&
+        c->ahead_min.z() <= low.z() && high.x() <= c->ahead_max.x() &&
+        high.y() <= c->ahead_max.y() && high.z() <= c->ahead_max.z())
+      continue;  // still inside the bounds the broadphase holds
+    // The broadphase gets the box swept some steps further along its move, so a part sliding
+    // on near a car is refreshed every few steps instead of every step. Wider bounds only find
+    // pairs sooner; the narrowphase decides contacts.
+    const btVector3 ahead = c->step_move * kStepsAhead;
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    c->ahead_min = low;
+    c->ahead_min.setMin(low + ahead);
+    c->ahead_min -= threshold;
+    c->ahead_max = high;
+    c->ahead_max.setMax(high + ahead);
+    c->ahead_max += threshold;
+    c->has_ahead = moving;
+    broadphase_->setAabb(c->standalone->getBroadphaseHandle(), c->ahead_min, c->ahead_max,
+                         dispatcher_.get());
   }
 }
 

@@ -68,8 +68,12 @@ struct ColliderRecord {
   Pose now;     // this step's object pose (standalone colliders)
   Pose placed;  // pose the standalone object was last given
   bool has_placed = false;
-  std::uint64_t now_stamp = 0;  // the object's chain stamp when `now` was composed
-  bool bounds_stale = false;    // moved, but the broadphase still has its old bounds
+  std::uint64_t now_stamp = 0;   // the object's chain stamp when `now` was composed
+  bool bounds_stale = false;     // moved, but the broadphase still has its old bounds
+  btVector3 step_move{0, 0, 0};  // how far the last step moved it
+  // The bounds the broadphase holds once they were set here (moved colliders only).
+  btVector3 ahead_min{0, 0, 0}, ahead_max{0, 0, 0};
+  bool has_ahead = false;
   // The body this collider moves with, found up its parents; kept while neither the hierarchy
   // nor the set of bodies changes.
   BodyRecord* owner = nullptr;
