@@ -54,8 +54,14 @@ def box(name, position, size, color, rotation=None, shadows=True, **material):
     return node(name, position, size, rotation=rotation, components=[mesh("box", color, shadows, **material)])
 
 
-def group(name, children, position=(0, 0, 0), rotation=None):
-    return node(name, position, rotation=rotation, children=children)
+def group(name, children, position=(0, 0, 0), rotation=None, components=None):
+    return node(name, position, rotation=rotation, components=components, children=children)
+
+
+def scenery_group(children):
+    """The still dressing along the road: drawn in a few instanced batches (its meshes never
+    move against the level, which slides as a whole)."""
+    return group("Scenery", children, components=[{"type": "StaticBatch"}])
 
 
 def ground(length, width=34, start=-12, color=GRASS, road=ROAD, road_width=None):

@@ -100,7 +100,7 @@ def make_level(name, parts, theme_name, seed, extra=None, boss=None):
     rng = random.Random(seed)
     last = max(p["position"][2] for p in parts)
     length = last + 70 - GROUND_START
-    dressing = kit.group("Scenery", scenery(rng, theme, GROUND_START + 2, GROUND_START + length - 2))
+    dressing = kit.scenery_group(scenery(rng, theme, GROUND_START + 2, GROUND_START + length - 2))
     out = kit.level(name, parts, length=length, extra=[dressing] + (extra or []), boss=boss,
                     ground_width=GROUND_WIDTH, ground_start=GROUND_START, color=theme["grass"],
                     road_width=kit.ROAD_WIDTH)
@@ -288,7 +288,7 @@ def scene_level(w, kind):
         paint_borders(p, look.border)
     last = max(p["position"][2] for p in parts)
     length = last + 70 - GROUND_START
-    dressing = kit.group("Scenery", look.dress(rng, GROUND_START + 2, GROUND_START + length - 2))
+    dressing = kit.scenery_group(look.dress(rng, GROUND_START + 2, GROUND_START + length - 2))
     out = kit.level(name, parts, length=length, extra=[dressing], boss=boss, ground_width=GROUND_WIDTH,
                     ground_start=GROUND_START, color=look.ground, road=look.road, road_width=kit.ROAD_WIDTH)
     out["components"].append(look.component)

@@ -11,6 +11,16 @@
 #include <string>
 
 namespace platform {
+namespace {
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+}  // namespace
 
 double ThreadCpuSeconds() {
   timespec t{};
@@ -38,14 +48,18 @@ double SecondsSinceProcessStart() {
   return now - static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-void FrameTimings::Add(double simulation, double drawing) {
+void FrameTimings::Add(double simulation, double drawing, double presenting) {
   if (frames_++ == 0) {
     first_simulation_ = simulation;
     first_drawing_ = drawing;
+    first_presenting_ = presenting;
     return;
   }
   simulation_ += simulation;
   drawing_ += drawing;
+  presenting_ += presenting;
+  total_max_ = std::max(total_max_, simulation + drawing + presenting);
+  totals_.push_back(simulation + drawing + presenting);
   simulation_max_ = std::max(simulation_max_, simulation);
   drawing_max_ = std::max(drawing_max_, drawing);
 }
@@ -60,8 +74,10 @@ void FrameTimings::Report(double first_frame, const char* first_frame_was, glm::
       size.x > 0 ? " at " + std::to_string(size.x) + "x" + std::to_string(size.y) : std::string();
   if (drawing)
     std::fprintf(stderr,
-                 "skidlane: CPU per frame%s: first frame simulation %.3f ms, draw lists %.3f ms\n",
-                 at.c_str(), first_simulation_ * 1e3, first_drawing_ * 1e3);
+                 "skidlane: CPU per frame%s: first frame simulation %.3f ms, draw lists %.3f ms, "
+                 "presenting %.3f ms\n",
+                 at.c_str(), first_simulation_ * 1e3, first_drawing_ * 1e3,
+                 first_presenting_ * 1e3);
   else
     std::fprintf(stderr, "skidlane: CPU per frame%s: first frame simulation %.3f ms\n", at.c_str(),
                  first_simulation_ * 1e3);
@@ -70,9 +86,12 @@ void FrameTimings::Report(double first_frame, const char* first_frame_was, glm::
   if (drawing)
     std::fprintf(stderr,
                  "skidlane: then over %d frames: simulation %.3f ms (max %.3f), draw lists "
-                 "%.3f ms (max %.3f)\n",
+                 "%.3f ms (max %.3f), presenting %.3f ms; main thread %.3f ms per frame "
+                 "(median %.3f, max %.3f)\n",
                  rest, simulation_ / rest * 1e3, simulation_max_ * 1e3, drawing_ / rest * 1e3,
-                 drawing_max_ * 1e3);
+                 drawing_max_ * 1e3, presenting_ / rest * 1e3,
+                 (simulation_ + drawing_ + presenting_) / rest * 1e3, Median(totals_) * 1e3,
+                 total_max_ * 1e3);
   else
     std::fprintf(stderr, "skidlane: then over %d frames: simulation %.3f ms (max %.3f)\n", rest,
                  simulation_ / rest * 1e3, simulation_max_ * 1e3);

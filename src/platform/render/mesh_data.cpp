@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kRoundSegments = 32;  // around cylinders and spheres
 constexpr int kSphereRings = 16;
+constexpr int kCoarse = 2;  // the coarse detail has this many times fewer of each
 constexpr float kHalf = 0.5f;
 
 class MeshBuilder {
@@ -75,15 +76,15 @@ MeshData Wedge() {
   return b.Take();
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int segments) {
   MeshBuilder b;
   const float h = kHalf;
-  for (int i = 0; i < kRoundSegments; ++i) {
-    const float a0 = glm::two_pi<float>() * i / kRoundSegments;
-    const float a1 = glm::two_pi<float>() * (i + 1) / kRoundSegments;
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = glm::two_pi<float>() * i / segments;
+    const float a1 = glm::two_pi<float>() * (i + 1) / segments;
     const Vector3 n0(std::sin(a0), 0, std::cos(a0)), n1(std::sin(a1), 0, std::cos(a1));
-    const float u0 = static_cast<float>(i) / kRoundSegments;
-    const float u1 = static_cast<float>(i + 1) / kRoundSegments;
+    const float u0 = static_cast<float>(i) / segments;
+    const float u1 = static_cast<float>(i + 1) / segments;
     const std::uint32_t lo0 = b.Vertex(n0 * h + Vector3(0, -h, 0), n0, {u0, 0});
     const std::uint32_t lo1 = b.Vertex(n1 * h + Vector3(0, -h, 0), n1, {u1, 0});
     const std::uint32_t hi0 = b.Vertex(n0 * h + Vector3(0, h, 0), n0, {u0, 1});
@@ -95,9 +96,9 @@ MeshData Cylinder() {
   for (float side : {-1.0f, 1.0f}) {
     const Vector3 n(0, side, 0);
     const std::uint32_t centre = b.Vertex({0, side * h, 0}, n, {0.5f, 0.5f});
-    for (int i = 0; i < kRoundSegments; ++i) {
-      const float a0 = glm::two_pi<float>() * i / kRoundSegments;
-      const float a1 = glm::two_pi<float>() * (i + 1) / kRoundSegments;
+    for (int i = 0; i < segments; ++i) {
+      const float a0 = glm::two_pi<float>() * i / segments;
+      const float a1 = glm::two_pi<float>() * (i + 1) / segments;
       const auto rim = [&](float a) {
         return b.Vertex({std::sin(a) * h, side * h, std::cos(a) * h}, n,
                         {0.5f + std::sin(a) * 0.5f, 0.5f + std::cos(a) * 0.5f});
@@ -108,32 +109,31 @@ MeshData Cylinder() {
   return b.Take();
 }
 
-MeshData Sphere() {
+MeshData Sphere(int segments, int rings) {
   MeshBuilder b;
   std::vector<std::uint32_t> grid;
-  for (int ring = 0; ring <= kSphereRings; ++ring) {
-    const float polar = glm::pi<float>() * ring / kSphereRings;  // 0 at the top
-    for (int i = 0; i <= kRoundSegments; ++i) {
-      const float azimuth = glm::two_pi<float>() * i / kRoundSegments;
+  for (int ring = 0; ring <= rings; ++ring) {
+    const float polar = glm::pi<float>() * ring / rings;  // 0 at the top
+    for (int i = 0; i <= segments; ++i) {
+      const float azimuth = glm::two_pi<float>() * i / segments;
       const Vector3 n(std::sin(polar) * std::sin(azimuth), std::cos(polar),
                       std::sin(polar) * std::cos(azimuth));
       grid.push_back(b.Vertex(
-          n * kHalf, n,
-          {static_cast<float>(i) / kRoundSegments, 1 - static_cast<float>(ring) / kSphereRings}));
+          n * kHalf, n, {static_cast<float>(i) / segments, 1 - static_cast<float>(ring) / rings}));
     }
   }
-  const int row = kRoundSegments + 1;
-  for (int ring = 0; ring < kSphereRings; ++ring) {
-    for (int i = 0; i < kRoundSegments; ++i) {
+  const int row = segments + 1;
+  for (int ring = 0; ring < rings; ++ring) {
+    for (int i = 0; i < segments; ++i) {
       const std::uint32_t a = grid[ring * row + i], c = grid[ring * row + i + 1];
       const std::uint32_t d = grid[(ring + 1) * row + i], e = grid[(ring + 1) * row + i + 1];
-      const float polar = glm::pi<float>() * (ring + 0.5f) / kSphereRings;
-      const float azimuth = glm::two_pi<float>() * (i + 0.5f) / kRoundSegments;
+      const float polar = glm::pi<float>() * (ring + 0.5f) / rings;
+      const float azimuth = glm::two_pi<float>() * (i + 0.5f) / segments;
       const Vector3 outward(std::sin(polar) * std::sin(azimuth), std::cos(polar),
                             std::sin(polar) * std::cos(azimuth));
       // The pole rows collapse one edge to a point; skip the degenerate half.
       if (ring != 0) b.Triangle(a, c, d, outward);
-      if (ring != kSphereRings - 1) b.Triangle(c, e, d, outward);
+      if (ring != rings - 1) b.Triangle(c, e, d, outward);
     }
   }
   return b.Take();
@@ -141,9 +141,14 @@ MeshData Sphere() {
 
 }  // namespace
 
-const MeshData& BuiltInMesh(MeshShape shape) {
-  static const std::array<MeshData, 5> meshes = {Box(), Cylinder(), Sphere(), Plane(), Wedge()};
+const MeshData& BuiltInMesh(MeshShape shape, MeshDetail detail) {
+  static const std::array<MeshData, 5> full = {
+      Box(), Cylinder(kRoundSegments), Sphere(kRoundSegments, kSphereRings), Plane(), Wedge()};
+  static const std::array<MeshData, 5> coarse = {
+      Box(), Cylinder(kRoundSegments / kCoarse),
+      Sphere(kRoundSegments / kCoarse, kSphereRings / kCoarse), Plane(), Wedge()};
   const auto index = static_cast<std::size_t>(shape);
+  const auto& meshes = detail == MeshDetail::kCoarse ? coarse : full;
   return meshes[index < meshes.size() ? index : 0];
 }
 

@@ -28,7 +28,11 @@ struct MeshData {
   std::vector<std::uint32_t> indices;  // three per triangle
 };
 
+// How finely round shapes are cut: full (32 segments around, 16 rings) or coarse (half of
+// each), for a renderer that has to draw less.
+enum class MeshDetail { kFull, kCoarse };
+
 // Built once per process and shared; safe to call from several threads.
-const MeshData& BuiltInMesh(MeshShape shape);
+const MeshData& BuiltInMesh(MeshShape shape, MeshDetail detail = MeshDetail::kFull);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/render/mesh_renderer.h"
 
 #include "platform/render/render_world.h"
+#include "platform/render/static_batch.h"
 
 namespace platform {
 
@@ -18,6 +19,7 @@ void MeshRenderer::OnActivate() {
   GetEngine().System<RenderWorld>().Add(this);
 }
 void MeshRenderer::OnDeactivate() {
+  if (batch_) batch_->Leave(*this);
   GetEngine().System<RenderWorld>().Remove(this);
 }
 

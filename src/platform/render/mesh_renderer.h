@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class StaticBatch;
+
 class MeshRenderer : public Component {
  public:
   static void Fields(FieldSet<MeshRenderer>& f);
@@ -25,8 +27,15 @@ class MeshRenderer : public Component {
   bool visible = true;       // false keeps the component but draws nothing
   bool cast_shadows = true;  // every mesh receives shadows; this says whether it casts one
 
+  // Drawn as part of a merged batch (static_batch.h), not on its own.
+  bool InBatch() const { return batch_ != nullptr; }
+
   void OnActivate() override;
   void OnDeactivate() override;
+
+ private:
+  friend class StaticBatch;
+  StaticBatch* batch_ = nullptr;
 };
 
 }  // namespace platform

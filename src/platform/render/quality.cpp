@@ -9,7 +9,8 @@ QualitySettings SettingsFor(QualityLevel level) {
               .samples = 0,
               .shadow_map_size = 0,
               .shadow_distance = 0,
-              .particle_share = 0.3f};
+              .particle_share = 0.3f,
+              .mesh_detail = MeshDetail::kCoarse};
     case QualityLevel::kMedium:
       return {.render_scale = 0.75f,
               .samples = 2,

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/core/result.h"
+#include "platform/render/mesh_data.h"
 
 namespace platform {
 
@@ -22,6 +23,7 @@ struct QualitySettings {
   int shadow_map_size = 1024;  // texels a side; 0: no shadows
   float shadow_distance = 1;   // share of the light's own shadow distance
   float particle_share = 1;    // share of each emitter's particles that is drawn
+  MeshDetail mesh_detail = MeshDetail::kFull;  // how finely spheres and cylinders are cut
 };
 
 QualitySettings SettingsFor(QualityLevel level);

@@ -1,6 +1,6 @@
-// What there is to draw: every active mesh, camera, light, sky, trail and particle emitter of
-// one engine. Render components add themselves when they become active and leave when they
-// become inactive, so a backend walks these lists instead of the whole scene.
+// What there is to draw: every active mesh, merged batch, camera, light, sky, trail and
+// particle emitter of one engine. Render components add themselves when they become active
+// and leave when they become inactive, so a backend walks these lists, not the whole scene.
 //
 //   RenderWorld& world = engine.System<RenderWorld>();
 //   for (Camera* camera : world.CamerasInDrawOrder()) { ... }
@@ -22,6 +22,7 @@ class DirectionalLight;
 class Sky;
 class TrailRenderer;
 class ParticleEmitter;
+class StaticBatch;
 
 class RenderWorld : public EngineSystem {
  public:
@@ -35,6 +36,7 @@ class RenderWorld : public EngineSystem {
   const std::vector<Sky*>& Skies() const { return skies_; }
   const std::vector<TrailRenderer*>& Trails() const { return trails_; }
   const std::vector<ParticleEmitter*>& Emitters() const { return emitters_; }
+  const std::vector<StaticBatch*>& Batches() const { return batches_; }
 
   // The first active camera flagged main, or null.
   Camera* MainCamera() const;
@@ -57,6 +59,8 @@ class RenderWorld : public EngineSystem {
   void Remove(TrailRenderer* c) { RemoveFrom(trails_, c); }
   void Add(ParticleEmitter* c) { AddTo(emitters_, c); }
   void Remove(ParticleEmitter* c) { RemoveFrom(emitters_, c); }
+  void Add(StaticBatch* c) { AddTo(batches_, c); }
+  void Remove(StaticBatch* c) { RemoveFrom(batches_, c); }
 
  private:
   template <class T>
@@ -75,6 +79,7 @@ class RenderWorld : public EngineSystem {
   std::vector<Sky*> skies_;
   std::vector<TrailRenderer*> trails_;
   std::vector<ParticleEmitter*> emitters_;
+  std::vector<StaticBatch*> batches_;
 };
 
 }  // namespace platform

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace platform;
 
 namespace {
@@ -28,6 +31,31 @@ TEST(Quality, NamesParseAndLevelsSpendLessDownwards) {
   EXPECT_EQ(low.shadow_map_size, 0);
   EXPECT_LT(medium.shadow_map_size, high.shadow_map_size);
   EXPECT_LT(low.particle_share, medium.particle_share);
+  // What each level sets, as the renderer reads it.
+  struct Preset {
+    QualitySettings settings;
+    float scale;
+    int samples, shadow_map;
+    MeshDetail detail;
+  } presets[] = {{high, 1, 4, 1024, MeshDetail::kFull},
+                 {medium, 0.75f, 2, 512, MeshDetail::kFull},
+                 {low, 0.5f, 0, 0, MeshDetail::kCoarse}};
+  for (const Preset& p : presets) {
+    EXPECT_EQ(p.settings.render_scale, p.scale);
+    EXPECT_EQ(p.settings.samples, p.samples);
+    EXPECT_EQ(p.settings.shadow_map_size, p.shadow_map);
+    EXPECT_EQ(p.settings.mesh_detail, p.detail);
+  }
+  // The coarse meshes still fill the same unit cube, with a quarter of the sphere's triangles.
+  for (MeshShape shape : {MeshShape::kCylinder, MeshShape::kSphere}) {
+    const MeshData &fine = BuiltInMesh(shape), &coarse = BuiltInMesh(shape, MeshDetail::kCoarse);
+    EXPECT_LT(coarse.indices.size() * 2, fine.indices.size() + 1);
+    float reach = 0;
+    for (const MeshVertex& v : coarse.vertices) reach = std::max(reach, std::abs(v.position.y));
+    EXPECT_FLOAT_EQ(reach, 0.5f);
+  }
+  EXPECT_EQ(BuiltInMesh(MeshShape::kBox, MeshDetail::kCoarse).indices.size(),
+            BuiltInMesh(MeshShape::kBox).indices.size());
 }
 
 TEST(QualityGovernor, StepsDownOnMissedFramesAndUpOnlyAfterCalm) {

@@ -233,6 +233,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   renderer.SetQuality(SettingsFor(quality));
   const bool governed = options.quality.automatic && !taking_screenshot;
   std::int64_t draw_calls = 0, triangles = 0, draw_calls_max = 0;
+  double frames_wall = 0;  // the frames' work from simulation to swap, without the pacing wait
   double first_frame = -1;
   bool presented = false;
   glm::ivec2 last_size(0);
@@ -244,11 +245,11 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     if (const int frames = std::max(frames_drawn, 1); frames_drawn > 0)
       std::fprintf(stderr,
                    "skidlane: quality %s%s (3D at %dx%d): %.1f draw calls per frame (max %lld), "
-                   "%.0f triangles\n",
+                   "%.0f triangles, %.1f ms of wall time per frame\n",
                    QualityName(quality).c_str(), options.quality.automatic ? " (auto)" : "",
                    renderer.SceneSize().x, renderer.SceneSize().y,
                    static_cast<double>(draw_calls) / frames, static_cast<long long>(draw_calls_max),
-                   static_cast<double>(triangles) / frames);
+                   static_cast<double>(triangles) / frames, frames_wall / frames * 1e3);
     return code;
   };
   RenderWorld& world = engine.System<RenderWorld>();
@@ -327,13 +328,18 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
     engine.Frame(static_cast<float>(elapsed));
     const double before_drawing = ThreadCpuSeconds();
     renderer.Render(world, pixels);
-    timings.Add(before_drawing - before_simulation, ThreadCpuSeconds() - before_drawing);
+    const double after_drawing = ThreadCpuSeconds();
+    const auto count_frame = [&] {
+      timings.Add(before_drawing - before_simulation, after_drawing - before_drawing,
+                  ThreadCpuSeconds() - after_drawing);
+    };
     draw_calls += renderer.Stats().draw_calls;
     triangles += renderer.Stats().triangles;
     draw_calls_max = std::max<std::int64_t>(draw_calls_max, renderer.Stats().draw_calls);
     ++frames_drawn;
     if (taking_screenshot && frames_drawn >= std::max(options.screenshot_frames, 1)) {
       const Bitmap shot = renderer.ReadPixels();
+      count_frame();
       if (first_frame < 0 && options.report_timings) first_frame = SecondsSinceProcessStart();
       if (Status saved = WritePng(options.screenshot, shot); !saved) {
         Fail(saved.error());
@@ -352,6 +358,8 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       if (!presented && options.report_timings) first_frame = SecondsSinceProcessStart();
       presented = true;
     }
+    count_frame();
+    frames_wall += Now() - frame_start;
     // The frame's work, without the wait for its turn below, against the display's budget.
     if (governed && frames_drawn > 1 &&
         governor.AddFrame(Now() - frame_start, period > 0 ? period : 1.0 / 60)) {

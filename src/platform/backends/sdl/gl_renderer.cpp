@@ -13,10 +13,12 @@
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/effect_mesh.h"
+#include "platform/render/frustum.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/render/sky.h"
+#include "platform/render/static_batch.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/render/ui_mesh.h"
 #include "platform/ui/image.h"
@@ -53,6 +55,7 @@ const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+// The mesh's matrix, or a merged batch's frame.
 uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
@@ -357,6 +360,15 @@ std::vector<std::uint8_t> HalveRgba(const std::vector<std::uint8_t>& rows, glm::
   return out;
 }
 
+bool BoxMaySee(const Vector3& low, const Vector3& high, const Matrix4& frame_of_batch,
+               const Frustum& seen) {
+  const Vector3 centre(frame_of_batch * Vector4((low + high) * 0.5f, 1));
+  const float longest =
+      std::max({glm::length(Vector3(frame_of_batch[0])), glm::length(Vector3(frame_of_batch[1])),
+                glm::length(Vector3(frame_of_batch[2]))});
+  return seen.MaySee(centre, glm::length(high - low) * 0.5f * longest);
+}
+
 }  // namespace
 
 // >> programs
@@ -419,6 +431,7 @@ struct GlRenderer::CameraFrame {
   const Camera* camera = nullptr;
   Matrix4 view{1}, projection{1}, view_proj{1};
   Vector3 position{0}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+  Frustum seen;
   Matrix4 light_view_proj{1};
   bool shadows = false;
   Vector3 fog_color{1};
@@ -430,11 +443,13 @@ GlRenderer::GlRenderer(const Resources& resources) : resources_(resources) {}
 GlRenderer::~GlRenderer() {
   if (!ready_) return;
   DeleteTargets();
-  for (GpuMesh& mesh : meshes_) {
-    glDeleteVertexArrays(1, &mesh.vao);
-    glDeleteBuffers(1, &mesh.vbo);
-    glDeleteBuffers(1, &mesh.ibo);
-  }
+  for (auto& [batch, gpu] : batches_) DeleteBatch(gpu);
+  for (std::vector<GpuMesh>* set : {&meshes_, &coarse_meshes_})
+    for (GpuMesh& mesh : *set) {
+      glDeleteVertexArrays(1, &mesh.vao);
+      glDeleteBuffers(1, &mesh.vbo);
+      glDeleteBuffers(1, &mesh.ibo);
+    }
   glDeleteVertexArrays(1, &empty_vao_);
   glDeleteVertexArrays(1, &effect_vao_);
   glDeleteBuffers(1, &effect_vbo_);
@@ -471,32 +486,33 @@ Status GlRenderer::Init() {
     *s.slot = std::move(*built);
   }
 
-  for (MeshShape shape : {MeshShape::kBox, MeshShape::kCylinder, MeshShape::kSphere,
-                          MeshShape::kPlane, MeshShape::kWedge}) {
-    const MeshData& data = BuiltInMesh(shape);
-    GpuMesh mesh;
-    glGenVertexArrays(1, &mesh.vao);
-    glBindVertexArray(mesh.vao);
-    glGenBuffers(1, &mesh.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-    glBufferData(GL_ARRAY_BUFFER, data.vertices.size() * sizeof(MeshVertex), data.vertices.data(),
-                 GL_STATIC_DRAW);
-    glGenBuffers(1, &mesh.ibo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(std::uint32_t),
-                 data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    mesh.index_count = static_cast<int>(data.indices.size());
-    meshes_.push_back(mesh);
-  }
+  for (const MeshDetail detail : {MeshDetail::kFull, MeshDetail::kCoarse})
+    for (MeshShape shape : {MeshShape::kBox, MeshShape::kCylinder, MeshShape::kSphere,
+                            MeshShape::kPlane, MeshShape::kWedge}) {
+      const MeshData& data = BuiltInMesh(shape, detail);
+      GpuMesh mesh;
+      glGenVertexArrays(1, &mesh.vao);
+      glBindVertexArray(mesh.vao);
+      glGenBuffers(1, &mesh.vbo);
+      glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+      glBufferData(GL_ARRAY_BUFFER, data.vertices.size() * sizeof(MeshVertex), data.vertices.data(),
+                   GL_STATIC_DRAW);
+      glGenBuffers(1, &mesh.ibo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(std::uint32_t),
+                   data.indices.data(), GL_STATIC_DRAW);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+      mesh.index_count = static_cast<int>(data.indices.size());
+      (detail == MeshDetail::kFull ? meshes_ : coarse_meshes_).push_back(mesh);
+    }
 
   glGenVertexArrays(1, &empty_vao_);
   glGenVertexArrays(1, &effect_vao_);
@@ -906,6 +922,7 @@ void GlRenderer::Render(const RenderWorld& world, glm::ivec2 size) {
   stats_ = {};
   if (!ready_ || size.x <= 0 || size.y <= 0) return;
   EnsureTargets(size);
+  UploadBatches(world);
   const std::vector<Camera*> cameras = world.CamerasInDrawOrder();
   if (cameras.empty()) {
     glBindFramebuffer(GL_FRAMEBUFFER, scene_fbo_);
@@ -983,6 +1000,7 @@ void GlRenderer::DrawCamera(const RenderWorld& world, const Camera& camera, glm:
   frame.view = camera.ViewMatrix();
   frame.projection = camera.ProjectionMatrix(static_cast<float>(size.x) / size.y);
   frame.view_proj = frame.projection * frame.view;
+  frame.seen = Frustum::Of(frame.view_proj);
   const Transform& t = camera.GetTransform();
   const Quaternion rotation = t.Rotation();
   frame.position = t.Position();
@@ -1059,14 +1077,36 @@ Matrix4 GlRenderer::ShadowPass(const RenderWorld& world, const DirectionalLight&
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(shadow_program_->id);
+  const Frustum box = Frustum::Of(light_view_proj);
   for (const MeshRenderer* mesh : world.Meshes()) {
-    if (!mesh->visible || !mesh->cast_shadows || mesh->material.Transparent()) continue;
-    const GpuMesh& gpu = meshes_[static_cast<std::size_t>(mesh->mesh) % meshes_.size()];
-    shadow_program_->Set("u_light_model", light_view_proj * mesh->GetTransform().LocalToWorld());
+    if (!mesh->visible || !mesh->cast_shadows || mesh->material.Transparent() || mesh->InBatch())
+      continue;
+    const Matrix4 model = mesh->GetTransform().LocalToWorld();
+    Vector3 middle;
+    float radius = 0;
+    MeshBounds(model, middle, radius);
+    if (!box.MaySee(middle, radius)) continue;
+    const GpuMesh& gpu = MeshFor(mesh->mesh);
+    shadow_program_->Set("u_light_model", light_view_proj * model);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
     ++stats_.draw_calls;
     stats_.triangles += gpu.index_count / 3;
+  }
+  for (StaticBatch* batch : world.Batches()) {
+    const auto cached = batches_.find(batch);
+    if (cached == batches_.end()) continue;
+    const Matrix4 frame_of_batch = batch->GetTransform().LocalToWorld();
+    shadow_program_->Set("u_light_model", light_view_proj * frame_of_batch);
+    const std::vector<StaticBatch::ShadowGroup>& groups = batch->ShadowGroups();
+    for (std::size_t i = 0; i < groups.size() && i < cached->second.shadows.size(); ++i) {
+      if (!BoxMaySee(groups[i].bounds_min, groups[i].bounds_max, frame_of_batch, box)) continue;
+      const GpuGroup& gpu = cached->second.shadows[i];
+      glBindVertexArray(gpu.vao);
+      glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
+      ++stats_.draw_calls;
+      stats_.triangles += gpu.index_count / 3;
+    }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
@@ -1152,10 +1192,16 @@ void GlRenderer::DrawSky(const RenderWorld& world, const CameraFrame& frame) {
 }
 
 void GlRenderer::DrawMeshes(const RenderWorld& world, const CameraFrame& frame, bool transparent) {
-  std::vector<const MeshRenderer*> list;
-  for (const MeshRenderer* mesh : world.Meshes())
-    if (mesh->visible && mesh->material.Transparent() == transparent) list.push_back(mesh);
-  if (list.empty()) return;
+  std::vector<const MeshRenderer*>& list = mesh_scratch_;
+  list.clear();
+  for (const MeshRenderer* mesh : world.Meshes()) {
+    if (!mesh->visible || mesh->InBatch() || mesh->material.Transparent() != transparent) continue;
+    Vector3 centre;
+    float radius = 0;
+    MeshBounds(mesh->GetTransform().LocalToWorld(), centre, radius);
+    if (frame.seen.MaySee(centre, radius)) list.push_back(mesh);
+  }
+  if (list.empty() && (transparent || world.Batches().empty())) return;
   if (transparent) {
     // Far to near, so nearer see-through surfaces cover farther ones.
     std::vector<float> depth(list.size());
@@ -1196,37 +1242,160 @@ void GlRenderer::DrawMeshes(const RenderWorld& world, const CameraFrame& frame, 
   glBindTexture(GL_TEXTURE_2D, frame.shadows ? shadow_map_ : 0);
   glActiveTexture(GL_TEXTURE0);
 
-  glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
+  DrawState state;
   for (const MeshRenderer* mesh : list) {
-    const Material& m = mesh->material;
     const Matrix4 model = mesh->GetTransform().LocalToWorld();
     const glm::mat3 linear(model);
-    // Meshes wind counter-clockwise about their outward normals; the left-handed view shows
-    // those clockwise on screen. A mirroring scale turns that round again.
-    glFrontFace(glm::determinant(linear) < 0 ? GL_CCW : GL_CW);
-    // Planes are one-sided in the mesh but drawn from both sides.
-    if (mesh->mesh == MeshShape::kPlane)
-      glDisable(GL_CULL_FACE);
-    else
-      glEnable(GL_CULL_FACE);
     p.Set("u_model", model);
     p.Set("u_normal_matrix", glm::inverseTranspose(linear));
-    p.Set("u_color", m.color.ToVector());
-    p.Set("u_emission", Rgb(m.emission) * m.emission.a);
-    p.Set("u_unlit", m.unlit ? 1 : 0);
-    p.Set("u_tiling", m.tiling);
-    glBindTexture(GL_TEXTURE_2D, Texture(m.texture));
-    const GpuMesh& gpu = meshes_[static_cast<std::size_t>(mesh->mesh) % meshes_.size()];
+    SetSurface(state, mesh->material, mesh->mesh == MeshShape::kPlane,
+               glm::determinant(linear) < 0);
+    const GpuMesh& gpu = MeshFor(mesh->mesh);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
     ++stats_.draw_calls;
     stats_.triangles += gpu.index_count / 3;
   }
+  if (!transparent) DrawBatches(world, frame, state);
   glBindVertexArray(0);
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
   glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::SetSurface(DrawState& state, const Material& m, bool double_sided, bool mirrored) {
+  Program& p = *mesh_program_;
+  const bool first = !state.started;
+  state.started = true;
+  // Planes are one-sided in the mesh but drawn from both sides.
+  if (first || state.culling == double_sided) {
+    if (double_sided)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    state.culling = !double_sided;
+  }
+  // Meshes wind counter-clockwise about their outward normals; the left-handed view shows
+  // those clockwise on screen. A mirroring scale turns that round again.
+  if (first || state.mirrored != mirrored) {
+    glFrontFace(mirrored ? GL_CCW : GL_CW);
+    state.mirrored = mirrored;
+  }
+  const Vector4 color = m.color.ToVector();
+  if (first || color != state.color) p.Set("u_color", state.color = color);
+  const Vector4 emission(Rgb(m.emission) * m.emission.a, 0);
+  if (first || emission != state.emission) p.Set("u_emission", Vector3(state.emission = emission));
+  if (first || (m.unlit ? 1 : 0) != state.unlit) p.Set("u_unlit", state.unlit = m.unlit ? 1 : 0);
+  if (first || m.tiling != state.tiling) p.Set("u_tiling", state.tiling = m.tiling);
+  if (first || !state.texture_name || *state.texture_name != m.texture) {
+    const unsigned texture = Texture(m.texture);
+    if (first || texture != state.texture) glBindTexture(GL_TEXTURE_2D, texture);
+    state.texture = texture;
+    state.texture_name = &m.texture;
+  }
+}
+
+const GlRenderer::GpuMesh& GlRenderer::MeshFor(MeshShape shape) const {
+  const std::vector<GpuMesh>& set =
+      quality_.mesh_detail == MeshDetail::kCoarse ? coarse_meshes_ : meshes_;
+  return set[static_cast<std::size_t>(shape) % set.size()];
+}
+
+// >> batches
+
+void GlRenderer::DeleteBatch(GpuBatch& batch) {
+  for (std::vector<GpuGroup>* list : {&batch.groups, &batch.shadows}) {
+    for (GpuGroup& group : *list) {
+      glDeleteVertexArrays(1, &group.vao);
+      glDeleteBuffers(1, &group.vbo);
+      glDeleteBuffers(1, &group.ibo);
+    }
+    list->clear();
+  }
+}
+
+// Brings every batch's merged meshes to the GPU when they were rebuilt, and lets go of
+// batches that are gone. The batch's own copy is freed once uploaded.
+void GlRenderer::UploadBatches(const RenderWorld& world) {
+  for (auto& [key, gpu] : batches_) gpu.seen = false;
+  for (StaticBatch* batch : world.Batches()) {
+    batch->Refresh(quality_.mesh_detail);
+    GpuBatch& gpu = batches_[batch];
+    gpu.seen = true;
+    if (gpu.revision == batch->Revision()) continue;
+    DeleteBatch(gpu);
+    gpu.revision = batch->Revision();
+    const auto upload = [](GpuGroup& g, const void* vertices, std::size_t vertex_bytes,
+                           const std::vector<std::uint32_t>& indices) {
+      glGenVertexArrays(1, &g.vao);
+      glBindVertexArray(g.vao);
+      glGenBuffers(1, &g.vbo);
+      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_bytes), vertices,
+                   GL_STATIC_DRAW);
+      glGenBuffers(1, &g.ibo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                   GL_STATIC_DRAW);
+      g.index_count = static_cast<int>(indices.size());
+    };
+    for (const StaticBatch::Group& group : batch->Groups()) {
+      GpuGroup& g = gpu.groups.emplace_back();
+      upload(g, group.mesh.vertices.data(), group.mesh.vertices.size() * sizeof(MeshVertex),
+             group.mesh.indices);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                            reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    }
+    for (const StaticBatch::ShadowGroup& group : batch->ShadowGroups()) {
+      GpuGroup& g = gpu.shadows.emplace_back();
+      upload(g, group.positions.data(), group.positions.size() * sizeof(Vector3), group.indices);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+    }
+    batch->ReleaseGeometry();
+  }
+  glBindVertexArray(0);
+  for (auto it = batches_.begin(); it != batches_.end();) {
+    if (it->second.seen) {
+      ++it;
+      continue;
+    }
+    DeleteBatch(it->second);
+    it = batches_.erase(it);
+  }
+}
+
+void GlRenderer::DrawBatches(const RenderWorld& world, const CameraFrame& frame, DrawState& state) {
+  Program& p = *mesh_program_;
+  for (StaticBatch* batch : world.Batches()) {
+    const auto cached = batches_.find(batch);
+    if (cached == batches_.end()) continue;
+    const Matrix4 frame_of_batch = batch->GetTransform().LocalToWorld();
+    const glm::mat3 linear(frame_of_batch);
+    p.Set("u_model", frame_of_batch);
+    p.Set("u_normal_matrix", glm::inverseTranspose(linear));
+    const bool mirrored = glm::determinant(linear) < 0;
+    const std::vector<StaticBatch::Group>& groups = batch->Groups();
+    for (std::size_t i = 0; i < groups.size() && i < cached->second.groups.size(); ++i) {
+      const StaticBatch::Group& group = groups[i];
+      if (!BoxMaySee(group.bounds_min, group.bounds_max, frame_of_batch, frame.seen)) continue;
+      SetSurface(state, group.material, group.double_sided, mirrored);
+      const GpuGroup& gpu = cached->second.groups[i];
+      glBindVertexArray(gpu.vao);
+      glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
+      ++stats_.draw_calls;
+      stats_.triangles += gpu.index_count / 3;
+    }
+  }
 }
 
 void GlRenderer::DrawEffect(const std::vector<EffectVertex>& vertices, int shape, unsigned texture,

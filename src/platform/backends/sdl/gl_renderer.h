@@ -8,10 +8,11 @@
 //   renderer.Present({width, height});  SDL_GL_SwapWindow(window);
 //   Bitmap shot = renderer.ReadPixels();
 //
-// Per camera: shadow map from the first light, clear colour, opaque meshes, the sky where they
-// left room (drawn at half size and kept while nothing it shows changes), trails, see-through
-// meshes far to near, particles far to near. Then the widgets, and over everything the notch
-// of an emulated phone.
+// Per camera: shadow map from the first light, clear colour, opaque meshes and merged batches
+// (static_batch.h, one draw per group), the sky where they left room (drawn at half
+// size and kept while nothing it shows changes), trails, see-through meshes far to near,
+// particles far to near. Then the widgets, and over everything the notch of an emulated phone.
+// Meshes and groups wholly outside the camera's view (or the shadow map's box) are skipped.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,8 @@
 #include "platform/render/bitmap.h"
 #include "platform/render/effect_mesh.h"
 #include "platform/render/font.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_data.h"
 #include "platform/render/quality.h"
 #include "platform/render/render_world.h"
 #include "platform/render/ui_mesh.h"
@@ -36,6 +39,8 @@ namespace platform {
 
 class Camera;
 class DirectionalLight;
+class StaticBatch;
+class MeshRenderer;
 
 struct RenderStats {
   int cameras = 0;
@@ -80,6 +85,16 @@ class GlRenderer {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int index_count = 0;
   };
+  // A batch's merged meshes as the GPU holds them.
+  struct GpuGroup {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int index_count = 0;
+  };
+  struct GpuBatch {
+    std::uint64_t revision = 0;
+    std::vector<GpuGroup> groups, shadows;
+    bool seen = false;
+  };
   struct CameraFrame;
   struct FontSlot {
     std::unique_ptr<Font> font;  // null: the file is missing or broken
@@ -100,6 +115,21 @@ class GlRenderer {
   Matrix4 ShadowPass(const RenderWorld& world, const DirectionalLight& light, const Camera& camera);
   void DrawSky(const RenderWorld& world, const CameraFrame& frame);
   void DrawMeshes(const RenderWorld& world, const CameraFrame& frame, bool transparent);
+  // What the mesh program was last set to within one pass, so repeats are not sent again.
+  struct DrawState {
+    bool started = false;
+    bool culling = false, mirrored = false;
+    Vector4 color{0}, emission{0};
+    Vector2 tiling{0};
+    int unlit = -1;
+    const std::string* texture_name = nullptr;
+    unsigned texture = 0;
+  };
+  void SetSurface(DrawState& state, const Material& material, bool double_sided, bool mirrored);
+  void DrawBatches(const RenderWorld& world, const CameraFrame& frame, DrawState& state);
+  void UploadBatches(const RenderWorld& world);
+  void DeleteBatch(GpuBatch& batch);
+  const GpuMesh& MeshFor(MeshShape shape) const;
   void DrawTrails(const RenderWorld& world, const CameraFrame& frame);
   void DrawParticles(const RenderWorld& world, const CameraFrame& frame);
   void DrawEffect(const std::vector<EffectVertex>& vertices, int shape, unsigned texture,
@@ -108,7 +138,8 @@ class GlRenderer {
   const Resources& resources_;
   std::unique_ptr<Program> mesh_program_, shadow_program_, sky_program_, sky_copy_program_,
       effect_program_, ui_program_;
-  std::vector<GpuMesh> meshes_;  // by MeshShape
+  std::vector<GpuMesh> meshes_, coarse_meshes_;  // by MeshShape
+  std::unordered_map<const StaticBatch*, GpuBatch> batches_;
   unsigned empty_vao_ = 0;
   unsigned effect_vao_ = 0, effect_vbo_ = 0;
   unsigned ui_vao_ = 0, ui_vbo_ = 0;
@@ -131,6 +162,7 @@ class GlRenderer {
   glm::ivec2 sky_size_{0};
   std::vector<float> sky_key_;  // what the cached sky was drawn from
   std::vector<EffectVertex> scratch_;
+  std::vector<const MeshRenderer*> mesh_scratch_;
   RenderStats stats_;
   ScreenRect notch_;
   bool ready_ = false;
