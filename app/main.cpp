@@ -21,12 +21,14 @@
 #include "game/services/progress/application_model.h"
 #include "game/version.h"
 #include "platform/analytics/jsonl_analytics.h"
+#include "platform/audio/audio.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_stats.h"
 #include "platform/core/log.h"
 #include "platform/core/touch_script.h"
 #include "platform/device/device_presets.h"
+#include "platform/haptics/haptics.h"
 #include "platform/render/quality.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
@@ -162,11 +164,13 @@ bool BuildScene(platform::Engine& engine, const Options& options) {
 constexpr int kSaveInUse = 3;
 
 // The save file and analytics.jsonl in the data directory, and the system locale. Headless
-// runs keep the in-memory store and the recorders unless --data-dir is given. False when the
-// save is in use by another game and the player did not ask to play without saving.
+// runs keep the in-memory store and log analytics nowhere unless --data-dir is given (a
+// recorder would keep every event of a long run). False when the save is in use by another
+// game and the player did not ask to play without saving.
 bool InstallDataServices(platform::Engine& engine, const Options& options) {
   platform::Services& services = platform::Services::Of(engine);
   services.SetSystemLocale(platform::SystemLocaleFromEnvironment());
+  services.SetAnalytics(std::make_unique<platform::DiscardAnalytics>());
   if (options.headless && options.data_dir.empty()) return true;
   std::optional<std::filesystem::path> override_dir;
   if (!options.data_dir.empty()) override_dir = options.data_dir;
@@ -251,6 +255,9 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
   platform::Engine engine(EngineFor(options, content));
   platform::HeadlessRunner runner(engine);
   if (device) runner.SetDevice(*device);
+  // Nothing reads sounds and pulses back here; recorded, they would grow with every level.
+  platform::Services::Of(engine).SetAudio(std::make_unique<platform::SilentAudio>());
+  platform::Services::Of(engine).SetHaptics(std::make_unique<platform::NoHaptics>());
   if (!InstallDataServices(engine, options)) return kSaveInUse;
   ChooseQuality(engine, quality);  // nothing is drawn, but the choice is kept
   if (!BuildScene(engine, options)) return 1;
@@ -262,12 +269,15 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
     skidlane::AutoplayOptions autoplay;
     autoplay.levels = options.autoplay;
     autoplay.plans = options.plans;
-    const auto lines = skidlane::Autoplay(engine, autoplay, [](const skidlane::AutoplayLine& line) {
-      std::printf("%s\n", skidlane::FormatAutoplayLine(line).c_str());
-      std::fflush(stdout);
-    });
-    const bool all_won =
-        static_cast<int>(lines.size()) == options.autoplay && !lines.empty() && lines.back().won;
+    autoplay.keep_lines = false;
+    int played = 0;
+    const auto lines =
+        skidlane::Autoplay(engine, autoplay, [&played](const skidlane::AutoplayLine& line) {
+          ++played;
+          std::printf("%s\n", skidlane::FormatAutoplayLine(line).c_str());
+          std::fflush(stdout);
+        });
+    const bool all_won = played == options.autoplay && !lines.empty() && lines.back().won;
     std::printf("skidlane: next level %s (CurrentLevel %d)\n",
                 skidlane::ApplicationModel::GetCurrentLevelName().c_str(),
                 skidlane::ApplicationModel::CurrentLevel());

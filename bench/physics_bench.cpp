@@ -1,5 +1,5 @@
 // Cost of one physics step of a level-sized scene through our physics layer, against a bare
-// Bullet world holding the same bodies, configured and stepped the same way (four 0.005 s
+// Bullet world holding the same bodies, configured and stepped the same way (the layer's
 // substeps, movers teleported, the same solver settings), in the same run.
 //
 // The scene: 60 static boxes (a floor of 40 tiles, 4 borders, 16 obstacles), 10 kinematic
@@ -21,7 +21,7 @@ namespace {
 using namespace platform;
 
 constexpr float kStep = 0.02f;
-constexpr int kSubsteps = 4;
+constexpr int kSubsteps = PhysicsWorld::kSubsteps;
 
 struct BoxPlan {
   Vector3 position, size;

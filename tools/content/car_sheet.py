@@ -41,7 +41,8 @@ def stage(content, work):
 
 
 def shoot(game, root, number, size, out):
-    cmd = ["xvfb-run", "-a", game, "--content", root, "--preview", f"Sheet/Skin_{number}",
+    # No save: the sheet runs several previews at once, beside any game being played.
+    cmd = ["xvfb-run", "-a", game, "--memory-save", "--content", root, "--preview", f"Sheet/Skin_{number}",
            "--window", f"{size}x{size}", "--screenshot-frames", "3", "--screenshot", out]
     done = subprocess.run(cmd, capture_output=True, text=True)
     if done.returncode != 0 or not os.path.exists(out):

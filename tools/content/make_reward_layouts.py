@@ -104,24 +104,63 @@ def coin_counter(name, position):
 
 
 # >> chest room
+# The chest model, in model units (scaled by wholeTransScale, 100): the lid's hinge is at the
+# origin, the body hangs below it, the inside sits on the body under the shut lid. Opened, the
+# lid is tipped back 120 degrees on its hinge and lifted 1.236 (its place seen from the front).
+CHEST_SCALE = 100
+LID_OPEN_Y = 1.236
+MODEL_AT = 90        # the model's origin in the cell
+AMOUNT_AT = -190     # the amount, where the buttons were
+PRIZE_AT = 315       # the prize floats above the open lid
+
+
+def chest_parts(hits, opened=False):
+    """Shadow, light, inside, body and lid of a chest; `opened` poses the lid open."""
+    lid = node("Lid", [rect((2.6, 1.1375), pivot=(0.5, 0)), image("chest_lid", hits=hits)],
+               position=(0, LID_OPEN_Y) if opened else None)
+    if opened:
+        lid["rotation"] = [120, 0, 0]
+    return [
+        node("Inside", [rect((2.6, 0.73), pivot=(0.5, 0)), image("chest_inside")], position=(0, 0.08)),
+        node("Body", [rect((2.6, 1.625), pivot=(0.5, 1)), image("chest_body", hits=hits)], position=(0, 0.08)),
+        lid,
+    ]
+
+
 def chest_cell(i):
     base = f"Chests/C{i}"
-    model = node("Model", [rect((2.6, 2.8))], [
-        node("Body", [rect((2.6, 1.625), pivot=(0.5, 1)), image("chest_body", hits=True)], position=(0, 0.08)),
-        node("Lid", [rect((2.6, 1.1375), pivot=(0.5, 0)), image("chest_lid", hits=True)]),
-    ], position=(0, 150), scale=100,
-        comment="Sized in model units and scaled by wholeTransScale; the lid rests at (0, 0) on its hinge.")
+    glow = node("Glow", [rect((4.4, 4.4)), image("rays", "#ffe082d0")], position=(0, 0.7), scale=0, active=False,
+                comment="The light that pours out as the lid opens (the model's glow).")
+    model = node("Model", [rect((2.6, 2.8))], [glow] + chest_parts(hits=True), position=(0, MODEL_AT + 60),
+                 scale=CHEST_SCALE, comment="Sized in model units and scaled by wholeTransScale; the lid rests at (0, 0) on its hinge.")
+    # Once the chest has opened the room hides its model and shows the prize and its amount;
+    # the open chest stays, drawn with the amount (after the prize, so the prize rises out of it).
+    opened = node("Opened", [rect((2.6, 2.8))], [
+        node("Shadow", [rect((2.8, 0.7)), image("dot", "#00000050")], position=(0, -1.5)),
+    ] + chest_parts(hits=False, opened=True) + [
+        node("Burst", [rect((5, 5)), image("glow", "#fff3c4")], position=(0, 0.9), scale=0),
+    ], position=(0, MODEL_AT - AMOUNT_AT), scale=CHEST_SCALE)
+    burst = {"name": "Reveal", "length": 0.6, "tracks": [
+        track("Opened/Burst", "scale", [[0, [0.3, 0.3, 1]], [0.12, [1.1, 1.1, 1]], [0.6, [0, 0, 1]]], "OutQuad")]}
+    rise = {"name": "Reveal", "length": 0.4, "tracks": [
+        track("", "position", [[0, [0, MODEL_AT + 60, 0]], [0.4, [0, PRIZE_AT, 0]]], "OutBack"),
+        track("", "scale", [[0, [0.3, 0.3, 1]], [0.4, [1, 1, 1]]], "OutBack")]}
     return node(f"C{i}", [rect((320, 560))], [
-        node("Icon", [rect((280, 200)), image("coin", preserve_aspect=True)], position=(0, 90), active=False),
-        node("Amount", [rect((300, 100)), text("", 78, GOLD)], position=(0, -50), active=False),
+        node("Icon", [rect((240, 170)), image("coin", preserve_aspect=True),
+                      {"type": "Animator", "default_state": "Reveal", "replay_on_activate": True, "states": [rise]}],
+             position=(0, PRIZE_AT), active=False, comment="The prize rises out of the open chest."),
+        node("Amount", [rect((300, 100)), text("", 78, GOLD),
+                        {"type": "TextOutline", "color": "#3b1d0a", "width": 5},
+                        {"type": "Animator", "default_state": "Reveal", "replay_on_activate": True, "states": [burst]}],
+             [opened], position=(0, AMOUNT_AT), active=False),
         node("Box", [rect((280, 70)), image("dot", "#00000050", hits=True),
                      {"type": "Button", "on_click": [{"component": "ChestUIScript", "method": "OnChestBgClick", "argument": i}]},
                      {"type": "BaoXiangOpen", "wholeTrans": f"{base}/Box/Model", "head": f"{base}/Box/Model/Lid",
-                      "wholeTransScale": 100}],
-             [model], position=(0, -60)),
-        button("Open", (0, -190), (270, 116), "button_green", "OPEN",
+                      "glow": f"{base}/Box/Model/Glow", "wholeTransScale": CHEST_SCALE}],
+             [model], position=(0, MODEL_AT - 150)),
+        button("Open", (0, AMOUNT_AT), (270, 116), "button_green", "OPEN",
                {"component": "ChestUIScript", "method": "OnOpenBtnClick", "argument": i}, 56),
-        button("Key", (0, -190), (270, 116), "button_orange", "OPEN",
+        button("Key", (0, AMOUNT_AT), (270, 116), "button_orange", "OPEN",
                {"component": "ChestUIScript", "method": "OnKeyBtnClick", "argument": i}, 54, icon="icon_key"),
     ], position=(-340 + 340 * i, 0))
 
@@ -133,17 +172,24 @@ def track(target, prop, keys, ease=None):
     return t
 
 
+TITLE_Y = 730   # 230 below the top of a 1920 high screen
+HINT_Y = 612
+OFF_TOP = 1400  # above the top of the tallest phone
+
+
 def chest_room():
     cells = [chest_cell(i) for i in range(3)]
+    # The title and hint hang from the middle like the chests and the counter, so on a taller
+    # screen they keep their distance from the counter instead of sliding under it.
     open_mine = {"name": "OpenMine", "length": 0.6, "tracks": [
-        track("Title", "position", [[0, [0, 140, 0]], [0.35, [0, -230, 0]]], "OutBack"),
-        track("Hint", "position", [[0, [0, 60, 0]], [0.45, [0, -345, 0]]], "OutBack"),
+        track("Title", "position", [[0, [0, OFF_TOP, 0]], [0.35, [0, TITLE_Y, 0]]], "OutBack"),
+        track("Hint", "position", [[0, [0, OFF_TOP, 0]], [0.45, [0, HINT_Y, 0]]], "OutBack"),
         track("Prize", "scale", [[0, [0, 0, 1]], [0.15, [0, 0, 1]], [0.5, [1, 1, 1]]], "OutBack"),
         track("Chests", "scale", [[0, [0.4, 0.4, 1]], [0.45, [1, 1, 1]]], "OutBack"),
     ], "events": [{"time": 0.6, "name": "DisableAnimator"}]}
     close_mine = {"name": "CloseMine", "length": 0.45, "tracks": [
-        track("Title", "position", [[0, [0, -230, 0]], [0.4, [0, 160, 0]]], "InQuad"),
-        track("Hint", "position", [[0, [0, -345, 0]], [0.4, [0, 80, 0]]], "InQuad"),
+        track("Title", "position", [[0, [0, TITLE_Y, 0]], [0.4, [0, OFF_TOP, 0]]], "InQuad"),
+        track("Hint", "position", [[0, [0, HINT_Y, 0]], [0.4, [0, OFF_TOP, 0]]], "InQuad"),
         track("Prize", "scale", [[0, [1, 1, 1]], [0.3, [0, 0, 1]]], "InQuad"),
         track("Chests", "scale", [[0, [1, 1, 1]], [0.4, [0, 0, 1]]], "InQuad"),
         track("Close", "active", [[0, False]]),
@@ -153,7 +199,7 @@ def chest_room():
         node("Show", [rect((440, 220)), image("coin", preserve_aspect=True)], position=(0, -25)),
         node("Wheel", [rect((200, 200)), image("wheel", preserve_aspect=True)], position=(150, -25),
              comment="Shown with a trail prize: the wheel at the head of the trail."),
-    ], position=(0, 330))
+    ], position=(0, 340))
     root = node("Chest", [
         rect((0, 0), "stretch"),
         {"type": "CanvasGroup"},
@@ -164,12 +210,12 @@ def chest_room():
     ], [
         node("Bg", [rect((0, 0), "stretch"), image("white", "#241a45", hits=True)], [
             node("Glow", [rect((1300, 1300)), image("rays", "#ffe08240"),
-                          {"type": "SunRotateUtils", "playOnAwake": True, "oneRevolutionSpend": 14}], position=(0, 330)),
+                          {"type": "SunRotateUtils", "playOnAwake": True, "oneRevolutionSpend": 14}], position=(0, 340)),
         ], comment="Takes every tap that misses a control, so nothing reaches the road behind."),
-        node("Title", [rect((1000, 150), "top"), text("LUCKY CHESTS", 108, GOLD)], position=(0, -230)),
-        node("Hint", [rect((1000, 80), "top"), text("Open one chest for free!", 52, "#ffffffd9")], position=(0, -345)),
+        node("Title", [rect((1000, 150)), text("LUCKY CHESTS", 108, GOLD)], position=(0, TITLE_Y)),
+        node("Hint", [rect((1000, 80)), text("Open one chest for free!", 52, "#ffffffd9")], position=(0, HINT_Y)),
         prize,
-        node("Chests", [rect((1040, 600))], cells, position=(0, -210)),
+        node("Chests", [rect((1040, 600))], cells, position=(0, -290)),
         coin_counter("CoinGroup", (340, 880)),
         coin_burst("CoinBurst", "The coin fly-in: starts at the centre and flies to the coin counter.",
                    {"target": "CoinGroup", "offsetX": 60, "delay": 0.1, "resetAtFly": "_HideCompleteReset"}),
@@ -216,7 +262,8 @@ def scene_map():
         image("white", "#16223d", hits=True),
         {"type": "SceneMap", "sceneSingles": [f"Map/S{i}" for i in range(SCENES)], "SceneBorder": "Map/Frame"},
     ], [
-        node("Title", [rect((1000, 130), "top"), text("SCENE CLEAR!", 96, GOLD)], position=(0, -110)),
+        # From the middle, as the map: on a phone with a notch the top edge lies under it.
+        node("Title", [rect((1000, 130)), text("SCENE CLEAR!", 96, GOLD)], position=(0, 850)),
         node("Map", [rect((10, 10))], entries + [frame], position=(120, 690), scale=0.5,
              comment="Entries every 300 units downwards, drawn at half size so all ten fit."),
         node("Next", [rect((560, 170)), image("button_green", hits=True),
@@ -258,7 +305,8 @@ def gift_pop_up():
     ], [
         node("Rays", [rect((1100, 1100)), image("rays", "#fff4c299"),
                       {"type": "SunRotateUtils", "playOnAwake": True, "oneRevolutionSpend": 10}], position=(0, 160)),
-        node("Title", [rect((1000, 150), "top"), text("SURPRISE GIFT!", 104, GOLD)], position=(0, -250)),
+        # From the middle, as the gift and the counter: a taller screen keeps them apart.
+        node("Title", [rect((1000, 150)), text("SURPRISE GIFT!", 104, GOLD)], position=(0, 700)),
         node("Gift", [rect((500, 640)),
                       {"type": "Animator", "states": [closed, opened],
                        "bool_states": [{"parameter": "isOpened", "true": "Open", "false": "Closed"}]},
@@ -282,7 +330,7 @@ def gift_pop_up():
              children=[node("Turntable")]),
         coin_burst("CoinEff", "The coin fly-in: starts at the centre and flies to the coin counter.",
                    {"target": "CoinPos", "offsetX": 80, "delay": 0.1, "resetAtFly": "_HideReset"}),
-        coin_counter("CoinPos", (340, 820)),
+        coin_counter("CoinPos", (340, 855)),
         node("Buttons", [rect((700, 420)), {"type": "CanvasGroup"},
                          {"type": "BreathVideoButtonUtils", "playOnAwake": True, "awakePlayDelayTime": 0.3,
                           "noThanksDelayTime": 1.5, "showType": "_Breathe"}], [

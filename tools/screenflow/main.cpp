@@ -6,11 +6,12 @@
 // (the coin burst on its way after the bonus), progress (the progress step after the bonus),
 // newcar (the meter fills and the new-car page opens), areacar (the scene-car page). Options after
 // the file: --progress N (the stored meter), --coins N, --level N,
-// --window WxH.
+// --window WxH, --device NAME (a phone preset, at its own size unless --window is given too).
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "game/services/progress/application_model.h"
 #include "platform/backends/sdl/desktop.h"
 #include "platform/core/engine.h"
+#include "platform/device/device_presets.h"
 #include "platform/i18n/system_language.h"
 #include "platform/services/services.h"
 
@@ -58,6 +60,8 @@ int main(int argc, char** argv) {
   const std::string content = argv[1], moment = argv[2], out = argv[3];
   int progress = -1, coins = -1, level = -1;
   platform::WindowSize window{540, 960};
+  bool window_given = false;
+  std::optional<platform::DeviceInfo> device;
   for (int i = 4; i + 1 < argc; i += 2) {
     const std::string option = argv[i], value = argv[i + 1];
     if (option == "--progress")
@@ -73,6 +77,14 @@ int main(int argc, char** argv) {
         return 2;
       }
       window = *size;
+      window_given = true;
+    } else if (option == "--device") {
+      platform::Result<platform::DeviceInfo> preset = platform::FindDevicePreset(value);
+      if (!preset) {
+        std::fprintf(stderr, "--device: %s\n", preset.error().c_str());
+        return 2;
+      }
+      device = *preset;
     } else {
       std::fprintf(stderr, "unknown option %s\n", option.c_str());
       return 2;
@@ -122,7 +134,9 @@ int main(int argc, char** argv) {
   if (progress >= 0) skidlane::ApplicationModel::CurrentSkinProgress() = progress;
   if (coins >= 0) skidlane::ApplicationModel::CurrentCoin() = coins;
   if (level >= 0) skidlane::ApplicationModel::CurrentLevel() = level;
+  if (device && !window_given) window = {0, 0};
   platform::DesktopOptions desktop;
+  desktop.device = device;
   desktop.width = window.width;
   desktop.height = window.height;
   desktop.screenshot = out;

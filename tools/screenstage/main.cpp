@@ -5,7 +5,7 @@
 // tab with coins for a roll), garage_trails (the trails tab, five trails owned), garage_roll
 // (a roll under way), drift_N (a drift of the first level with trail N, 1..9). The save lives in
 // memory, so every run starts from a fresh player; the random source is seeded (--seed), so the
-// same stage gives the same picture.
+// same stage gives the same picture and runs with growing --at make a frame sequence.
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "platform/core/input.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/sequence.h"
+#include "platform/device/device_presets.h"
 #include "platform/services/services.h"
 #include "platform/ui/toggle.h"
 
@@ -157,6 +159,7 @@ int main(int argc, char** argv) {
   std::string screenshot = "stage.png";
   std::string window = "540x960";
   std::string content_dir;
+  std::string device_name;
   std::uint32_t seed = 1;
   app.add_option("--stage", stage,
                  "chest, gift, gift_car, gift_coins, scene, garage, garage_trails, garage_roll or "
@@ -167,6 +170,9 @@ int main(int argc, char** argv) {
   app.add_option("--screenshot", screenshot, "PNG to write")->capture_default_str();
   app.add_option("--window", window, "Window size, WIDTHxHEIGHT")->capture_default_str();
   app.add_option("--content", content_dir, "Content folder")->check(CLI::ExistingDirectory);
+  app.add_option("--device", device_name,
+                 "A phone to emulate (" + platform::DevicePresetNames() +
+                     "), at its own size unless --window is given too");
   app.add_option("--seed", seed, "Seed of the random source (effects, prizes)")
       ->capture_default_str();
   CLI11_PARSE(app, argc, argv);
@@ -181,12 +187,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "screenstage: --window: %s\n", size.error().c_str());
     return 2;
   }
+  std::optional<platform::DeviceInfo> device;
+  if (!device_name.empty()) {
+    platform::Result<platform::DeviceInfo> preset = platform::FindDevicePreset(device_name);
+    if (!preset) {
+      std::fprintf(stderr, "screenstage: --device: %s\n", preset.error().c_str());
+      return 2;
+    }
+    device = *preset;
+    if (app.count("--window") == 0) *size = {0, 0};
+  }
   platform::Engine engine(
       {.content_root = platform::FindContentRoot(content_dir, std::filesystem::path(argv[0])),
        .seed = seed});
   platform::DesktopOptions desktop;
   desktop.width = size->width;
   desktop.height = size->height;
+  desktop.device = device;
   desktop.screenshot = screenshot;
   desktop.screenshot_frames = std::max(1, static_cast<int>(std::lround(at * 60)));
   desktop.setup = [&](platform::Engine& opened) {

@@ -75,6 +75,23 @@ Picture ChestLid() {
   return p;
 }
 
+// The open chest's mouth seen from the front and a little above: the back wall's rim, the dark
+// inside and the gold heap shining in it. It sits on the body, under the shut lid.
+Picture ChestInside() {
+  Picture p(256, 80);
+  p.Fill([](vec2 q) { return RoundedBox(q, vec2(128, 40), vec2(124, 38), 14); }, Hex(0x5a2f12));
+  p.Fill([](vec2 q) { return RoundedBox(q, vec2(128, 44), vec2(114, 30), 10); }, Hex(0x2b1508));
+  // The heap: a low mound of gold lit from inside, brightest in the middle.
+  p.Fill([](vec2 q) { return RoundedBox(q, vec2(128, 62), vec2(108, 16), 14); },
+         [](vec2 q) {
+           const float d = std::min(std::abs(q.x - 128) / 108.0f, 1.0f);
+           return glm::mix(Hex(0xfff3b0), Hex(0xd99a00), d * d);
+         });
+  for (float x : {70.0f, 112.0f, 150.0f, 190.0f})
+    p.Fill([x](vec2 q) { return Circle(q, vec2(x, 56 + std::fmod(x, 7.0f)), 9); }, Hex(0xffe082));
+  return p;
+}
+
 Picture GiftBox() {
   Picture p(256, 208);
   p.Fill([](vec2 q) { return RoundedBox(q, vec2(128, 104), vec2(116, 100), 14); }, Hex(0xa3122e));
@@ -272,6 +289,7 @@ std::vector<std::pair<std::string, Picture>> Sprites() {
   std::vector<std::pair<std::string, Picture>> out;
   out.emplace_back("chest_body", ChestBody());
   out.emplace_back("chest_lid", ChestLid());
+  out.emplace_back("chest_inside", ChestInside());
   out.emplace_back("gift_box", GiftBox());
   out.emplace_back("gift_lid", GiftLid());
   out.emplace_back("icon_key", Key());

@@ -20,6 +20,7 @@
 #include "game/services/progress/application_model.h"
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
+#include "platform/physics/physics_world.h"
 #include "platform/ui/ui.h"
 
 namespace skidlane {
@@ -50,6 +51,17 @@ std::string FormatAutoplayLine(const AutoplayLine& line) {
     for (std::size_t i = 0; i < line.taps.size(); ++i) out += (i ? ", " : " ") + line.taps[i];
   }
   if (!line.note.empty()) out += " (" + line.note + ")";
+  if (line.memory.resident > 0) {
+    char figures[160];
+    std::snprintf(figures, sizeof figures,
+                  " [rss %.1f MB, peak %.1f MB, heap %zu kB; %zu objects, %zu components, %zu "
+                  "bodies, %zu templates]",
+                  static_cast<double>(line.memory.resident) / 1e6,
+                  static_cast<double>(line.memory.peak_resident) / 1e6,
+                  line.memory.heap_in_use / 1000, line.objects, line.components, line.bodies,
+                  line.templates);
+    out += figures;
+  }
   return out;
 }
 
@@ -287,8 +299,7 @@ std::vector<AutoplayLine> Autoplay(platform::Engine& engine, const AutoplayOptio
   std::vector<AutoplayLine> lines;
   if (options.levels <= 0) return lines;
   const std::vector<std::string>& names = ApplicationModel::LevelNameLst();
-  const int first = ApplicationModel::CurrentLevel();
-  const int ahead = std::max(1u, std::thread::hardware_concurrency());
+  const int ahead = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
   // Levels are solved a few ahead, each in a thread of its own with an engine of its own.
   std::map<int, std::shared_future<LevelSolution>> plans;
   const auto plan_for = [&](int index) {
@@ -316,18 +327,32 @@ std::vector<AutoplayLine> Autoplay(platform::Engine& engine, const AutoplayOptio
                      // The quick sweep may pick a shot at the edge of what works; the whole
                      // sweep then finds the widest window over every firing moment.
                      LevelSolution quick = SolveLevel(request);
-                     if (quick.broken || quick.Winnable()) return quick;
+                     if (quick.broken || quick.Winnable()) {
+                       platform::ReturnFreeMemory();
+                       return quick;
+                     }
                      request.options.first_window_only = false;
-                     return SolveLevel(request);
+                     LevelSolution whole = SolveLevel(request);
+                     platform::ReturnFreeMemory();
+                     return whole;
                    }).share();
   };
   Player player(engine, options);
   for (int i = 0; i < options.levels; ++i) {
-    for (int j = i; j < std::min(options.levels, i + ahead); ++j) plan_for(first + j);
-    // The progress may have moved on differently (a skipped level): solve what is current.
+    // From where the progress is (a skipped level moves it on), a few levels ahead.
     const int current = ApplicationModel::CurrentLevel();
-    plan_for(current);
+    for (int j = 0; j < std::min(options.levels - i, ahead); ++j) plan_for(current + j);
     AutoplayLine line = player.Play(plans[current].get());
+    line.memory = platform::ReadProcessMemory();
+    line.objects = engine.ObjectCount();
+    line.components = engine.LiveComponentCount();
+    if (const auto* world = engine.FindSystem<platform::PhysicsWorld>())
+      line.bodies = world->BodyCount();
+    line.templates = engine.GetResources().CachedTemplateCount();
+    // A played level's plan is not needed again (a level met again past the last is solved
+    // anew), so a long run holds only the plans ahead.
+    plans.erase(plans.begin(), plans.upper_bound(current));
+    if (!options.keep_lines) lines.clear();
     lines.push_back(line);
     if (report) report(line);
     if (!line.won) break;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "game/devtools/level_solver.h"
+#include "platform/core/memory_stats.h"
 
 namespace platform {
 class Engine;
@@ -35,6 +36,10 @@ struct AutoplayLine {
   std::string result;             // "won", or what stopped the run
   std::vector<std::string> taps;  // screen buttons tapped after the level, "Component.Method"
   std::string note;               // how the run went on where no screen came up for it
+  // What the process and the game hold once the level is left behind (the next one waits):
+  // memory, live scene objects and components, physics bodies, cached templates.
+  platform::ProcessMemory memory;
+  std::size_t objects = 0, components = 0, bodies = 0, templates = 0;
 };
 
 struct AutoplayOptions {
@@ -44,6 +49,9 @@ struct AutoplayOptions {
   // A folder of plans (levelcheck --records): a level with a plan there is played by it
   // instead of being solved again.
   std::filesystem::path plans;
+  // Return every line; false keeps only the last, for a long run that reports each line as it
+  // goes and should hold nothing per level.
+  bool keep_lines = true;
 };
 
 std::vector<AutoplayLine> Autoplay(platform::Engine& engine, const AutoplayOptions& options,

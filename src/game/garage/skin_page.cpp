@@ -94,6 +94,9 @@ void SkinPage::DidInitUI() {
 void SkinPage::DidShowUI() {
   GameManager* game = GameManager::Instance();
   if (game) game->InSkinPage = true;
+  // The level's top bar belongs to home and play; on a tall screen it would show below the
+  // header, over the showcase. Home shows it again.
+  if (GameUIManager* ui = GameUIManager::Instance()) ui->GameTopLevelHide();
 
   isBackClick = false;
   if (!mainCamera) mainCamera = platform::Camera::Main();

@@ -24,6 +24,9 @@ bool LevelManager::generateLevelByName(const std::string& levelName) {
   platform::Result<platform::SceneObject*> made =
       GetEngine().Instantiate("Level/" + levelName, &Object());
   ApplicationModel::CurrentParkCnt() = 0;
+  // Whether or not it built, the levels left behind go (a level that fails stays cached
+  // only while it is the current one).
+  releaseLeftLevels(levelName);
   if (!made) {
     load_error_ = "level '" + levelName + "' cannot be loaded: " + made.error();
     platform::Log::Error(load_error_);
@@ -37,7 +40,6 @@ bool LevelManager::generateLevelByName(const std::string& levelName) {
     return false;
   }
   load_error_.clear();
-  releaseLeftLevels(levelName);
   level = script;
   levelParts = script->GetLevelParts();
   for (LevelPart* part : levelParts)
@@ -54,7 +56,11 @@ void LevelManager::releaseLeftLevels(const std::string& levelName) {
     const int next = ((ApplicationModel::CurrentLevel() + 1) % count + count) % count;
     keep.push_back("Level/" + names[static_cast<std::size_t>(next)]);
   }
-  GetEngine().GetResources().ReleaseTemplates("Level/", keep);
+  platform::Resources& resources = GetEngine().GetResources();
+  resources.ReleaseTemplates("Level/", keep);
+  // Cars, trails and screens the last two levels did not load go too: over a long game the
+  // cache holds what is in play, not every car ever shown.
+  resources.ReleaseIdleTemplates(keep);
 }
 
 void LevelManager::InitLevel() {

@@ -6,7 +6,8 @@
 // LogEvent returns at once and never fails towards the caller.
 //
 // Desktop: JsonlAnalytics (jsonl_analytics.h) appends one JSON object per line to
-// `analytics.jsonl` in the data directory. Headless: RecordingAnalytics (recording_analytics.h).
+// `analytics.jsonl` in the data directory. Tests: RecordingAnalytics (recording_analytics.h).
+// DiscardAnalytics keeps nothing, for runs that save nowhere.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,12 @@ class AnalyticsSink {
   // `attributes` is nullopt for an event without attributes.
   virtual void LogEvent(std::string_view name, const std::optional<Attributes>& attributes) = 0;
   void LogEvent(std::string_view name) { LogEvent(name, std::nullopt); }
+};
+
+class DiscardAnalytics final : public AnalyticsSink {
+ public:
+  using AnalyticsSink::LogEvent;
+  void LogEvent(std::string_view, const std::optional<Attributes>&) override {}
 };
 
 }  // namespace platform

@@ -97,7 +97,8 @@ std::string ReadState(const json& value, AnimationState& state) {
 }  // namespace
 
 void Animator::Fields(FieldSet<Animator>& f) {
-  f.Field("default_state", &Animator::default_state);
+  f.Field("default_state", &Animator::default_state)
+      .Field("replay_on_activate", &Animator::replay_on_activate);
   f.Custom("states", [](Animator& a, const json& value) -> std::string {
     if (!value.is_array()) return "expected an array of states";
     for (const json& state : value) {
@@ -147,7 +148,7 @@ const AnimationState* Animator::FindState(std::string_view name) const {
 }
 
 void Animator::OnActivate() {
-  if (current_.empty() && !default_state.empty()) Play(default_state);
+  if ((current_.empty() || replay_on_activate) && !default_state.empty()) Play(default_state);
 }
 
 bool Animator::Play(std::string_view name) {

@@ -7,6 +7,7 @@
 //                            "keys": [[0, [0, 0, 0]], [2, [0, 0, 40]]], "ease": "InOutQuad"}],
 //                "events": [{"time": 2.0, "name": "CloseAnimationEvent"}]}],
 //    "bool_states": [{"parameter": "isOpened", "true": "Open", "false": "Closed"}]}
+//   {"type": "Animator", "default_state": "Reveal", "replay_on_activate": true, ...}
 //
 //   animator->Play("WinMove");
 //   animator->SetBool("isOpened", true);   // plays the state bound to the value
@@ -85,6 +86,9 @@ class Animator : public Component {
   void AddState(AnimationState state);
 
   std::string default_state;
+  // Plays `default_state` from its start each time the object becomes active, not only the
+  // first time: a reveal that runs again on every showing.
+  bool replay_on_activate = false;
   std::vector<AnimationState> states;
   std::vector<BoolStateBinding> bool_states;
 

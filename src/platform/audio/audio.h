@@ -3,7 +3,8 @@
 //   AudioDevice& audio = ...;           // owned by the front-end, outlives the game
 //   audio.Play("coin_get");             // one more instance; earlier ones keep playing
 //   audio.StopAll("Drift");             // stops every playing instance of that name
-// Headless runs use RecordingAudio (recording_audio.h).
+// Tests use RecordingAudio (recording_audio.h); machines without sound and runs nobody hears
+// use SilentAudio.
 #pragma once
 
 #include <string_view>
@@ -15,6 +16,13 @@ class AudioDevice {
   virtual ~AudioDevice() = default;
   virtual void Play(std::string_view name) = 0;
   virtual void StopAll(std::string_view name) = 0;
+};
+
+// A device that plays nothing and keeps nothing.
+class SilentAudio final : public AudioDevice {
+ public:
+  void Play(std::string_view) override {}
+  void StopAll(std::string_view) override {}
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstdlib>
 
 #include "platform/core/log.h"
@@ -13,6 +15,11 @@ namespace {
 thread_local Engine* g_current = nullptr;
 constexpr double kStepEpsilon = 1e-7;
 }  // namespace
+
+std::size_t detail::NextTypeSlot() {
+  static std::atomic<std::size_t> next{0};
+  return next++;
+}
 
 Engine::Engine(EngineDesc desc)
     : desc_(std::move(desc)),
@@ -32,8 +39,10 @@ Engine::~Engine() {
   while (!objects_.empty()) DestroyNow(*objects_.back());  // detached template leftovers
   tweens_.reset();
   systems_by_type_.clear();
+  system_cache_.clear();
   while (!systems_.empty()) systems_.pop_back();  // newest first: later systems may use earlier
   states_.clear();
+  state_cache_.clear();
   g_current = previous_current_;
 }
 
@@ -184,6 +193,7 @@ void Engine::Deactivate(SceneObject& object) {
 
 void Engine::ActivateComponent(Component& component) {
   component.activated_ = true;
+  RefreshHooks(component);
   component.OnActivate();
   if (!component.started_) pending_first_frame_.push_back(&component);
 }
@@ -191,6 +201,7 @@ void Engine::ActivateComponent(Component& component) {
 void Engine::DeactivateComponent(Component& component) {
   if (!component.activated_) return;
   component.activated_ = false;
+  RefreshHooks(component);
   component.OnDeactivate();
 }
 
@@ -209,10 +220,9 @@ void Engine::Register(Component& component) {
   component.live_slot_ = static_cast<int>(live_.size());
   live_.push_back(&component);
   ++live_count_;
-  component.step_slot_ = static_cast<int>(step_hooks_.size());
-  step_hooks_.push_back(&component);
-  component.frame_slot_ = static_cast<int>(frame_hooks_.size());
-  frame_hooks_.push_back(&component);
+  step_hooks_.Add(component);
+  frame_hooks_.Add(component);
+  RefreshHooks(component);
 }
 
 void Engine::Unregister(Component& component) {
@@ -221,16 +231,14 @@ void Engine::Unregister(Component& component) {
     component.live_slot_ = -1;
     --live_count_;
   }
-  if (component.step_slot_ >= 0) {
-    step_hooks_[component.step_slot_] = nullptr;
-    component.step_slot_ = -1;
-    ++hook_holes_;
-  }
-  if (component.frame_slot_ >= 0) {
-    frame_hooks_[component.frame_slot_] = nullptr;
-    component.frame_slot_ = -1;
-    ++hook_holes_;
-  }
+  step_hooks_.Remove(component);
+  frame_hooks_.Remove(component);
+}
+
+void Engine::RefreshHooks(const Component& component) {
+  const bool runnable = component.activated_ && component.started_;
+  step_hooks_.SetRunnable(component, runnable);
+  frame_hooks_.SetRunnable(component, runnable);
 }
 
 void Engine::CompactLists() {
@@ -238,15 +246,63 @@ void Engine::CompactLists() {
     std::erase(live_, nullptr);
     for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->live_slot_ = static_cast<int>(i);
   }
-  if (hook_holes_ * 2 > step_hooks_.size() + frame_hooks_.size()) {
-    std::erase(step_hooks_, nullptr);
-    for (std::size_t i = 0; i < step_hooks_.size(); ++i)
-      step_hooks_[i]->step_slot_ = static_cast<int>(i);
-    std::erase(frame_hooks_, nullptr);
-    for (std::size_t i = 0; i < frame_hooks_.size(); ++i)
-      frame_hooks_[i]->frame_slot_ = static_cast<int>(i);
-    hook_holes_ = 0;
+  step_hooks_.Compact();
+  frame_hooks_.Compact();
+}
+
+// >> hook lists
+
+void Engine::HookList::Add(Component& component) {
+  if (component.*slot_ >= 0) return;
+  component.*slot_ = static_cast<int>(entries_.size());
+  entries_.push_back(&component);
+  if (entries_.size() > runnable_.size() * 64) runnable_.push_back(0);
+}
+
+void Engine::HookList::Remove(Component& component) {
+  const int slot = component.*slot_;
+  if (slot < 0) return;
+  entries_[slot] = nullptr;
+  runnable_[slot / 64] &= ~(std::uint64_t{1} << (slot % 64));
+  component.*slot_ = -1;
+  ++holes_;
+}
+
+void Engine::HookList::SetRunnable(const Component& component, bool runnable) {
+  const int slot = component.*slot_;
+  if (slot < 0) return;
+  const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+  if (runnable)
+    runnable_[slot / 64] |= bit;
+  else
+    runnable_[slot / 64] &= ~bit;
+}
+
+template <class Call>
+void Engine::HookList::Walk(Call&& call) {
+  const std::size_t count = entries_.size();
+  for (std::size_t word = 0; word * 64 < count; ++word) {
+    const std::size_t in_word = std::min<std::size_t>(64, count - word * 64);
+    std::uint64_t ahead = in_word == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << in_word) - 1;
+    // Read again after every call: a hook may switch receivers of this word on or off.
+    while (const std::uint64_t bits = runnable_[word] & ahead) {
+      const int bit = std::countr_zero(bits);
+      ahead &= ~((std::uint64_t{2} << bit) - 1);
+      call(*entries_[word * 64 + static_cast<std::size_t>(bit)]);
+    }
   }
+}
+
+void Engine::HookList::Compact() {
+  if (holes_ * 2 <= entries_.size()) return;
+  std::erase(entries_, nullptr);
+  runnable_.assign((entries_.size() + 63) / 64, 0);
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    Component& c = *entries_[i];
+    c.*slot_ = static_cast<int>(i);
+    if (c.activated_ && c.started_) runnable_[i / 64] |= std::uint64_t{1} << (i % 64);
+  }
+  holes_ = 0;
 }
 
 void Engine::RunPendingFirstFrames() {
@@ -254,6 +310,7 @@ void Engine::RunPendingFirstFrames() {
     Component* c = pending_first_frame_[i];
     if (c->started_ || !c->activated_) continue;
     c->started_ = true;
+    RefreshHooks(*c);
     c->OnFirstFrame();
   }
   // Components that were deactivated before their first frame stay out until reactivated.
@@ -274,29 +331,21 @@ void Engine::Frame(float seconds) {
   input_.BeginFrame();
   RunPendingFirstFrames();
 
-  // Calls one hook on its receivers; a receiver whose hook turns out to be the base's leaves
-  // the list. Receivers added during the walk wait for the next one.
-  const auto run_hooks = [this](std::vector<Component*>& hooks, void (Component::*hook)(),
-                                bool Component::*unused, int Component::*slot) {
-    const std::size_t count = hooks.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      Component* c = hooks[i];
-      if (!c || !c->activated_ || !c->started_) continue;
-      (c->*hook)();
-      if (c->*unused && c->*slot >= 0) {
-        hooks[c->*slot] = nullptr;
-        c->*slot = -1;
-        ++hook_holes_;
-      }
-    }
+  // A receiver whose hook turns out to be the base's leaves the list.
+  const auto step = [this](Component& c) {
+    c.OnPhysicsStep();
+    if (c.step_hook_unused_) step_hooks_.Remove(c);
+  };
+  const auto frame = [this](Component& c) {
+    c.OnFrame();
+    if (c.frame_hook_unused_) frame_hooks_.Remove(c);
   };
 
   fixed_accumulator_ += time_.delta_time_;
   while (fixed_accumulator_ + kStepEpsilon >= Time::kFixedStep) {
     fixed_accumulator_ -= Time::kFixedStep;
     sequences_.ResumeStepDue();
-    run_hooks(step_hooks_, &Component::OnPhysicsStep, &Component::step_hook_unused_,
-              &Component::step_slot_);
+    step_hooks_.Walk(step);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(Time::kFixedStep);
     sequences_.EndPhysicsStep();
     RunPendingFirstFrames();
@@ -304,8 +353,7 @@ void Engine::Frame(float seconds) {
   if (fixed_accumulator_ < 0) fixed_accumulator_ = 0;
 
   RunPendingFirstFrames();
-  run_hooks(frame_hooks_, &Component::OnFrame, &Component::frame_hook_unused_,
-            &Component::frame_slot_);
+  frame_hooks_.Walk(frame);
 
   sequences_.ResumeDue();
   tweens_->Advance(time_.delta_time_, time_.unscaled_delta_);

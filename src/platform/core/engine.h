@@ -36,6 +36,16 @@ class TweenEngine;
 class Resources;
 struct TemplateNode;
 
+namespace detail {
+std::size_t NextTypeSlot();
+// A small number of its own for each type asked for, the same in every engine.
+template <class T>
+std::size_t TypeSlot() {
+  static const std::size_t slot = NextTypeSlot();
+  return slot;
+}
+}  // namespace detail
+
 // A subsystem stepped by the engine (physics world, renderer bookkeeping, ...).
 class EngineSystem {
  public:
@@ -109,25 +119,36 @@ class Engine {
   // A system of type T, created on first use and stepped from then on.
   template <class T>
   T& System() {
+    const std::size_t slot = detail::TypeSlot<T>();
+    if (slot < system_cache_.size() && system_cache_[slot])
+      return static_cast<T&>(*system_cache_[slot]);
     auto found = systems_by_type_.find(typeid(T));
-    if (found != systems_by_type_.end()) return static_cast<T&>(*found->second);
+    if (found != systems_by_type_.end())
+      return static_cast<T&>(*Cache(system_cache_, slot, found->second));
     auto made = std::make_unique<T>(*this);
     T& system = *made;
     systems_by_type_[typeid(T)] = &system;
     systems_.push_back(std::move(made));
+    Cache(system_cache_, slot, static_cast<EngineSystem*>(&system));
     return system;
   }
   template <class T>
   T* FindSystem() const {
+    const std::size_t slot = detail::TypeSlot<T>();
+    if (slot < system_cache_.size() && system_cache_[slot])
+      return static_cast<T*>(system_cache_[slot]);
     auto found = systems_by_type_.find(typeid(T));
     return found == systems_by_type_.end() ? nullptr : static_cast<T*>(found->second);
   }
   // Game-wide state of type T (default-constructed on first use), owned by this engine.
   template <class T>
   T& State() {
-    auto& slot = states_[typeid(T)];
-    if (!slot) slot = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
-    return *static_cast<T*>(slot.get());
+    const std::size_t slot = detail::TypeSlot<T>();
+    if (slot < state_cache_.size() && state_cache_[slot])
+      return *static_cast<T*>(state_cache_[slot]);
+    auto& held = states_[typeid(T)];
+    if (!held) held = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
+    return *static_cast<T*>(Cache(state_cache_, slot, held.get()));
   }
 
   std::size_t ObjectCount() const { return objects_.size(); }
@@ -172,10 +193,28 @@ class Engine {
   std::vector<Component*> live_;  // created components in creation order; null = removed
   std::size_t live_count_ = 0;
   // Created components whose OnPhysicsStep / OnFrame may do something, in creation order; a
-  // component leaves once its base hook has run. Null = removed.
-  std::vector<Component*> step_hooks_;
-  std::vector<Component*> frame_hooks_;
-  std::size_t hook_holes_ = 0;
+  // component leaves once its base hook has run. A bit per entry says whether it is active and
+  // started, so a walk skips the idle ones (hidden screens, switched-off parts) a word at a time.
+  class HookList {
+   public:
+    explicit HookList(int Component::*slot) : slot_(slot) {}
+    void Add(Component& component);
+    void Remove(Component& component);  // leaves a hole, filled by Compact
+    void SetRunnable(const Component& component, bool runnable);
+    // Calls every entry whose bit is set when the walk reaches it; entries added meanwhile
+    // wait for the next walk.
+    template <class Call>
+    void Walk(Call&& call);
+    void Compact();  // once holes are the majority; never during a walk
+   private:
+    int Component::*slot_;
+    std::vector<Component*> entries_;  // null = removed
+    std::vector<std::uint64_t> runnable_;
+    std::size_t holes_ = 0;
+  };
+  void RefreshHooks(const Component& component);
+  HookList step_hooks_{&Component::step_slot_};
+  HookList frame_hooks_{&Component::frame_slot_};
   std::vector<Component*> pending_first_frame_;
   std::vector<SceneObject*> doomed_objects_;
   std::vector<Component*> doomed_components_;
@@ -184,6 +223,16 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unordered_map<std::type_index, EngineSystem*> systems_by_type_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
+  // The same, by a per-type number: game code asks for systems and states thousands of times a
+  // frame, and hashing a type's name each time cost more than the answers.
+  std::vector<EngineSystem*> system_cache_;
+  std::vector<void*> state_cache_;
+  template <class P>
+  static P Cache(std::vector<P>& cache, std::size_t slot, P value) {
+    if (slot >= cache.size()) cache.resize(slot + 1, nullptr);
+    cache[slot] = value;
+    return value;
+  }
 
   Engine* previous_current_ = nullptr;
   bool tearing_down_ = false;

@@ -180,14 +180,17 @@ Result<TemplateNode> Resources::ParseTemplate(std::string_view json_text, std::s
 }
 
 Result<const TemplateNode*> Resources::LoadTemplate(std::string_view name) {
-  if (auto cached = templates_.find(name); cached != templates_.end()) return cached->second.get();
+  if (auto cached = templates_.find(name); cached != templates_.end()) {
+    cached->second.round = round_;
+    return cached->second.node.get();
+  }
   Result<std::string> text = ReadText(name, ".json");
   if (!text) return Error{text.error()};
   Result<TemplateNode> parsed = ParseTemplate(*text, name);
   if (!parsed) return Error{parsed.error()};
   auto stored = std::make_unique<TemplateNode>(std::move(*parsed));
   const TemplateNode* node = stored.get();
-  templates_.emplace(std::string(name), std::move(stored));
+  templates_.emplace(std::string(name), Cached{std::move(stored), round_});
   return node;
 }
 
@@ -207,6 +210,27 @@ std::size_t Resources::ReleaseTemplates(std::string_view folder,
     }
   }
   return released;
+}
+
+std::size_t Resources::ReleaseIdleTemplates(const std::vector<std::string>& keep) {
+  std::size_t released = 0;
+  for (auto it = templates_.begin(); it != templates_.end();) {
+    const bool idle = it->second.round + 1 < round_;  // neither this round nor the last
+    if (idle && std::find(keep.begin(), keep.end(), it->first) == keep.end()) {
+      it = templates_.erase(it);
+      ++released;
+    } else {
+      ++it;
+    }
+  }
+  ++round_;
+  return released;
+}
+
+std::vector<std::string> Resources::CachedTemplateNames() const {
+  std::vector<std::string> names;
+  for (const auto& entry : templates_) names.push_back(entry.first);
+  return names;
 }
 
 std::vector<std::string> Resources::List(std::string_view folder,

@@ -5,6 +5,7 @@
 //   Result<const TemplateNode*> level = engine.GetResources().LoadTemplate("Level/Level1_1");
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -60,7 +61,13 @@ class Resources {
   // Drops the cached templates under `folder` ("Level/") except those named in `keep`; a later
   // load reads the file again. Objects already built from a template do not refer to it.
   std::size_t ReleaseTemplates(std::string_view folder, const std::vector<std::string>& keep);
+  // Ends a round (the game ends one at each level it builds): drops the cached templates, of
+  // any folder, that were loaded neither in this round nor in the one before, except those
+  // named in `keep`. What the game stops using leaves the cache within two rounds; what it
+  // uses every level stays.
+  std::size_t ReleaseIdleTemplates(const std::vector<std::string>& keep = {});
   std::size_t CachedTemplateCount() const { return templates_.size(); }
+  std::vector<std::string> CachedTemplateNames() const;
   // Parses a template from JSON text; `source` names it in error messages.
   static Result<TemplateNode> ParseTemplate(std::string_view json_text, std::string_view source);
 
@@ -70,7 +77,12 @@ class Resources {
  private:
   std::filesystem::path root_;
   std::vector<std::filesystem::path> overlays_;  // newest first wins
-  std::map<std::string, std::unique_ptr<TemplateNode>, std::less<>> templates_;
+  struct Cached {
+    std::unique_ptr<TemplateNode> node;
+    std::uint64_t round = 0;  // the last round it was loaded in
+  };
+  std::map<std::string, Cached, std::less<>> templates_;
+  std::uint64_t round_ = 0;
 };
 
 }  // namespace platform

@@ -32,7 +32,10 @@ Vector3 Transform::Position() const {
   Vector3 p = local_position_;
   for (const SceneObject* parent = owner_.Parent(); parent; parent = parent->Parent()) {
     const Transform& t = parent->GetTransform();
-    p = t.local_position_ + t.local_rotation_ * (t.local_scale_ * p);
+    if (t.local_rotation_ == Quaternion(1, 0, 0, 0) && t.local_scale_ == Vector3(1))
+      p = t.local_position_ + p;  // a holder that only moves, as most are
+    else
+      p = t.local_position_ + t.local_rotation_ * (t.local_scale_ * p);
   }
   return p;
 }

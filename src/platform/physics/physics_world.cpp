@@ -61,6 +61,8 @@ constexpr int kGroup = btBroadphaseProxy::DefaultFilter;
 constexpr int kMask = btBroadphaseProxy::AllFilter;
 // Room around a body within which moved static colliders get their bounds updated, in units.
 constexpr float kReachMargin = 1.0f;
+// How many steps of its last move a moved static collider's broadphase bounds reach ahead.
+constexpr float kStepsAhead = 8;
 
 btVector3 HalfExtents(const Vector3& size, const Vector3& scale) {
   const Vector3 half = glm::max(glm::abs(size * scale) * 0.5f, Vector3(kMinHalfExtent));
@@ -78,6 +80,11 @@ Pose WorldPose(const SceneObject& object) {
   Pose pose{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
   for (const SceneObject* parent = object.Parent(); parent; parent = parent->Parent()) {
     const Transform& p = parent->GetTransform();
+    // Most holders of a level only move (a part sliding on): adding is all that is left then.
+    if (p.LocalRotation() == Quaternion(1, 0, 0, 0) && p.LocalScale() == Vector3(1)) {
+      pose.position = p.LocalPosition() + pose.position;
+      continue;
+    }
     pose.position = p.LocalPosition() + p.LocalRotation() * (p.LocalScale() * pose.position);
     pose.rotation = p.LocalRotation() * pose.rotation;
     pose.scale = p.LocalScale() * pose.scale;
@@ -122,13 +129,13 @@ PhysicsWorldImpl::PhysicsWorldImpl()
   world_->setForceUpdateAllAabbs(false);
   world_->getPairCache()->setOverlapFilterCallback(&filter_);
   world_->getDispatchInfo().m_useContinuous = true;
-  // Penetration is always resolved by position alone: at 0.005 s substeps the velocity form
+  // Penetration is always resolved by position alone: at substeps this short the velocity form
   // would toss a landing box up again.
   world_->getSolverInfo().m_splitImpulse = 1;
   world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
-  // The solver stops iterating once its impulses settle: a car sliding on the ground converges
-  // in a few of the ten iterations.
-  world_->getSolverInfo().m_leastSquaresResidualThreshold = 1e-8f;
+  // The solver stops iterating once its impulses settle (a round that moves them by about 1e-3
+  // in all): a car sliding on the ground converges in a few of the ten iterations.
+  world_->getSolverInfo().m_leastSquaresResidualThreshold = 1e-6f;
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -252,6 +259,9 @@ void PhysicsWorldImpl::MakeStandalone(ColliderRecord& c) {
   c.now = pose;
   c.placed = pose;
   c.has_placed = true;
+  c.has_ahead = false;  // the new object's bounds are its box
+  c.step_move = btVector3(0, 0, 0);
+  c.bounds_stale = false;
 }
 
 void PhysicsWorldImpl::DropStandalone(ColliderRecord& c) {
@@ -507,22 +517,32 @@ void PhysicsWorldImpl::Step(float step_seconds) {
   }
 
   const float substep = step_seconds / PhysicsWorld::kSubsteps;
+  late_impulses_.resize(bodies_.size());
   for (int i = 0; i < PhysicsWorld::kSubsteps; ++i) {
     PlaceCarriedTriggers();
-    // Bullet clears forces after each call, so they go in before every substep.
-    for (auto& b : bodies_) {
-      if (!b->Dynamic()) continue;
-      btVector3 force = ToBullet(b->component->pending_force_);
-      if (const ConstantForce* constant = b->force; constant && !constant->IsDestroyed()) {
+    // Bullet clears forces after each call, so they go in before every substep. Bullet moves a
+    // body by its velocity after the force's whole push, which runs it ahead of the true path
+    // by half a substep's push (over a tenth of a unit after the car's launch). Half the
+    // push goes in before the substep and half after, so a constant force moves a body exactly
+    // as it should, whatever the substep's length.
+    for (std::size_t k = 0; k < bodies_.size(); ++k) {
+      BodyRecord& b = *bodies_[k];
+      late_impulses_[k] = btVector3(0, 0, 0);
+      if (!b.Dynamic()) continue;
+      btVector3 force = ToBullet(b.component->pending_force_);
+      if (const ConstantForce* constant = b.force; constant && !constant->IsDestroyed()) {
         force += ToBullet(constant->force_);
-        force += b->body->getWorldTransform().getBasis() * ToBullet(constant->relative_force_);
+        force += b.body->getWorldTransform().getBasis() * ToBullet(constant->relative_force_);
       }
       if (!force.fuzzyZero()) {
-        b->body->activate(true);
-        b->body->applyCentralForce(force);
+        b.body->activate(true);
+        b.body->applyCentralForce(force * 0.5f);
+        late_impulses_[k] = force * (0.5f * substep);
       }
     }
     world_->stepSimulation(substep, 0);
+    for (std::size_t k = 0; k < bodies_.size(); ++k)
+      if (!late_impulses_[k].isZero()) bodies_[k]->body->applyCentralImpulse(late_impulses_[k]);
   }
 
   world_->DetectAfterStep();
@@ -631,8 +651,13 @@ void PhysicsWorldImpl::PlaceObjects() {
     if (!c->has_placed || c->now != c->placed) {
       world_->Invalidate();
       c->standalone->setWorldTransform(ToBullet(c->now) * Translation(c->center));
+      c->step_move =
+          c->has_placed ? ToBullet(c->now.position - c->placed.position) : btVector3(0, 0, 0);
       c->placed = c->now;
       c->has_placed = true;
+      c->bounds_stale = true;
+    } else if (c->has_ahead && !c->step_move.isZero()) {
+      c->step_move = btVector3(0, 0, 0);  // it came to rest: its bounds shrink back to the box
       c->bounds_stale = true;
     }
     any_stale = any_stale || c->bounds_stale;
@@ -665,8 +690,27 @@ void PhysicsWorldImpl::PlaceObjects() {
       return TestAabbAgainstAabb2(low, high, r.min, r.max);
     });
     if (!reachable) continue;
-    world_->updateSingleAabb(c->standalone.get());
     c->bounds_stale = false;
+    const bool moving = !c->step_move.isZero();
+    if (moving && c->has_ahead && c->ahead_min.x() <= low.x() && c->ahead_min.y() <= low.y() &&
+        c->ahead_min.z() <= low.z() && high.x() <= c->ahead_max.x() &&
+        high.y() <= c->ahead_max.y() && high.z() <= c->ahead_max.z())
+      continue;  // still inside the bounds the broadphase holds
+    // The broadphase gets the box swept some steps further along its move, so a part sliding
+    // on near a car is refreshed every few steps instead of every step. Wider bounds only find
+    // pairs sooner; the narrowphase decides contacts.
+    const btVector3 ahead = c->step_move * kStepsAhead;
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    c->ahead_min = low;
+    c->ahead_min.setMin(low + ahead);
+    c->ahead_min -= threshold;
+    c->ahead_max = high;
+    c->ahead_max.setMax(high + ahead);
+    c->ahead_max += threshold;
+    c->has_ahead = moving;
+    broadphase_->setAabb(c->standalone->getBroadphaseHandle(), c->ahead_min, c->ahead_max,
+                         dispatcher_.get());
   }
 }
 

@@ -5,7 +5,8 @@
 //   PhysicsWorld& world = engine.System<PhysicsWorld>();   // created on first use
 //
 // One step: colliders and bodies follow the changes of their objects and components, drag is
-// applied, then four Bullet substeps of 0.005 s run (constant forces act in each), dynamic bodies
+// applied, then three Bullet substeps of 1/150 s run (constant forces act in each, integrated
+// exactly: half their push before the substep's move, half after), dynamic bodies
 // write their poses back, and contact and trigger reports (of the poses the step ended with) go
 // out in this order: contact ends, contact begins, trigger exits, trigger enters, trigger stays
 // (each in a stable order: by collider creation). Trigger stays include the step of the enter.
@@ -33,7 +34,7 @@ class PhysicsWorldImpl;
 
 class PhysicsWorld : public EngineSystem {
  public:
-  static constexpr int kSubsteps = 4;
+  static constexpr int kSubsteps = 3;
   static constexpr float kGravity = -9.81f;  // scene units per second squared, along y
 
   explicit PhysicsWorld(Engine& engine);

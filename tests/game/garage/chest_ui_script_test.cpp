@@ -148,7 +148,7 @@ TEST_F(ChestRoom, TwoChestsOpeningAtOnceEachPayTheirOwnAmount) {
   const int first = std::stoi(Prize(0)), second = std::stoi(Prize(1));
   const int before = ApplicationModel::CurrentCoin();
   game.Run().Seconds(1.0f);
-  EXPECT_EQ(ApplicationModel::CurrentCoin(), before);  // paid when each chest has vanished
+  EXPECT_EQ(ApplicationModel::CurrentCoin(), before);  // paid when each chest stands open
   game.Run().Seconds(0.4f);
   EXPECT_EQ(ApplicationModel::CurrentCoin(), before + first + second);
   EXPECT_EQ(Paid("chest"), (std::vector<int>{first, second}));
@@ -156,6 +156,41 @@ TEST_F(ChestRoom, TwoChestsOpeningAtOnceEachPayTheirOwnAmount) {
   EXPECT_TRUE(room.chestLst[1].chestIcon->Object().ActiveSelf());
   EXPECT_FALSE(room.chestLst[2].chestIcon->Object().ActiveSelf());
   EXPECT_EQ(ui.m_CurrentType, UIType::_CHEST);  // one chest is still closed
+}
+
+TEST_F(ChestRoom, AChestOpensInPlaceAndItsPrizeRisesOutOfItAtTheRevealTime) {
+  OwnEveryTrail();
+  for (unsigned seed : {3u, 4u}) {  // the second visit starts from shut chests again
+    Visit(seed);
+    const ChestUIScript::chest& cell = room.chestLst[1];
+    skidlane::BaoXiangOpen& model = *cell.chestSkin;
+    const platform::Transform& lid = model.head->GetTransform();
+    const platform::Transform& whole = model.wholeTrans->GetTransform();
+    ASSERT_NE(model.glow, nullptr);
+    EXPECT_NEAR(lid.Up().y, 1, 1e-4);
+    EXPECT_FALSE(model.glow->ActiveSelf());
+    room.OnOpenBtnClick(1);
+    game.Run().Seconds(0.7f);  // shaking, still shut
+    EXPECT_NEAR(lid.LocalPosition().y, 0, 1e-4);
+    EXPECT_FALSE(model.glow->ActiveSelf());
+    game.Run().Seconds(0.45f);  // the lid has swung back past upright; the light pours out
+    EXPECT_LT(lid.Up().y, -0.45f);
+    EXPECT_NEAR(lid.LocalPosition().y, 1.236f, 1e-3);
+    EXPECT_TRUE(model.glow->ActiveSelf());
+    // The chest stands where it stood at its own size: it opens, it does not shrink away.
+    EXPECT_GT(whole.LocalScale().x, 0.85f * model.wholeTransScale);
+    EXPECT_GT(whole.LocalScale().y, 0.95f * model.wholeTransScale);
+    EXPECT_FALSE(cell.chestIcon->Object().ActiveSelf());
+    game.Run().Seconds(0.1f);  // 1.25 s: not yet
+    EXPECT_TRUE(model.Object().ActiveSelf());
+    EXPECT_FALSE(cell.chestIcon->Object().ActiveSelf());
+    game.Run().Seconds(0.1f);  // 1.35 s: the prize and its amount, over the open chest
+    EXPECT_FALSE(model.Object().ActiveSelf());
+    EXPECT_TRUE(cell.chestIcon->Object().ActiveSelf());
+    EXPECT_TRUE(cell.chestCoinText->Object().ActiveInHierarchy());
+    EXPECT_FALSE(Prize(1).empty());
+    EXPECT_EQ(Paid("chest").back(), std::stoi(Prize(1)));
+  }
 }
 
 TEST_F(ChestRoom, OnceEveryChestIsOpeningTheNextCompletionClosesTheRoom) {
@@ -167,7 +202,7 @@ TEST_F(ChestRoom, OnceEveryChestIsOpeningTheNextCompletionClosesTheRoom) {
   room.OnKeyBtnClick(1);
   game.Run().Seconds(0.3f);
   EXPECT_EQ(room.animator->CurrentState(), "OpenMine");
-  game.Run().Seconds(0.15f);  // the first two chests have vanished: "CloseMine" plays
+  game.Run().Seconds(0.15f);  // the first two chests stand open: "CloseMine" plays
   EXPECT_EQ(room.animator->CurrentState(), "CloseMine");
   EXPECT_TRUE(room.animator->Enabled());
   EXPECT_EQ(ui.m_CurrentType, UIType::_CHEST);
@@ -175,7 +210,7 @@ TEST_F(ChestRoom, OnceEveryChestIsOpeningTheNextCompletionClosesTheRoom) {
   EXPECT_EQ(ui.m_CurrentType, UIType::_LEVELCOMPLETE);
   EXPECT_FALSE(room.bg->ActiveInHierarchy());
   EXPECT_EQ(Paid("chest").size(), 2u);
-  game.Run().Seconds(0.4f);  // the last chest still pays when it has vanished
+  game.Run().Seconds(0.4f);  // the last chest still pays when it has opened
   EXPECT_EQ(Paid("chest").size(), 3u);
 }
 

@@ -13,6 +13,7 @@
 #include "game/garage/skin_common_controller.h"
 #include "game/garage/skin_page.h"
 #include "game/garage/wheel_script.h"
+#include "game/screens/game_top_level.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/screens/preview_container.h"
 #include "game/services/event_manager.h"
@@ -232,8 +233,11 @@ TEST_F(GarageTest, OwnedCountsAreCappedAtTheCatalogues) {
   }
 }
 
-TEST_F(GarageTest, BackAsksForHomeOncePerShowAndRestoresTheMainCamera) {
+TEST_F(GarageTest, BackAsksForHomeOncePerShowAndRestoresTheMainCameraAndTheTopBar) {
   Open();
+  game.Run().Seconds(0.4f);
+  const platform::SceneObject& top_bar = GameUIManager::Instance()->gameTopLevel->Object();
+  EXPECT_FALSE(top_bar.ActiveSelf()) << "the level's top bar faded out under the garage";
   auto& main = *Page().mainCamera;
   EXPECT_FALSE(main.Object().ActiveSelf());
   EXPECT_TRUE(Page().skinCamera->Object().ActiveSelf());
@@ -242,6 +246,7 @@ TEST_F(GarageTest, BackAsksForHomeOncePerShowAndRestoresTheMainCamera) {
   Page().OnBackBtnClick();
   game.Run().Seconds(0.5f);
   EXPECT_EQ(GameUIManager::Instance()->m_CurrentType, UIType::_MENU);
+  EXPECT_TRUE(top_bar.ActiveSelf()) << "home brings the top bar back";
   int quits = 0;
   for (const std::string& name : EventNames()) quits += name == "game_garage_quit_click";
   EXPECT_EQ(quits, 1);

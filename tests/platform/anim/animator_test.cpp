@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 
@@ -91,6 +93,27 @@ TEST_F(AnimatorTest, BoolParametersSelectStatesAndUnknownStatesAreRefused) {
   EXPECT_EQ(truck->GetTransform().LocalScale(), Vector3(1));
   EXPECT_FALSE(animator->Play("Missing"));
   EXPECT_EQ(animator->CurrentState(), "Closed");
+}
+
+TEST(AnimatorReplay, TheDefaultStateRestartsOnEveryShowingOnlyWhenAskedTo) {
+  for (const bool replay : {false, true}) {
+    Engine engine;
+    const std::string json = std::string(R"({"name": "Prize", "components": [{"type": "Animator",
+      "default_state": "Reveal", "replay_on_activate": )") +
+                             (replay ? "true" : "false") + R"(, "states": [{"name": "Reveal",
+      "tracks": [{"target": "", "property": "scale", "keys": [[0, [0, 0, 0]], [1, [1, 1, 1]]]}]}]}]})";
+    Result<TemplateNode> node = Resources::ParseTemplate(json, "Test/Prize");
+    ASSERT_TRUE(node) << node.error();
+    Result<SceneObject*> made = engine.Instantiate(*node, nullptr, "Test/Prize");
+    ASSERT_TRUE(made) << made.error();
+    SceneObject& prize = **made;
+    for (int i = 0; i < 150; ++i) engine.Frame(0.01f);
+    EXPECT_EQ(prize.GetTransform().LocalScale(), Vector3(1));
+    prize.SetActive(false);
+    prize.SetActive(true);
+    engine.Frame(0.01f);
+    EXPECT_EQ(prize.GetTransform().LocalScale().x < 0.5f, replay) << "replay " << replay;
+  }
 }
 
 TEST(AnimatorContent, BadStatesAreLoadErrors) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/engine.h"
 #include "platform/core/tween.h"
 #include "support/probe.h"
@@ -141,6 +144,54 @@ TEST_F(LifecycleTest, ReparentingKeepsTheScenePose) {
   EXPECT_NEAR(world.x, 1, 1e-4);
   EXPECT_NEAR(world.y, 2, 1e-4);
   EXPECT_NEAR(world.z, 3, 1e-4);
+}
+
+// Notes its number each frame; one of them switches others on and off from its own frame.
+class Numbered : public platform::Component {
+ public:
+  int number = 0;
+  std::vector<int>* called = nullptr;
+  std::vector<SceneObject*> switch_off, switch_on;
+  void OnFrame() override {
+    called->push_back(number);
+    for (SceneObject* o : switch_off) o->SetActive(false);
+    for (SceneObject* o : switch_on) o->SetActive(true);
+    switch_off.clear();
+    switch_on.clear();
+  }
+};
+
+// Receivers are called in creation order across the hook list's words, and a walk calls exactly
+// those that are active when it reaches them.
+TEST_F(LifecycleTest, FrameWalkSeesSwitchesMadeDuringIt) {
+  std::vector<int> called;
+  std::vector<SceneObject*> objects;
+  for (int i = 0; i < 150; ++i) {
+    SceneObject& object = engine.CreateObject("N" + std::to_string(i));
+    auto& numbered = object.AddComponent<Numbered>();
+    numbered.number = i;
+    numbered.called = &called;
+    objects.push_back(&object);
+  }
+  Frame();
+  objects[140]->SetActive(false);
+  objects[10]->SetActive(false);
+  Frame();  // both start again only once active: their first frames ran already
+  auto& switcher = *objects[70]->GetComponent<Numbered>();
+  switcher.switch_off = {objects[130], objects[20]};
+  switcher.switch_on = {objects[140], objects[10]};
+  called.clear();
+  Frame();
+  std::vector<int> expected;
+  for (int i = 0; i < 150; ++i)
+    if (i != 10 && i != 130) expected.push_back(i);  // 10 is behind the walk, 130 off in time
+  EXPECT_EQ(called, expected);
+  called.clear();
+  Frame();
+  expected.clear();
+  for (int i = 0; i < 150; ++i)
+    if (i != 20 && i != 130) expected.push_back(i);
+  EXPECT_EQ(called, expected);
 }
 
 }  // namespace

@@ -134,4 +134,26 @@ TEST(Resources, ReleasedTemplatesAreReadAgainAndKeptOnesStay) {
   EXPECT_EQ(resources.ReleaseTemplates("Lev", {}), 0u);         // a folder, not a prefix
 }
 
+TEST(Resources, TemplatesNotLoadedForTwoRoundsLeaveTheCache) {
+  testing_support::TempDir dir;
+  for (const char* name : {"ui/Screen", "Skin/Used", "Skin/Once", "Level/Next"})
+    testing_support::WriteFile(dir.path() / (std::string(name) + ".json"), R"({"name": "N"})");
+  Resources resources(dir.path());
+  for (const char* name : {"ui/Screen", "Skin/Used", "Skin/Once", "Level/Next"})
+    ASSERT_TRUE(resources.LoadTemplate(name));
+  EXPECT_EQ(resources.ReleaseIdleTemplates({"Level/Next"}), 0u);  // all loaded this round
+  ASSERT_TRUE(resources.LoadTemplate("Skin/Used"));
+  ASSERT_TRUE(resources.LoadTemplate("Skin/Once"));
+  EXPECT_EQ(resources.ReleaseIdleTemplates({"Level/Next"}), 0u);  // the screen: the round before
+  ASSERT_TRUE(resources.LoadTemplate("Skin/Used"));
+  EXPECT_EQ(resources.ReleaseIdleTemplates({"Level/Next"}), 1u);
+  EXPECT_EQ(resources.CachedTemplateNames(),
+            (std::vector<std::string>{"Level/Next", "Skin/Once", "Skin/Used"}));
+  ASSERT_TRUE(resources.LoadTemplate("Skin/Used"));
+  EXPECT_EQ(resources.ReleaseIdleTemplates({"Level/Next"}), 1u);
+  EXPECT_EQ(resources.CachedTemplateNames(), (std::vector<std::string>{"Level/Next", "Skin/Used"}));
+  ASSERT_TRUE(resources.LoadTemplate("ui/Screen"));  // read again
+  EXPECT_EQ(resources.CachedTemplateCount(), 3u);
+}
+
 }  // namespace

@@ -61,6 +61,31 @@ TEST(Follow, ASlidingLevelCarriesItsBordersAndTriggers) {
   EXPECT_EQ(car_log.exits, 1);
 }
 
+// A border that slides up to a resting car and stops short neither touches it nor loses it: the
+// broadphase's bounds of a sliding collider reach ahead of it, the contacts stay exact.
+TEST(Follow, ABorderSlidingUpToACarStopsShortWithoutTouching) {
+  PhysicsScene scene;
+  SceneObject& floor = scene.Box("Floor", {0, -0.5f, 0}, {40, 1, 80});
+  floor.GetComponent<BoxCollider>()->SetMaterial(PhysicsScene::Ice());
+  SceneObject& level = scene.engine.CreateObject("Level");
+  SceneObject& border = scene.Box("Border", {0, 1, 15}, {20, 2, 0.5f}, &level);
+  ContactLog& border_log = border.AddComponent<ContactLog>();
+  SceneObject& car = scene.Box("Car", {0, 0.5f, 0.013f}, {1, 1, 1});
+  car.GetComponent<BoxCollider>()->SetMaterial(PhysicsScene::Ice());
+  Rigidbody& body = scene.Body(car);
+  scene.Step(10);
+  // Fast and straight at the car: the last steps move the border by half a unit each.
+  scene.engine.Tweens().MoveAxis(level, Axis::kZ, -13.3f, 0.6f).SetEase(Ease::kLinear);
+  scene.Step(40);
+  EXPECT_NEAR(border.GetTransform().Position().z, 1.7f, 1e-4f);
+  EXPECT_EQ(border_log.begins, 0);  // 0.7 units apart
+  EXPECT_NEAR(glm::length(body.Velocity()), 0, 1e-3f);
+  body.SetVelocity({0, 0, 2});
+  scene.Step(50);
+  EXPECT_EQ(border_log.begins, 1);
+  EXPECT_NEAR(car.GetTransform().Position().z, 1.7f - 0.25f - 0.5f, 0.02f);
+}
+
 TEST(Follow, DynamicChildRidesAMovingParent) {
   struct Case {
     const char* name;

@@ -77,13 +77,6 @@ class SdlMixerAudio final : public AudioDevice {
   int channels_ = 0;
 };
 
-// A device that plays nothing: for machines without sound.
-class SilentAudio final : public AudioDevice {
- public:
-  void Play(std::string_view) override {}
-  void StopAll(std::string_view) override {}
-};
-
 // SdlMixerAudio when a sound device opens, otherwise SilentAudio; file problems go to stderr.
 std::unique_ptr<AudioDevice> OpenDesktopAudio(const DesktopAudioDesc& desc);
 

@@ -68,8 +68,12 @@ struct ColliderRecord {
   Pose now;     // this step's object pose (standalone colliders)
   Pose placed;  // pose the standalone object was last given
   bool has_placed = false;
-  std::uint64_t now_stamp = 0;  // the object's chain stamp when `now` was composed
-  bool bounds_stale = false;    // moved, but the broadphase still has its old bounds
+  std::uint64_t now_stamp = 0;   // the object's chain stamp when `now` was composed
+  bool bounds_stale = false;     // moved, but the broadphase still has its old bounds
+  btVector3 step_move{0, 0, 0};  // how far the last step moved it
+  // The bounds the broadphase holds once they were set here (moved colliders only).
+  btVector3 ahead_min{0, 0, 0}, ahead_max{0, 0, 0};
+  bool has_ahead = false;
   // The body this collider moves with, found up its parents; kept while neither the hierarchy
   // nor the set of bodies changes.
   BodyRecord* owner = nullptr;
@@ -265,7 +269,8 @@ class PhysicsWorldImpl {
   struct Reach {
     btVector3 min, max;
   };
-  std::vector<Reach> reach_;  // where bodies may be during this step
+  std::vector<Reach> reach_;              // where bodies may be during this step
+  std::vector<btVector3> late_impulses_;  // per body: the half of its push that follows a substep
 };
 
 }  // namespace detail
