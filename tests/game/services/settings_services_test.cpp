@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "game/garage/suprise_gift.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/screens/setting_pop_up_controller.h"
+#include "game/screens/ui_base.h"
 #include "game/services/canvas_screen_auto_fix.h"
 #include "game/services/game_scene_manager.h"
 #include "game/services/progress/application_model.h"
@@ -371,6 +373,41 @@ TEST(LoadingScene, TheBarFollowsTheLoadAndTheGameSceneTakesOverAtNineTenths) {
   run.Frame();
   EXPECT_EQ(engine.FindObject("Loading"), nullptr);
   EXPECT_NE(engine.FindObject("EventManager"), nullptr);
+}
+
+// The screens the game scene hides in its first frame were drawn once when it took over (every
+// screen's pictures uploaded at once); from its first drawn frame only the shown one draws.
+TEST(LoadingScene, TheGameSceneDrawsNoHiddenScreenFromItsFirstFrame) {
+  platform::Engine engine;
+  platform::HeadlessRunner run(engine);
+  run.SetScreenSize({1080, 1920});
+  skidlane::BuildPersistentObjects(engine);
+  ASSERT_TRUE(skidlane::BuildLoadingScene(engine));
+  int checked = 0;
+  for (int frame = 0; frame < 40 && checked < 3; ++frame) {
+    run.Frame();
+    GameUIManager* screens = GameUIManager::Instance();
+    if (!screens) continue;
+    ++checked;
+    std::vector<const platform::SceneObject*> hidden;
+    for (const GameUIManager::UIInfo& info : screens->m_UIInfo)
+      if (info.ui && info.type != screens->CurrentType()) hidden.push_back(&info.ui->Object());
+    ASSERT_FALSE(hidden.empty());
+    int drawn_hidden = 0, drawn = 0;
+    const platform::ui::UiSystem* ui_system = engine.FindSystem<platform::ui::UiSystem>();
+    ASSERT_NE(ui_system, nullptr);
+    ui_system->ForEachDrawItem([&](const platform::ui::UiDrawItem& item) {
+      if (item.color.a <= 0) return;
+      ++drawn;
+      for (const platform::SceneObject* o = item.object; o; o = o->Parent())
+        if (std::find(hidden.begin(), hidden.end(), o) != hidden.end()) {
+          ++drawn_hidden;
+          return;
+        }
+    });
+    EXPECT_EQ(drawn_hidden, 0) << "game scene frame " << checked << " of " << drawn << " items";
+  }
+  EXPECT_EQ(checked, 3);
 }
 
 TEST(LoadingScene, ProgressSequenceAndRequests) {
