@@ -1,6 +1,7 @@
 // The desktop renderer: draws a RenderWorld with OpenGL 3.3 core into an offscreen target
 // (multisampled where the driver allows), then presents it to the window. Offscreen first, so
-// screenshots read the same pixels whether or not the window is visible.
+// screenshots read the same pixels whether or not the window is visible; a presented frame
+// whose scene is drawn smaller is composed in the window itself (SetComposeInWindow).
 //
 //   GlRenderer renderer(engine.GetResources());
 //   if (Status ready = renderer.Init(); !ready) ...        // with a current GL context
