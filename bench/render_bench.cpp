@@ -12,7 +12,6 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <vector>
 
@@ -25,12 +24,15 @@
 #include "platform/core/resources.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
+#include "platform/render/draw_lists.h"
 #include "platform/render/effect_mesh.h"
 #include "platform/render/font.h"
+#include "platform/render/frustum.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_emitter.h"
 #include "platform/render/quality.h"
 #include "platform/render/render_world.h"
+#include "platform/render/static_batch.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/render/ui_mesh.h"
 #include "platform/ui/image.h"
@@ -176,10 +178,12 @@ struct MeshDraw {
   glm::mat3 normal_matrix;
 };
 
-// One frame's draw lists, built in the order and the way GlRenderer builds them before its GL
-// calls (keep the two alike): per camera the shadow casters, the opaque meshes, the see-through
-// ones far to near, each trail's ribbon and each emitter's billboards (one draw each); then the
-// widgets' triangles, batched while picture, kind and clip stay the same.
+// One frame's draw lists, in the order GlRenderer builds them before its GL calls: per camera the
+// shadow casters, the opaque meshes and merged scenery cells in view, the see-through meshes far
+// to near, each trail's ribbon and each emitter's billboards (one draw each); then the widgets'
+// triangles, batched while picture, kind and clip stay the same. The mesh choice, the ribbons
+// and the billboards are the renderer's own code; the shadow casters and the widget batching
+// follow it here (keep the two alike).
 class FrameDrawLists {
  public:
   void Build(const platform::RenderWorld& world, const platform::ui::UiSystem* ui,
@@ -189,6 +193,8 @@ class FrameDrawLists {
     effects_.clear();
     ui_vertices_.clear();
     ui_batches_ = 0;
+    // As the renderer does each frame: build the merged scenery once, then check its members.
+    for (platform::StaticBatch* batch : world.Batches()) batch->Refresh(quality.mesh_detail);
     for (const platform::Camera* camera : world.CamerasInDrawOrder()) {
       const CameraView view = ViewOf(*camera, size);
       const platform::DirectionalLight* light = world.Light();
@@ -203,7 +209,8 @@ class FrameDrawLists {
             glm::ortho(-half, half, -half, half, -half - 100, half + 100) *
             glm::lookAt(platform::Vector3(0), direction, up);
         for (const platform::MeshRenderer* mesh : world.Meshes())
-          if (mesh->visible && mesh->cast_shadows && !mesh->material.Transparent())
+          if (mesh->visible && mesh->cast_shadows && !mesh->material.Transparent() &&
+              !mesh->InBatch())
             shadow_casters_.push_back(light_view_proj * mesh->GetTransform().LocalToWorld());
       }
       AddMeshes(world, view, false);
@@ -224,24 +231,22 @@ class FrameDrawLists {
   const void* Data() const { return effects_.data(); }
 
  private:
+  // The renderer's own choice of meshes, then what it works out for each; the merged scenery
+  // cells it would draw count as one entry each.
   void AddMeshes(const platform::RenderWorld& world, const CameraView& view, bool transparent) {
-    list_.clear();
-    for (const platform::MeshRenderer* mesh : world.Meshes())
-      if (mesh->visible && mesh->material.Transparent() == transparent) list_.push_back(mesh);
-    if (transparent) {
-      depth_.resize(list_.size());
-      for (std::size_t i = 0; i < list_.size(); ++i)
-        depth_[i] = glm::dot(list_[i]->GetTransform().Position() - view.effect.position,
-                             view.effect.forward);
-      order_.resize(list_.size());
-      std::iota(order_.begin(), order_.end(), 0);
-      std::stable_sort(order_.begin(), order_.end(),
-                       [&](std::size_t a, std::size_t b) { return depth_[a] > depth_[b]; });
-    }
-    for (std::size_t i = 0; i < list_.size(); ++i) {
-      const platform::MeshRenderer* mesh = list_[transparent ? order_[i] : i];
+    const platform::Frustum seen = platform::Frustum::Of(view.view_proj);
+    platform::CollectMeshes(world, seen, transparent, view.effect.position, view.effect.forward,
+                            list_);
+    for (const platform::MeshRenderer* mesh : list_) {
       const platform::Matrix4 model = mesh->GetTransform().LocalToWorld();
       meshes_.push_back({mesh, model, glm::inverseTranspose(glm::mat3(model))});
+    }
+    if (transparent) return;
+    for (const platform::StaticBatch* batch : world.Batches()) {
+      const platform::Matrix4 frame = batch->GetTransform().LocalToWorld();
+      for (const platform::StaticBatch::Group& group : batch->Groups())
+        if (platform::BoxMaySee(group.bounds_min, group.bounds_max, frame, seen))
+          meshes_.push_back({nullptr, frame, glm::inverseTranspose(glm::mat3(frame))});
     }
   }
 
@@ -298,8 +303,6 @@ class FrameDrawLists {
   std::vector<platform::Matrix4> shadow_casters_;
   std::vector<MeshDraw> meshes_;
   std::vector<const platform::MeshRenderer*> list_;
-  std::vector<float> depth_;
-  std::vector<std::size_t> order_;
   std::vector<platform::EffectVertex> effects_;
   std::vector<platform::UiVertex> ui_vertices_, own_;
   int ui_batches_ = 0;
@@ -330,6 +333,9 @@ void BM_DrawListsWhileDrifting(benchmark::State& state) {
       game.reset();  // one game at a time: each holds the thread's game context
       game = std::make_unique<DriftingGame>(trail, fixture);
       ++games;
+      // The scenery is merged once, on the level's first drawn frame, which is not a drift's.
+      for (platform::StaticBatch* batch : game->engine.System<platform::RenderWorld>().Batches())
+        batch->Refresh(quality.mesh_detail);
     }
     game->run.Frame();
     const platform::RenderWorld& world = game->engine.System<platform::RenderWorld>();

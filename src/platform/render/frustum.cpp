@@ -35,4 +35,11 @@ void MeshBounds(const Matrix4& model, Vector3& centre, float& radius) {
   radius = longest * 0.8660254f;  // half the unit cube's diagonal
 }
 
+bool BoxMaySee(const Vector3& low, const Vector3& high, const Matrix4& frame, const Frustum& seen) {
+  const Vector3 centre(frame * Vector4((low + high) * 0.5f, 1));
+  const float longest = std::max({glm::length(Vector3(frame[0])), glm::length(Vector3(frame[1])),
+                                  glm::length(Vector3(frame[2]))});
+  return seen.MaySee(centre, glm::length(high - low) * 0.5f * longest);
+}
+
 }  // namespace platform

@@ -26,4 +26,8 @@ class Frustum {
 // The bounding sphere of a built-in mesh (which fits the unit cube) drawn with `model`.
 void MeshBounds(const Matrix4& model, Vector3& centre, float& radius);
 
+// Whether `seen` may see the box from `low` to `high`, given in the frame `frame` places in the
+// world (a merged batch's bounds).
+bool BoxMaySee(const Vector3& low, const Vector3& high, const Matrix4& frame, const Frustum& seen);
+
 }  // namespace platform

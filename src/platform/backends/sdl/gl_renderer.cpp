@@ -6,12 +6,12 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <numeric>
 
 #include "platform/backends/sdl/gl_functions.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
+#include "platform/render/draw_lists.h"
 #include "platform/render/effect_mesh.h"
 #include "platform/render/frustum.h"
 #include "platform/render/mesh_data.h"
@@ -358,15 +358,6 @@ std::vector<std::uint8_t> HalveRgba(const std::vector<std::uint8_t>& rows, glm::
     }
   }
   return out;
-}
-
-bool BoxMaySee(const Vector3& low, const Vector3& high, const Matrix4& frame_of_batch,
-               const Frustum& seen) {
-  const Vector3 centre(frame_of_batch * Vector4((low + high) * 0.5f, 1));
-  const float longest =
-      std::max({glm::length(Vector3(frame_of_batch[0])), glm::length(Vector3(frame_of_batch[1])),
-                glm::length(Vector3(frame_of_batch[2]))});
-  return seen.MaySee(centre, glm::length(high - low) * 0.5f * longest);
 }
 
 }  // namespace
@@ -1201,27 +1192,9 @@ void GlRenderer::DrawSky(const RenderWorld& world, const CameraFrame& frame) {
 
 void GlRenderer::DrawMeshes(const RenderWorld& world, const CameraFrame& frame, bool transparent) {
   std::vector<const MeshRenderer*>& list = mesh_scratch_;
-  list.clear();
-  for (const MeshRenderer* mesh : world.Meshes()) {
-    if (!mesh->visible || mesh->InBatch() || mesh->material.Transparent() != transparent) continue;
-    Vector3 centre;
-    float radius = 0;
-    MeshBounds(mesh->GetTransform().LocalToWorld(), centre, radius);
-    if (frame.seen.MaySee(centre, radius)) list.push_back(mesh);
-  }
+  CollectMeshes(world, frame.seen, transparent, frame.position, frame.forward, list);
   if (list.empty() && (transparent || world.Batches().empty())) return;
   if (transparent) {
-    // Far to near, so nearer see-through surfaces cover farther ones.
-    std::vector<float> depth(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-      depth[i] = glm::dot(list[i]->GetTransform().Position() - frame.position, frame.forward);
-    std::vector<std::size_t> order(list.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return depth[a] > depth[b]; });
-    std::vector<const MeshRenderer*> sorted;
-    for (std::size_t i : order) sorted.push_back(list[i]);
-    list.swap(sorted);
     glEnable(GL_BLEND);
     SetBlend(false);
     glDepthMask(GL_FALSE);
