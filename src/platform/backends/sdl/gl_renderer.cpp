@@ -339,6 +339,19 @@ Vector3 Rgb(const Color& c) {
 
 // The next mipmap level of RGBA rows: each texel averages the 2 x 2 it covers (one row or
 // column of them along a side of length 1).
+// The bound vertex array reads MeshVertex records from the bound buffer: position, normal, uv.
+void PointAtMeshVertices() {
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+}
+
 std::vector<std::uint8_t> HalveRgba(const std::vector<std::uint8_t>& rows, glm::ivec2 size) {
   const glm::ivec2 half = glm::max(size / 2, glm::ivec2(1));
   std::vector<std::uint8_t> out(static_cast<std::size_t>(half.x) * half.y * 4);
@@ -492,15 +505,7 @@ Status GlRenderer::Init() {
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(std::uint32_t),
                    data.indices.data(), GL_STATIC_DRAW);
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-      glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+      PointAtMeshVertices();
       mesh.index_count = static_cast<int>(data.indices.size());
       (detail == MeshDetail::kFull ? meshes_ : coarse_meshes_).push_back(mesh);
     }
@@ -1326,15 +1331,7 @@ void GlRenderer::UploadBatches(const RenderWorld& world) {
       GpuGroup& g = gpu.groups.emplace_back();
       upload(g, group.mesh.vertices.data(), group.mesh.vertices.size() * sizeof(MeshVertex),
              group.mesh.indices);
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-      glEnableVertexAttribArray(1);
-      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-      glEnableVertexAttribArray(2);
-      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                            reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+      PointAtMeshVertices();
     }
     for (const StaticBatch::ShadowGroup& group : batch->ShadowGroups()) {
       GpuGroup& g = gpu.shadows.emplace_back();
