@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/core/file_read.h"
 #include "platform/core/template.h"
@@ -51,8 +52,12 @@ int JsonDepth(std::string_view text, int limit) {
   return deepest;
 }
 
+// One parse's components by their text. A level repeats a few dozen looks over thousands of
+// nodes, and the fields are never changed after parsing, so equal components share one object.
+using SharedComponents = std::unordered_map<std::string, std::shared_ptr<const json>>;
+
 Result<TemplateNode> ParseNode(const json& node, const std::string& source, const std::string& path,
-                               int depth) {
+                               int depth, SharedComponents& shared) {
   const auto fail = [&](const std::string& what) {
     return Error{source + ": node '" + path + "': " + what};
   };
@@ -89,8 +94,9 @@ Result<TemplateNode> ParseNode(const json& node, const std::string& source, cons
       for (const auto& component : value) {
         if (!component.is_object() || !component.contains("type") || !component["type"].is_string())
           return fail("field 'components': each entry needs a \"type\" string");
-        out.components.push_back(
-            {component["type"].get<std::string>(), std::make_shared<const json>(component)});
+        std::shared_ptr<const json>& fields = shared[component.dump()];
+        if (!fields) fields = std::make_shared<const json>(component);
+        out.components.push_back({component["type"].get<std::string>(), fields});
       }
     } else if (key == "children") {
       if (!value.is_array()) return fail("field 'children': expected an array");
@@ -107,8 +113,8 @@ Result<TemplateNode> ParseNode(const json& node, const std::string& source, cons
           child.is_object() && child.contains("name") && child["name"].is_string()
               ? child["name"].get<std::string>()
               : "?";
-      Result<TemplateNode> parsed =
-          ParseNode(child, source, path.empty() ? child_name : path + "/" + child_name, depth + 1);
+      Result<TemplateNode> parsed = ParseNode(
+          child, source, path.empty() ? child_name : path + "/" + child_name, depth + 1, shared);
       if (!parsed) return parsed;
       out.children.push_back(std::move(*parsed));
     }
@@ -176,7 +182,8 @@ Result<TemplateNode> Resources::ParseTemplate(std::string_view json_text, std::s
                  " levels deep"};
   json document = json::parse(json_text, nullptr, false);
   if (document.is_discarded()) return Error{std::string(source) + ": not valid JSON"};
-  return ParseNode(document, std::string(source), "", 1);
+  SharedComponents shared;
+  return ParseNode(document, std::string(source), "", 1, shared);
 }
 
 Result<const TemplateNode*> Resources::LoadTemplate(std::string_view name) {

@@ -69,6 +69,37 @@ TEST(Template, BuildsObjectsFieldsAndReferences) {
   EXPECT_EQ(level.Find("Part0/Slot")->GetTransform().LocalScale(), Vector3(2));
 }
 
+// A level repeats a few looks over thousands of nodes: equal components share one parsed copy,
+// and each object still gets its own component.
+TEST(Template, EqualComponentsShareTheirFieldsAndStillBuildApart) {
+  Result<TemplateNode> node = Resources::ParseTemplate(R"({
+    "name": "Level",
+    "children": [
+      {"name": "A", "components": [{"type": "Marker", "speed": 1, "target": "C/Slot"}]},
+      {"name": "B", "components": [{"target": "C/Slot", "type": "Marker", "speed": 1}]},
+      {"name": "C", "components": [{"type": "Marker", "speed": 2, "target": "C/Slot"}],
+       "children": [{"name": "Slot"}]}]
+  })",
+                                                       "Test/Level");
+  ASSERT_TRUE(node) << node.error();
+  const auto& fields = [&](int child) { return node->children[child].components[0].fields; };
+  EXPECT_EQ(fields(0), fields(1));  // the same fields written in another order
+  EXPECT_NE(fields(0), fields(2));
+
+  Engine engine;
+  Result<SceneObject*> made = engine.Instantiate(*node, nullptr, "Test/Level");
+  ASSERT_TRUE(made) << made.error();
+  for (const char* name : {"A", "B", "C"}) {
+    SceneObject* object = (*made)->Find(name);
+    auto* marker = object->GetComponent<Marker>();
+    EXPECT_EQ(marker->target, (*made)->Find("C/Slot")) << name;
+    EXPECT_EQ(marker->speed, std::string(name) == "C" ? 2.0f : 1.0f) << name;
+  }
+  auto* a = (*made)->Find("A")->GetComponent<Marker>();
+  a->speed = 5;
+  EXPECT_EQ((*made)->Find("B")->GetComponent<Marker>()->speed, 1.0f);
+}
+
 TEST(Template, BadContentNamesFileNodeAndFieldAndBuildsNothing) {
   struct Case {
     const char* json;
