@@ -7,6 +7,7 @@
 #include <functional>
 #include <iomanip>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
@@ -27,8 +28,10 @@
 #include "game/services/progress/application_model.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "platform/core/memory_stats.h"
 #include "platform/core/resources.h"
 #include "platform/core/template.h"
+#include "platform/services/services.h"
 
 namespace skidlane {
 
@@ -173,6 +176,11 @@ class Session {
         request_.content_root.empty() ? platform::FindContentRoot() : request_.content_root;
     engine_ = std::make_unique<platform::Engine>(
         platform::EngineDesc{.content_root = root, .seed = request_.seed});
+    // Nothing reads what a sweep of thousands of shots would play, pulse or log.
+    platform::Services& services = platform::Services::Of(*engine_);
+    services.SetAudio(std::make_unique<platform::SilentAudio>());
+    services.SetHaptics(std::make_unique<platform::NoHaptics>());
+    services.SetAnalytics(std::make_unique<platform::DiscardAnalytics>());
     driver_ = std::make_unique<ShotDriver>(*engine_, options_.frame_seconds, options_.screen.x);
     const std::vector<std::string>& names = ApplicationModel::LevelNameLst();
     auto found = std::find(names.begin(), names.end(), request_.level_name);
@@ -196,15 +204,7 @@ class Session {
       text = *read;
       source = "Level/" + slot;
     }
-    // The level must build as it is written...
-    if (std::string error = CheckBuilds(text, source); !error.empty()) return error;
-    // ...and is played without its looks: meshes and particles take no part in play, and a
-    // copy without them runs about twice as fast. Should the lean copy not build (a field
-    // naming a renderer), the level is played whole.
-    if (!options_.keep_looks) {
-      std::string lean = WithoutLooks(text);
-      if (CheckBuilds(lean, source).empty()) text = std::move(lean);
-    }
+    if (std::string error = MakePlayable(text, source); !error.empty()) return error;
     if (std::string error = overlay_.Make(text, slot); !error.empty()) return error;
     engine_->GetResources().AddOverlay(overlay_.Folder());
 
@@ -226,6 +226,23 @@ class Session {
     return {};
   }
 
+  // The level must build as it is written, and is then played without its looks: meshes and
+  // particles take no part in play, and a copy without them runs about twice as fast. Should the
+  // lean copy not build (a field naming a renderer), the level is played whole.
+  // The whole level built once is a solve's largest moment. Solves side by side take it one at
+  // a time and give its pages back after, or every solving thread's heap would keep them.
+  std::string MakePlayable(std::string& text, const std::string& source) {
+    static std::mutex one_at_a_time;
+    const std::lock_guard lock(one_at_a_time);
+    std::string error = CheckBuilds(text, source);
+    if (error.empty() && !options_.keep_looks) {
+      std::string lean = WithoutLooks(text);
+      if (CheckBuilds(lean, source).empty()) text = std::move(lean);
+    }
+    platform::ReturnFreeMemory();
+    return error;
+  }
+
   // "" when the level text builds into a scene, else the loader's error.
   std::string CheckBuilds(const std::string& text, const std::string& source) {
     platform::Result<platform::TemplateNode> node =
@@ -238,23 +255,57 @@ class Session {
     return {};
   }
 
-  // The level without its meshes and particles; everything else, names and nodes included, stays.
+  // The level without its meshes and particles. Everything else, names and nodes included,
+  // stays, except the merged scenery's dressing: under a StaticBatch, a child whose whole subtree
+  // holds nothing but looks is nobody's marker and goes (it is most of a late level's objects).
   static std::string WithoutLooks(const std::string& text) {
     nlohmann::json level = nlohmann::json::parse(text, nullptr, false);
     if (level.is_discarded()) return text;
+    const auto type_of = [](const nlohmann::json& c) -> std::string {
+      return c.is_object() ? c.value("type", "") : "";
+    };
+    const auto is_look = [](const std::string& type) {
+      return type == "MeshRenderer" || type == "ParticleEmitter";
+    };
+    const auto has = [&](const nlohmann::json& node, const std::string& type) {
+      auto components = node.find("components");
+      if (components == node.end() || !components->is_array()) return false;
+      return std::any_of(components->begin(), components->end(),
+                         [&](const nlohmann::json& c) { return type_of(c) == type; });
+    };
+    std::function<bool(const nlohmann::json&)> only_looks = [&](const nlohmann::json& node) {
+      if (!node.is_object()) return false;
+      if (auto components = node.find("components"); components != node.end()) {
+        if (!components->is_array()) return false;
+        for (const nlohmann::json& c : *components)
+          if (!is_look(type_of(c))) return false;
+      }
+      if (auto children = node.find("children"); children != node.end()) {
+        if (!children->is_array()) return false;
+        for (const nlohmann::json& child : *children)
+          if (!only_looks(child)) return false;
+      }
+      return true;
+    };
     std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& node) {
       if (!node.is_object()) return;
+      auto children = node.find("children");
+      if (children != node.end() && children->is_array()) {
+        if (has(node, "StaticBatch")) {
+          nlohmann::json kept = nlohmann::json::array();
+          for (nlohmann::json& child : *children)
+            if (!only_looks(child)) kept.push_back(std::move(child));
+          *children = std::move(kept);
+        }
+        for (nlohmann::json& child : *children) strip(child);
+      }
       if (auto components = node.find("components");
           components != node.end() && components->is_array()) {
         nlohmann::json kept = nlohmann::json::array();
-        for (nlohmann::json& c : *components) {
-          const std::string type = c.is_object() ? c.value("type", "") : "";
-          if (type != "MeshRenderer" && type != "ParticleEmitter") kept.push_back(std::move(c));
-        }
+        for (nlohmann::json& c : *components)
+          if (!is_look(type_of(c))) kept.push_back(std::move(c));
         *components = std::move(kept);
       }
-      if (auto children = node.find("children"); children != node.end() && children->is_array())
-        for (nlohmann::json& child : *children) strip(child);
     };
     strip(level);
     return level.dump();

@@ -1,5 +1,6 @@
 // The level solver on fixture levels: a known window, an impossible level, a broken one, a
-// two-car part and a part with moving obstacles.
+// two-car part and a part with moving obstacles; and on a shipped level, played without its
+// looks as with them.
 #include "game/devtools/level_solver.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,43 @@ TEST(LevelSolver, TriesSeveralFiringMomentsWhereObstaclesMove) {
   ASSERT_EQ(stage.outcomes.size(), 62u);
   EXPECT_NEAR(stage.At(1, 0).fire_clock - stage.At(0, 0).fire_clock, 0.7f, 0.02f);
   EXPECT_TRUE(solved.Winnable()) << solved.note;
+}
+
+// The solver plays a lean copy: no meshes or particles, and no dressing under the merged
+// scenery. A late level holds every kind of part, scripted dressing among the scenery too;
+// each shot must end as in the level as written: in the same slot at the same heading, or on
+// the same object.
+TEST(LevelSolver, TheLeanCopyPlaysLikeTheLevelAsWritten) {
+  const auto solve = [](bool keep_looks) {
+    skidlane::LevelSolveRequest request;
+    request.level_name = "Level10_7";
+    request.options.positions = 15;
+    request.options.margin = 1;
+    request.options.timed_waits = {0.5f};
+    request.options.keep_looks = keep_looks;
+    return SolveLevel(request);
+  };
+  const LevelSolution lean = solve(false);
+  const LevelSolution whole = solve(true);
+  ASSERT_FALSE(lean.broken) << lean.error;
+  ASSERT_FALSE(whole.broken) << whole.error;
+  ASSERT_EQ(lean.stages.size(), whole.stages.size());
+  ASSERT_GT(lean.stages.size(), 3u);
+  for (std::size_t s = 0; s < lean.stages.size(); ++s) {
+    const auto& a = lean.stages[s].outcomes;
+    const auto& b = whole.stages[s].outcomes;
+    ASSERT_EQ(a.size(), b.size()) << "stage " << s;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      SCOPED_TRACE("stage " + std::to_string(s) + ", aim " + std::to_string(i));
+      EXPECT_EQ(a[i].end, b[i].end);
+      EXPECT_EQ(a[i].slot, b[i].slot);
+      EXPECT_EQ(a[i].hit_object, b[i].hit_object);
+      if (a[i].end == ShotEnd::kParked) {
+        EXPECT_EQ(a[i].rest_heading, b[i].rest_heading);
+      }
+    }
+  }
+  EXPECT_EQ(lean.completed, whole.completed);
 }
 
 }  // namespace
