@@ -299,8 +299,10 @@ std::vector<AutoplayLine> Autoplay(platform::Engine& engine, const AutoplayOptio
   std::vector<AutoplayLine> lines;
   if (options.levels <= 0) return lines;
   const std::vector<std::string>& names = ApplicationModel::LevelNameLst();
-  const int ahead = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-  // Levels are solved a few ahead, each in a thread of its own with an engine of its own.
+  // Levels are solved a few ahead, each in a thread of its own with an engine of its own. Three
+  // keep the player waiting little; each more adds a late level's whole solving engine to the
+  // peak for a few seconds less over a hundred levels.
+  const int ahead = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 3u));
   std::map<int, std::shared_future<LevelSolution>> plans;
   const auto plan_for = [&](int index) {
     if (plans.count(index) || names.empty()) return;
@@ -343,6 +345,9 @@ std::vector<AutoplayLine> Autoplay(platform::Engine& engine, const AutoplayOptio
     const int current = ApplicationModel::CurrentLevel();
     for (int j = 0; j < std::min(options.levels - i, ahead); ++j) plan_for(current + j);
     AutoplayLine line = player.Play(plans[current].get());
+    // Each level leaves the heaps of the player and of the solvers that finished with free
+    // pages in between; given back, they do not add up with the next level's.
+    platform::ReturnFreeMemory();
     line.memory = platform::ReadProcessMemory();
     line.objects = engine.ObjectCount();
     line.components = engine.LiveComponentCount();
