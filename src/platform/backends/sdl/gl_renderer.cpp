@@ -337,21 +337,23 @@ Vector3 Rgb(const Color& c) {
   return {c.r, c.g, c.b};
 }
 
-// The next mipmap level of RGBA rows: each texel averages the 2 x 2 it covers (one row or
-// column of them along a side of length 1).
-// The bound vertex array reads MeshVertex records from the bound buffer: position, normal, uv.
-void PointAtMeshVertices() {
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+// Attribute `index` of the bound vertex array reads `floats` floats at `offset` of each
+// `stride`-byte record in the bound buffer.
+void FloatAttribute(GLuint index, GLint floats, std::size_t stride, std::size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, floats, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                        reinterpret_cast<void*>(offset));
 }
 
+// The bound vertex array reads MeshVertex records from the bound buffer: position, normal, uv.
+void PointAtMeshVertices() {
+  FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+  FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+  FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+}
+
+// The next mipmap level of RGBA rows: each texel averages the 2 x 2 it covers (one row or
+// column of them along a side of length 1).
 std::vector<std::uint8_t> HalveRgba(const std::vector<std::uint8_t>& rows, glm::ivec2 size) {
   const glm::ivec2 half = glm::max(size / 2, glm::ivec2(1));
   std::vector<std::uint8_t> out(static_cast<std::size_t>(half.x) * half.y * 4);
@@ -449,11 +451,7 @@ GlRenderer::~GlRenderer() {
   DeleteTargets();
   for (auto& [batch, gpu] : batches_) DeleteBatch(gpu);
   for (std::vector<GpuMesh>* set : {&meshes_, &coarse_meshes_})
-    for (GpuMesh& mesh : *set) {
-      glDeleteVertexArrays(1, &mesh.vao);
-      glDeleteBuffers(1, &mesh.vbo);
-      glDeleteBuffers(1, &mesh.ibo);
-    }
+    for (GpuMesh& mesh : *set) DeleteMesh(mesh);
   glDeleteVertexArrays(1, &empty_vao_);
   glDeleteVertexArrays(1, &effect_vao_);
   glDeleteBuffers(1, &effect_vbo_);
@@ -494,19 +492,9 @@ Status GlRenderer::Init() {
     for (MeshShape shape : {MeshShape::kBox, MeshShape::kCylinder, MeshShape::kSphere,
                             MeshShape::kPlane, MeshShape::kWedge}) {
       const MeshData& data = BuiltInMesh(shape, detail);
-      GpuMesh mesh;
-      glGenVertexArrays(1, &mesh.vao);
-      glBindVertexArray(mesh.vao);
-      glGenBuffers(1, &mesh.vbo);
-      glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-      glBufferData(GL_ARRAY_BUFFER, data.vertices.size() * sizeof(MeshVertex), data.vertices.data(),
-                   GL_STATIC_DRAW);
-      glGenBuffers(1, &mesh.ibo);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, data.indices.size() * sizeof(std::uint32_t),
-                   data.indices.data(), GL_STATIC_DRAW);
+      const GpuMesh mesh =
+          UploadMesh(data.vertices.data(), data.vertices.size() * sizeof(MeshVertex), data.indices);
       PointAtMeshVertices();
-      mesh.index_count = static_cast<int>(data.indices.size());
       (detail == MeshDetail::kFull ? meshes_ : coarse_meshes_).push_back(mesh);
     }
 
@@ -515,28 +503,16 @@ Status GlRenderer::Init() {
   glBindVertexArray(effect_vao_);
   glGenBuffers(1, &effect_vbo_);
   glBindBuffer(GL_ARRAY_BUFFER, effect_vbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
-                        reinterpret_cast<void*>(offsetof(EffectVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
-                        reinterpret_cast<void*>(offsetof(EffectVertex, color)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
-                        reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
+  FloatAttribute(0, 3, sizeof(EffectVertex), offsetof(EffectVertex, position));
+  FloatAttribute(1, 4, sizeof(EffectVertex), offsetof(EffectVertex, color));
+  FloatAttribute(2, 2, sizeof(EffectVertex), offsetof(EffectVertex, uv));
   glGenVertexArrays(1, &ui_vao_);
   glBindVertexArray(ui_vao_);
   glGenBuffers(1, &ui_vbo_);
   glBindBuffer(GL_ARRAY_BUFFER, ui_vbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<void*>(offsetof(UiVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
-                        reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  FloatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+  FloatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+  FloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color));
   glBindVertexArray(0);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -1105,7 +1081,7 @@ Matrix4 GlRenderer::ShadowPass(const RenderWorld& world, const DirectionalLight&
     const std::vector<StaticBatch::ShadowGroup>& groups = batch->ShadowGroups();
     for (std::size_t i = 0; i < groups.size() && i < cached->second.shadows.size(); ++i) {
       if (!BoxMaySee(groups[i].bounds_min, groups[i].bounds_max, frame_of_batch, box)) continue;
-      const GpuGroup& gpu = cached->second.shadows[i];
+      const GpuMesh& gpu = cached->second.shadows[i];
       glBindVertexArray(gpu.vao);
       glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
       ++stats_.draw_calls;
@@ -1290,13 +1266,32 @@ const GlRenderer::GpuMesh& GlRenderer::MeshFor(MeshShape shape) const {
 
 // >> batches
 
+GlRenderer::GpuMesh GlRenderer::UploadMesh(const void* vertices, std::size_t vertex_bytes,
+                                           const std::vector<std::uint32_t>& indices) {
+  GpuMesh mesh;
+  glGenVertexArrays(1, &mesh.vao);
+  glBindVertexArray(mesh.vao);
+  glGenBuffers(1, &mesh.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_bytes), vertices, GL_STATIC_DRAW);
+  glGenBuffers(1, &mesh.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  mesh.index_count = static_cast<int>(indices.size());
+  return mesh;
+}
+
+void GlRenderer::DeleteMesh(GpuMesh& mesh) {
+  glDeleteVertexArrays(1, &mesh.vao);
+  glDeleteBuffers(1, &mesh.vbo);
+  glDeleteBuffers(1, &mesh.ibo);
+}
+
 void GlRenderer::DeleteBatch(GpuBatch& batch) {
-  for (std::vector<GpuGroup>* list : {&batch.groups, &batch.shadows}) {
-    for (GpuGroup& group : *list) {
-      glDeleteVertexArrays(1, &group.vao);
-      glDeleteBuffers(1, &group.vbo);
-      glDeleteBuffers(1, &group.ibo);
-    }
+  for (std::vector<GpuMesh>* list : {&batch.groups, &batch.shadows}) {
+    for (GpuMesh& group : *list) DeleteMesh(group);
     list->clear();
   }
 }
@@ -1312,32 +1307,16 @@ void GlRenderer::UploadBatches(const RenderWorld& world) {
     if (gpu.revision == batch->Revision()) continue;
     DeleteBatch(gpu);
     gpu.revision = batch->Revision();
-    const auto upload = [](GpuGroup& g, const void* vertices, std::size_t vertex_bytes,
-                           const std::vector<std::uint32_t>& indices) {
-      glGenVertexArrays(1, &g.vao);
-      glBindVertexArray(g.vao);
-      glGenBuffers(1, &g.vbo);
-      glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertex_bytes), vertices,
-                   GL_STATIC_DRAW);
-      glGenBuffers(1, &g.ibo);
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                   static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                   GL_STATIC_DRAW);
-      g.index_count = static_cast<int>(indices.size());
-    };
     for (const StaticBatch::Group& group : batch->Groups()) {
-      GpuGroup& g = gpu.groups.emplace_back();
-      upload(g, group.mesh.vertices.data(), group.mesh.vertices.size() * sizeof(MeshVertex),
-             group.mesh.indices);
+      gpu.groups.push_back(UploadMesh(group.mesh.vertices.data(),
+                                      group.mesh.vertices.size() * sizeof(MeshVertex),
+                                      group.mesh.indices));
       PointAtMeshVertices();
     }
     for (const StaticBatch::ShadowGroup& group : batch->ShadowGroups()) {
-      GpuGroup& g = gpu.shadows.emplace_back();
-      upload(g, group.positions.data(), group.positions.size() * sizeof(Vector3), group.indices);
-      glEnableVertexAttribArray(0);
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), nullptr);
+      gpu.shadows.push_back(UploadMesh(group.positions.data(),
+                                       group.positions.size() * sizeof(Vector3), group.indices));
+      FloatAttribute(0, 3, sizeof(Vector3), 0);
     }
     batch->ReleaseGeometry();
   }
@@ -1367,7 +1346,7 @@ void GlRenderer::DrawBatches(const RenderWorld& world, const CameraFrame& frame,
       const StaticBatch::Group& group = groups[i];
       if (!BoxMaySee(group.bounds_min, group.bounds_max, frame_of_batch, frame.seen)) continue;
       SetSurface(state, group.material, group.double_sided, mirrored);
-      const GpuGroup& gpu = cached->second.groups[i];
+      const GpuMesh& gpu = cached->second.groups[i];
       glBindVertexArray(gpu.vao);
       glDrawElements(GL_TRIANGLES, gpu.index_count, GL_UNSIGNED_INT, nullptr);
       ++stats_.draw_calls;

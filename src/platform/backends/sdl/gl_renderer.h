@@ -89,18 +89,15 @@ class GlRenderer {
 
  private:
   struct Program;
+  // An indexed mesh as the GPU holds it: a built-in shape or a batch's merged group.
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int index_count = 0;
   };
   // A batch's merged meshes as the GPU holds them.
-  struct GpuGroup {
-    unsigned vao = 0, vbo = 0, ibo = 0;
-    int index_count = 0;
-  };
   struct GpuBatch {
     std::uint64_t revision = 0;
-    std::vector<GpuGroup> groups, shadows;
+    std::vector<GpuMesh> groups, shadows;
     bool seen = false;
   };
   struct CameraFrame;
@@ -136,6 +133,10 @@ class GlRenderer {
   void SetSurface(DrawState& state, const Material& material, bool double_sided, bool mirrored);
   void DrawBatches(const RenderWorld& world, const CameraFrame& frame, DrawState& state);
   void UploadBatches(const RenderWorld& world);
+  // Leaves the new mesh's vertex array bound, for the caller to point at its vertices.
+  static GpuMesh UploadMesh(const void* vertices, std::size_t vertex_bytes,
+                            const std::vector<std::uint32_t>& indices);
+  static void DeleteMesh(GpuMesh& mesh);
   void DeleteBatch(GpuBatch& batch);
   const GpuMesh& MeshFor(MeshShape shape) const;
   void DrawTrails(const RenderWorld& world, const CameraFrame& frame);
