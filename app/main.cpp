@@ -17,6 +17,7 @@
 #include "game/devtools/autoplay.h"
 #include "game/devtools/level_jump.h"
 #include "game/devtools/test_for_game.h"
+#include "game/screens/save_notice.h"
 #include "game/services/game_scene_manager.h"
 #include "game/services/progress/application_model.h"
 #include "game/version.h"
@@ -167,7 +168,8 @@ constexpr int kSaveInUse = 3;
 // runs keep the in-memory store and log analytics nowhere unless --data-dir is given (a
 // recorder would keep every event of a long run). False when the save is in use by another
 // game and the player did not ask to play without saving.
-bool InstallDataServices(platform::Engine& engine, const Options& options) {
+bool InstallDataServices(platform::Engine& engine, const Options& options,
+                         std::string* in_use_folder = nullptr) {
   platform::Services& services = platform::Services::Of(engine);
   services.SetSystemLocale(platform::SystemLocaleFromEnvironment());
   services.SetAnalytics(std::make_unique<platform::DiscardAnalytics>());
@@ -181,6 +183,7 @@ bool InstallDataServices(platform::Engine& engine, const Options& options) {
                  "skidlane: the save in %s is in use by another running game. Close that game "
                  "first, or pass --memory-save to play without saving.\n",
                  dir.path.c_str());
+    if (in_use_folder) *in_use_folder = dir.path.string();
     return false;
   }
   if (!opened.notice.empty()) std::fprintf(stderr, "skidlane: %s\n", opened.notice.c_str());
@@ -295,6 +298,8 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
 
   std::printf("skidlane: ran %d frames headless (%.2f s of game time)\n", frames,
               engine.GetTime().GameTime());
+  if (const std::string unsaved = skidlane::SaveNotice::UnsavedAtExit(engine); !unsaved.empty())
+    std::fprintf(stderr, "skidlane: %s\n", unsaved.c_str());
   if (const platform::TouchScript* played = runner.Script(); played && !played->Finished())
     std::fprintf(stderr,
                  "skidlane: the touch script runs to %.2f s, past the end of this run; its last "
@@ -411,8 +416,16 @@ int main(int argc, char** argv) {
   // An emulated phone takes its own shape unless a window size is asked for as well.
   if (device && app.count("--window") == 0) *size = {0, 0};
   platform::Engine engine(EngineFor(options, content));
-  if (!InstallDataServices(engine, options)) return kSaveInUse;
+  if (std::string folder; !InstallDataServices(engine, options, &folder)) {
+    // Started from a menu, the player sees no terminal: the reason goes in a window too.
+    if (options.screenshot.empty())
+      platform::ShowMessageBox("Skidlane", skidlane::SaveNotice::SaveInUseAtStart(engine, folder));
+    return kSaveInUse;
+  }
   platform::DesktopOptions desktop;
+  desktop.before_quit = [](platform::Engine& running) {
+    return skidlane::SaveNotice::UnsavedAtExit(running);
+  };
   desktop.quality = ChooseQuality(engine, quality);
   desktop.setup = [&](platform::Engine& opened) {
     InstallDesktopDevices(opened, options);

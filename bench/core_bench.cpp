@@ -1,6 +1,7 @@
 // Frame costs of the engine core: tweens, per-frame hooks, template copies.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
@@ -58,5 +59,28 @@ void BM_Instantiate200Nodes(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Instantiate200Nodes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Tearing down an engine whose one root holds this many siblings (and as many roots beside it):
+// time per object stays flat from 10,000 to 100,000 when teardown is linear.
+void BM_TeardownSiblings(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto engine = std::make_unique<platform::Engine>();
+    platform::SceneObject& parent = engine->CreateObject("Parent");
+    for (int i = 0; i < count; ++i) {
+      engine->CreateObject("Child", &parent);
+      engine->CreateObject("Root");
+    }
+    state.ResumeTiming();
+    engine.reset();
+  }
+  state.SetItemsProcessed(state.iterations() * count * 2);
+}
+BENCHMARK(BM_TeardownSiblings)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

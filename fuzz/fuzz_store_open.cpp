@@ -1,5 +1,6 @@
 // The store opening a damaged save: the first byte picks what the rest of the input is, the
-// save file itself or its write-ahead log beside a sound save (with a last good copy). Opening
+// save file itself, or its journal or an older save's log beside a sound save (with a last good
+// copy). Opening
 // must give a store that reads, writes and reopens, whatever the bytes.
 #include <unistd.h>
 
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Write(file, data + 1, size - 1);
   } else {
     Write(file, sound, place.sound_save.size());
-    Write(file.string() + "-wal", data + 1, size - 1);
+    Write(file.string() + ((data[0] & 4) != 0 ? "-journal" : "-wal"), data + 1, size - 1);
   }
   if ((data[0] & 2) != 0) Write(file.string() + ".good", sound, place.sound_save.size());
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +71,13 @@ const Damage kDamages[] = {
      }},
     {"NotADatabase",
      [](const fs::path& dir) { WriteFile(dir / "settings.db", "not a database at all"); }},
+    // What the store-opening fuzzer found: the entries lost their checksum column while the meta
+    // table stayed, which once passed for a save from before checksums.
+    {"EntriesLostTheirChecksums",
+     [](const fs::path& dir) { Patch(dir / "settings.db", "sum INTEGER)", "sux INTEGER)"); }},
+    {"EntriesTableGone",
+     [](const fs::path& dir) { Patch(dir / "settings.db", "TABLE entries(", "TABLE entriez("); }},
+    {"Emptied", [](const fs::path& dir) { WriteFile(dir / "settings.db", ""); }},
 };
 
 class DamagedSaveWithGoodCopy : public ::testing::TestWithParam<Damage> {};
@@ -262,6 +270,150 @@ TEST(SettingsStoreFullDisk, ValuesThatCouldNotBeWrittenAreWrittenByTheNextCommit
   EXPECT_EQ(reopened.store->GetInt("CurrentCoin"), 250);
   EXPECT_EQ(reopened.store->GetText("TrailGotLst"), "[0,4]");
   EXPECT_EQ(reopened.store->GetInt("CurrentLevel"), 7);
+}
+
+// >> a save that cannot be used, and recovers
+
+// A save at coins 500 in `dir`, closed.
+void SaveCoins(const fs::path& dir, int coins) {
+  StoreOpening opened = OpenSettingsStore(DataDirectory{dir, ""});
+  ASSERT_TRUE(opened.store->persistent()) << opened.notice;
+  opened.store->SetInt("CurrentCoin", coins);
+}
+
+struct Unusable {
+  const char* name;
+  bool keeps_save;  // the save is still there to read, so its values are kept in memory
+  void (*make)(const fs::path& dir);
+  void (*mend)(const fs::path& dir);
+};
+
+const Unusable kUnusable[] = {
+    {"DataDirIsAFile", false, [](const fs::path& dir) { WriteFile(dir, "x"); },
+     [](const fs::path& dir) { fs::remove(dir); }},
+    {"DataDirIsADanglingLink", false,
+     [](const fs::path& dir) { fs::create_symlink(dir.string() + "-target", dir); },
+     [](const fs::path& dir) { fs::create_directory(dir.string() + "-target"); }},
+    {"SaveIsADirectory", false,
+     [](const fs::path& dir) { fs::create_directories(dir / kSettingsFileName / "x"); },
+     [](const fs::path& dir) { fs::remove_all(dir / kSettingsFileName); }},
+    // Root writes through file modes; a directory where the journal goes stops every write as
+    // a read-only file would, while the save still reads.
+    {"SaveCannotBeWritten", true,
+     [](const fs::path& dir) {
+       SaveCoins(dir, 500);
+       const fs::path journal = dir / (std::string(kSettingsFileName) + "-journal");
+       fs::remove(journal);
+       fs::create_directories(journal / "x");
+     },
+     [](const fs::path& dir) {
+       fs::remove_all(dir / (std::string(kSettingsFileName) + "-journal"));
+     }},
+};
+
+void PrintTo(const Unusable& unusable, std::ostream* out) {
+  *out << unusable.name;
+}
+
+class UnusableSave : public ::testing::TestWithParam<Unusable> {};
+
+TEST_P(UnusableSave, PlaysInMemoryRetriesAndWritesEverythingOnceItCan) {
+  TempDir base;
+  const fs::path dir = base.path() / "skidlane";
+  GetParam().make(dir);
+  StoreOpening opened = OpenSettingsStore(ResolveDataDirectory(dir));
+  SettingsStore& store = *opened.store;
+  EXPECT_FALSE(store.persistent());
+  EXPECT_EQ(store.State(), SaveState::kMemoryOnly) << opened.notice;
+  EXPECT_THAT(opened.notice, HasSubstr("kept in memory until the save can be written"));
+  EXPECT_EQ(store.GetInt("CurrentCoin"),
+            GetParam().keeps_save ? std::optional<int>(500) : std::nullopt);
+  EXPECT_FALSE(store.SavingFails());  // nothing unsaved yet
+  store.SetInt("CurrentCoin", 800);
+  store.SetText("TrailGotLst", "[0,4]");
+  EXPECT_TRUE(store.SavingFails());
+  EXPECT_EQ(store.GetInt("CurrentCoin"), 800);
+  EXPECT_FALSE(store.RetryPending());  // still broken
+  EXPECT_EQ(store.State(), SaveState::kMemoryOnly);
+
+  GetParam().mend(dir);
+  EXPECT_TRUE(store.RetryPending());
+  EXPECT_TRUE(store.persistent());
+  EXPECT_EQ(store.State(), SaveState::kSaving);
+  EXPECT_FALSE(store.SavingFails());
+  store.SetInt("CurrentLevel", 6);  // written straight to the save from now on
+  opened.store.reset();
+
+  StoreOpening again = OpenSettingsStore(DataDirectory{dir, ""});
+  ASSERT_TRUE(again.store->persistent()) << again.notice;
+  EXPECT_EQ(again.store->GetInt("CurrentCoin"), 800);
+  EXPECT_EQ(again.store->GetText("TrailGotLst"), "[0,4]");
+  EXPECT_EQ(again.store->GetInt("CurrentLevel"), 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnusableSave, ::testing::ValuesIn(kUnusable),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(UnusableSave, ASecondGameNeverWritesOverTheFirstGamesSave) {
+  TempDir dir;
+  SaveCoins(dir.path(), 500);
+  StoreOpening first = OpenSettingsStore(DataDirectory{dir.path(), ""});
+  StoreOpening second = OpenSettingsStore(DataDirectory{dir.path(), ""});
+  EXPECT_TRUE(second.in_use);
+  EXPECT_EQ(second.store->State(), SaveState::kSaveInUse);
+  EXPECT_EQ(second.store->GetInt("CurrentCoin"), 500);  // played on from the same progress
+  second.store->SetInt("CurrentCoin", 9);
+  first.store.reset();  // even once the first game has closed
+  EXPECT_FALSE(second.store->RetryPending());
+  EXPECT_TRUE(second.store->SavingFails());
+  second.store.reset();
+  EXPECT_EQ(OpenSettingsStore(DataDirectory{dir.path(), ""}).store->GetInt("CurrentCoin"), 500);
+}
+
+TEST(SettingsStoreGoodCopy, IsNotTakenFromAFileThatFailedAChecksumAtRead) {
+  TempDir dir;
+  MakeSave(dir.path());
+  const std::string good = ReadFile(dir.path() / "settings.db.good");
+  StoreOpening opened = OpenSettingsStore(DataDirectory{dir.path(), ""});
+  ASSERT_TRUE(opened.store->persistent());
+  opened.store->SetInt("CurrentLevel", 9);
+  // The value changes under the open store; a changed change counter makes SQLite read it anew.
+  Patch(dir.path() / "settings.db", "[0,3,5]", "[0,3,6]");
+  std::string bytes = ReadFile(dir.path() / "settings.db");
+  bytes[27] = static_cast<char>(bytes[27] + 1);
+  WriteFile(dir.path() / "settings.db", bytes);
+  EXPECT_EQ(opened.store->GetText("SkinCostGotLst"), "");  // fails its checksum
+  opened.store->SafePoint();
+  EXPECT_EQ(ReadFile(dir.path() / "settings.db.good"), good);
+}
+
+TEST(DataDirectory, IsTheOwnersOnlyAndSoIsTheSaveWhateverTheUmask) {
+  TempDir base;
+  const mode_t before = umask(0);
+  const DataDirectory dir = ResolveDataDirectory(base.path() / "a" / "skidlane");
+  StoreOpening opened = OpenSettingsStore(dir);
+  opened.store->SetInt("CurrentCoin", 1);
+  opened.store->SafePoint();
+  umask(before);
+  ASSERT_EQ(dir.error, "");
+  const auto mode = [](const fs::path& path) {
+    return fs::status(path).permissions() & fs::perms::all;
+  };
+  EXPECT_EQ(mode(dir.path), fs::perms::owner_all);
+  const fs::perms owner_rw = fs::perms::owner_read | fs::perms::owner_write;
+  EXPECT_EQ(mode(dir.path / "settings.db"), owner_rw);
+  EXPECT_EQ(mode(dir.path / "settings.db.good"), owner_rw);
+  if (fs::exists(dir.path / "settings.db-journal"))
+    EXPECT_EQ(mode(dir.path / "settings.db-journal"), owner_rw);
+}
+
+TEST(DataDirectory, ADanglingLinkIsNamedAsOne) {
+  TempDir base;
+  fs::create_symlink(base.path() / "gone", base.path() / "skidlane");
+  const DataDirectory dir = ResolveDataDirectory(base.path() / "skidlane");
+  EXPECT_THAT(dir.error, HasSubstr("is a link to " + (base.path() / "gone").string() +
+                                   ", which does not exist"));
+  EXPECT_THAT(dir.error, ::testing::Not(HasSubstr("File exists")));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Kill-and-damage soak of the save: rounds of start, play, SIGKILL at a random moment, now and
 then damage one of the save files, restart. Every restart must open the save; progress never goes
-back past the last good copy; a restore is told; a round without damage loses nothing and is never
-reported as damage. Prints one line per round and a tally.
+back past the last good copy; a restore is told; progress that goes back at all without a word is
+a failure; a round without damage loses nothing and is never reported as damage. Prints one line per round and a tally.
 
     tests/soak/kill_and_damage.py --program build/skidlane --seconds 60
 """
@@ -25,7 +25,7 @@ def read_save(folder, name):
     if not os.path.exists(source):
         return None
     with tempfile.TemporaryDirectory() as scratch:
-        for suffix in ("", "-wal"):
+        for suffix in ("", "-journal", "-wal"):
             if os.path.exists(source + suffix):
                 shutil.copyfile(source + suffix, os.path.join(scratch, "copy.db" + suffix))
         try:
@@ -118,7 +118,8 @@ def main():
             what = None
             target = None
             if saved is not None and rng.random() < 0.5:
-                target = rng.choice(["settings.db", "settings.db-wal", "settings.db.good"])
+                target = rng.choice(["settings.db", "settings.db-journal", "settings.db-wal",
+                                     "settings.db.good"])
                 path = os.path.join(folder, target)
                 if os.path.exists(path):
                     what = damage(rng, path)
@@ -154,7 +155,10 @@ def main():
                 elif now == saved:
                     outcome = "damage without loss"
                 elif saved is not None and now[0] >= (good or (0, 0))[0]:
-                    outcome = "rolled back within the good copy"
+                    # Older than what was saved, and nobody was told: a loss all the same.
+                    outcome = "silent rollback"
+                    failures.append("round %d: progress %s rolled back to %s untold" %
+                                    (round_number, saved, now))
                 else:
                     outcome = "untold loss"
                     failures.append("round %d: progress %s became %s untold" %

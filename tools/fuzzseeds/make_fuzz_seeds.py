@@ -81,13 +81,29 @@ def sum_of(key, value):
 
 
 def store():
-    # The first byte tells the fuzzer what follows: 0, the save itself; 1, its log.
+    # The first byte tells the fuzzer what follows: bit 1 clear, the save itself; set, a side file
+    # beside a sound save (bit 4: its journal, else its log); bit 2, a sound good copy beside.
+    save("save.bin", b"\x00", "sum")
+    # The entries' checksum column gone while the meta table stays: once taken for a save from
+    # before checksums, read as zero coins and copied over the good copy (a fuzzer finding).
+    save("meta-without-sums.bin", b"\x02", "sux")
+    # An emptied save beside a good copy: kept aside as found, the good copy restored.
+    write("store_open", "empty-beside-good.bin", b"\x02")
+    # A journal beside the save that is not its own.
+    write("store_open", "journal.bin", b"\x07" + b"\xd9\xd5\x05\xf9\x20\xa1\x63\xd7" + bytes(20))
+    write("store_open", "log.bin", b"\x01\x37\x7f\x06\x82\x00\x2d\xe2\x18")
+    # A one-byte save beside a sound good copy: SQLite took it for a new database (a crash the
+    # fuzzer found, now a test in the suite).
+    write("store_open", "tiny-save.bin", b"\x02$")
+
+
+def save(name, head, sum_column):
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "settings.db")
         db = sqlite3.connect(path)
         db.execute("PRAGMA page_size=1024")
-        db.execute("CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL, sum "
-                   "INTEGER) WITHOUT ROWID")
+        db.execute("CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL, %s "
+                   "INTEGER) WITHOUT ROWID" % sum_column)
         db.execute("CREATE TABLE store_meta(id INTEGER PRIMARY KEY CHECK(id = 1), generation "
                    "INTEGER NOT NULL, sum INTEGER NOT NULL)")
         for key, value in [("CurrentCoin", 1600), ("CurrentLevel", 12),
@@ -99,11 +115,7 @@ def store():
         db.commit()
         db.close()
         with open(path, "rb") as saved:
-            write("store_open", "save.bin", b"\x00" + saved.read())
-    write("store_open", "log.bin", b"\x01\x37\x7f\x06\x82\x00\x2d\xe2\x18")
-    # A one-byte save beside a sound good copy: SQLite took it for a new database (a crash the
-    # fuzzer found, now a test in the suite).
-    write("store_open", "tiny-save.bin", b"\x02$")
+            write("store_open", name, head + saved.read())
 
 
 def old_save():

@@ -37,11 +37,27 @@ void BuildPersistentObjects(platform::Engine& engine) {
   kept("RateUs").AddComponent<RateUs>();
 }
 
-platform::Status BuildGameScene(platform::Engine& engine) {
-  platform::Result<platform::SceneObject*> ui = engine.Instantiate("ui/GameUI");
-  if (!ui) return platform::Error{ui.error()};
+namespace {
+
+constexpr const char* kGameUI = "ui/GameUI";
+constexpr const char* kGameWorld = "Scene/Game";
+
+// The game scene's canvas with its screens and, on top, the save notice: every way of building
+// the game scene builds its canvas here, so none can leave the notice out.
+platform::Result<platform::SceneObject*> BuildGameUI(platform::Engine& engine,
+                                                     platform::SceneObject* parent) {
+  platform::Result<platform::SceneObject*> ui = engine.Instantiate(kGameUI, parent);
+  if (!ui) return ui;
   SaveNotice::AddTo(**ui);
-  platform::Result<platform::SceneObject*> scene = engine.Instantiate("Scene/Game");
+  return ui;
+}
+
+}  // namespace
+
+platform::Status BuildGameScene(platform::Engine& engine) {
+  platform::Result<platform::SceneObject*> ui = BuildGameUI(engine, nullptr);
+  if (!ui) return platform::Error{ui.error()};
+  platform::Result<platform::SceneObject*> scene = engine.Instantiate(kGameWorld);
   if (!scene) {
     engine.Destroy(**ui);
     return platform::Error{scene.error()};
@@ -58,17 +74,20 @@ platform::Status BuildLoadingScene(platform::Engine& engine) {
       return platform::Status::Ok();
     };
   };
-  const auto build = [](const char* name) -> platform::SceneBuildStep {
-    return [name](platform::Engine& e, platform::SceneObject& holder) -> platform::Status {
-      platform::Result<platform::SceneObject*> made = e.Instantiate(name, &holder);
-      if (!made) return platform::Error{made.error()};
-      return platform::Status::Ok();
-    };
+  const auto build_ui = [](platform::Engine& e, platform::SceneObject& holder) -> platform::Status {
+    platform::Result<platform::SceneObject*> made = BuildGameUI(e, &holder);
+    if (!made) return platform::Error{made.error()};
+    return platform::Status::Ok();
+  };
+  const auto build_world = [](platform::Engine& e,
+                              platform::SceneObject& holder) -> platform::Status {
+    platform::Result<platform::SceneObject*> made = e.Instantiate(kGameWorld, &holder);
+    if (!made) return platform::Error{made.error()};
+    return platform::Status::Ok();
   };
   platform::SceneLoader::Of(engine).Register(
       static_cast<int>(SceneEnum::GameScene),
-      {"GameScene",
-       {read("ui/GameUI"), read("Scene/Game"), build("ui/GameUI"), build("Scene/Game")}});
+      {"GameScene", {read(kGameUI), read(kGameWorld), build_ui, build_world}});
   platform::Result<platform::SceneObject*> loading = engine.Instantiate("ui/Loading");
   if (!loading) return platform::Error{loading.error()};
   return platform::Status::Ok();

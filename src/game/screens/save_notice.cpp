@@ -26,6 +26,22 @@ constexpr NoticeText kSaveFailing = {
     "save_failing",
     "Progress cannot be saved right now (is the disk full?). It is kept and will "
     "be saved as soon as saving works again."};
+constexpr NoticeText kSaveMemoryOnly = {
+    "save_memory_only",
+    "Progress cannot be saved on this device right now and is kept in memory only. The game "
+    "keeps trying and saves it as soon as it can."};
+constexpr NoticeText kSaveInUse = {
+    "save_in_use",
+    "Another running game uses this save, so progress made in this window is not saved."};
+
+constexpr NoticeText kUnsavedAtExit = {
+    "save_lost_at_exit",
+    "Your latest progress could not be saved, and it is lost when the game closes. Check that "
+    "the disk has free space and that the game's folder can be written."};
+constexpr NoticeText kInUseAtStart = {
+    "save_in_use_at_start",
+    "Another Skidlane window is already running on this save ({0}). Close it first, then start "
+    "the game again."};
 
 std::string Translate(platform::Engine& engine, const NoticeText& text) {
   std::optional<std::string> found =
@@ -36,6 +52,21 @@ std::string Translate(platform::Engine& engine, const NoticeText& text) {
 }  // namespace
 
 SKIDLANE_COMPONENT(SaveNotice);
+
+std::string SaveNotice::UnsavedAtExit(platform::Engine& engine) {
+  platform::SettingsStore& store = platform::Services::Of(engine).GetStore();
+  if (!store.SavingFails()) return {};
+  if (store.State() != platform::SaveState::kSaveInUse && store.RetryPending() &&
+      !store.SavingFails())
+    return {};
+  return Translate(engine, kUnsavedAtExit);
+}
+
+std::string SaveNotice::SaveInUseAtStart(platform::Engine& engine, const std::string& folder) {
+  std::string text = Translate(engine, kInUseAtStart);
+  if (const std::size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, folder);
+  return text;
+}
 
 void SaveNotice::Fields(platform::FieldSet<SaveNotice>& f) {
   f.Field("label", &SaveNotice::label);
@@ -84,16 +115,29 @@ void SaveNotice::OnFrame() {
     once_until_ = now + kShowSeconds;
   }
   platform::SettingsStore& store = services.GetStore();
-  if (store.SavingFails() && now >= next_retry_) {
+  using platform::SaveState;
+  const auto retrying = [](SaveState state) {
+    return state == SaveState::kWritesFailing || state == SaveState::kMemoryOnly;
+  };
+  if (retrying(store.State()) && now >= next_retry_) {
     next_retry_ = now + kRetrySeconds;
     store.RetryPending();
   }
-  if (store.SavingFails())
-    show(Translate(GetEngine(), kSaveFailing));
-  else if (!once_.empty() && now < once_until_)
-    show(once_);
-  else
-    show({});
+  // What stays true is told for as long as it is; the damaged-save notice only for a while.
+  switch (store.State()) {
+    case SaveState::kWritesFailing:
+      show(Translate(GetEngine(), kSaveFailing));
+      return;
+    case SaveState::kMemoryOnly:
+      show(Translate(GetEngine(), kSaveMemoryOnly));
+      return;
+    case SaveState::kSaveInUse:
+      show(Translate(GetEngine(), kSaveInUse));
+      return;
+    case SaveState::kSaving:
+      break;
+  }
+  show(!once_.empty() && now < once_until_ ? once_ : std::string());
 }
 
 void SaveNotice::show(const std::string& text) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -426,8 +427,10 @@ void Engine::DestroyNow(SceneObject& object) {
 void Engine::FreeTree(SceneObject& object) {
   // Children created by the hooks above go with their parent. DestroyNow is safe on a child
   // whose hooks already ran: it skips them and frees the child.
-  for (SceneObject* child : std::vector<SceneObject*>(object.children_))
-    if (object_index_.count(child)) DestroyNow(*child);
+  // Last child first: each then leaves from the back of its parent's list, in constant time.
+  const std::vector<SceneObject*> children(object.children_);
+  for (auto child = children.rbegin(); child != children.rend(); ++child)
+    if (object_index_.count(*child)) DestroyNow(**child);
   object.lifetime_.End();
   Unlink(object);
   for (auto& c : object.components_) std::erase(pending_first_frame_, c.get());
@@ -441,13 +444,24 @@ void Engine::FreeTree(SceneObject& object) {
   objects_.pop_back();
 }
 
+namespace {
+
+// Searched from the back, where teardown takes objects from: a long list of siblings then goes
+// in linear time, not quadratic.
+void EraseOne(std::vector<SceneObject*>& list, const SceneObject* object) {
+  const auto found = std::find(list.rbegin(), list.rend(), object);
+  if (found != list.rend()) list.erase(std::next(found).base());
+}
+
+}  // namespace
+
 void Engine::Unlink(SceneObject& object) {
   if (object.parent_) {
-    std::erase(object.parent_->children_, &object);
+    EraseOne(object.parent_->children_, &object);
     object.parent_ = nullptr;
     object.ParentChanged();
   } else {
-    std::erase(roots_, &object);
+    EraseOne(roots_, &object);
   }
 }
 

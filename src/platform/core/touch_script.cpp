@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <utility>
 
 #include "platform/core/file_read.h"
@@ -152,6 +154,12 @@ Result<TouchScript> TouchScript::Parse(std::string_view text, std::string_view s
 }
 
 Result<TouchScript> TouchScript::Load(const std::filesystem::path& file) {
+  // Opening a pipe waits for a writer, and a device may never end: only a file will do.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (!error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    return Error{"cannot read the touch script: " + file.string() +
+                 " is not a regular file (a pipe, a device or a folder)"};
   Result<std::string> text = ReadFileCapped(file, kScriptFileLimit);
   if (!text) return Error{"cannot read the touch script: " + text.error()};
   return Parse(*text, file.string());

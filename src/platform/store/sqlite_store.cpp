@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -119,6 +120,23 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
   return sqlite3_bind_text64(statement, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// The journal mode every file store commits in; SQLite answers the mode it is in, which stays
+// the old one when it cannot change (a busy log).
+constexpr const char* kJournalMode = "truncate";
+
+int SetJournalMode(sqlite3* db) {
+  sqlite3_stmt* pragma = nullptr;
+  int code = sqlite3_prepare_v2(db, "PRAGMA journal_mode=TRUNCATE", -1, &pragma, nullptr);
+  if (code != SQLITE_OK) return code;
+  code = sqlite3_step(pragma);
+  const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(pragma, 0));
+  const bool changed =
+      code == SQLITE_ROW && mode != nullptr && std::strcmp(mode, kJournalMode) == 0;
+  sqlite3_finalize(pragma);
+  if (code != SQLITE_ROW) return code;
+  return changed ? SQLITE_OK : SQLITE_BUSY;
+}
+
 bool IsDamage(int code) {
   const int primary = code & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -146,6 +164,14 @@ SqliteStore::Opening SqliteStore::Open(const std::filesystem::path& file,
     damaged.error = "only " + std::to_string(size) + " bytes, too short to be a database";
     return damaged;
   }
+  // SQLite would create it with the umask's permissions; its journals take the file's own.
+  if (error) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::fchmod(fd, 0600);
+      ::close(fd);
+    }
+  }
   Opening opened = OpenAt(file.string(), true, false);
   if (opened.store) {
     opened.store->good_copy_ = good_copy;
@@ -158,6 +184,10 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenInMemory() {
   Opening opened = OpenAt(":memory:", false, false);
   if (!opened.store) Log::Error("settings store: in-memory database failed: " + opened.error);
   return std::move(opened.store);
+}
+
+SqliteStore::Opening SqliteStore::OpenReadOnly(const std::filesystem::path& file) {
+  return OpenAt(file.string(), true, true);
 }
 
 SqliteStore::Inspection SqliteStore::Inspect(const std::filesystem::path& file) {
@@ -216,15 +246,13 @@ SqliteStore::Opening SqliteStore::OpenAt(const std::string& location, bool persi
     return result;
   }
 
-  // The first pragma reads the header: a file that is not a database fails here.
-  const char* const pragmas[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"};
-  for (const char* pragma : pragmas) {
-    if (read_only) break;
-    code = sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+  if (!read_only) {
+    code = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK)
       return fail(code, IsDamage(code) ? Failure::kDamaged : Failure::kUnwritable);
   }
 
+  // Reads the header first: a file that is not a database fails here.
   std::string integrity;
   code = store->QuickCheck(integrity);
   if (code != SQLITE_DONE)
@@ -235,7 +263,14 @@ SqliteStore::Opening SqliteStore::OpenAt(const std::string& location, bool persi
     return result;
   }
 
-  // Checked before the schema step writes anything, so a damaged file is never changed.
+  // Checked before the schema step writes anything, so a damaged file is never changed. A save
+  // with our meta table was written with checksums: without them its schema is damaged, not old.
+  if (!store->HasChecksums() && store->HasTable("store_meta")) {
+    result.failure = Failure::kDamaged;
+    result.error = store->HasTable("entries") ? "the entries have lost their checksums"
+                                              : "the entries are missing";
+    return result;
+  }
   if (store->HasChecksums()) {
     if (const int bad = store->CountBadChecksums(); bad != 0) {
       result.failure = Failure::kDamaged;
@@ -244,6 +279,15 @@ SqliteStore::Opening SqliteStore::OpenAt(const std::string& location, bool persi
                                    " its checksum";
       return result;
     }
+  }
+
+  // The rollback journal, synced at every commit: a committed value is always in the save itself,
+  // never only in a side file (a lost or damaged log would take it with it). Switched only once
+  // the file is known sound, since leaving an older save's log folds that log into the file.
+  if (persistent && !read_only) {
+    code = SetJournalMode(db);
+    if (code != SQLITE_OK)
+      return fail(code, IsDamage(code) ? Failure::kDamaged : Failure::kUnwritable);
   }
 
   // A sound database whose tables are not ours is as unusable as a damaged one.
@@ -272,6 +316,17 @@ SqliteStore::Opening SqliteStore::OpenAt(const std::string& location, bool persi
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   result.store = std::move(store);
   return result;
+}
+
+bool SqliteStore::HasTable(const char* name) const {
+  sqlite3_stmt* table = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1", -1,
+                         &table, nullptr) != SQLITE_OK)
+    return false;
+  sqlite3_bind_text(table, 1, name, -1, SQLITE_STATIC);
+  const bool found = sqlite3_step(table) == SQLITE_ROW;
+  sqlite3_finalize(table);
+  return found;
 }
 
 bool SqliteStore::HasChecksums() const {
@@ -461,7 +516,7 @@ struct Row {
   std::string text;
 };
 
-Row ReadRow(sqlite3* db, sqlite3_stmt* select, std::string_view key) {
+Row ReadRow(sqlite3* db, sqlite3_stmt* select, std::string_view key, bool& failed_checksum) {
   StatementUse use(select);
   BindText(select, 1, key);
   Row row;
@@ -474,6 +529,7 @@ Row ReadRow(sqlite3* db, sqlite3_stmt* select, std::string_view key) {
   if (!expected || sqlite3_column_type(select, 1) != SQLITE_INTEGER ||
       sqlite3_column_int64(select, 1) != *expected) {
     Log::Error("settings store: the value of \"" + std::string(key) + "\" fails its checksum");
+    failed_checksum = true;
     return row;
   }
   if (sqlite3_column_type(select, 0) == SQLITE_INTEGER) {
@@ -503,7 +559,7 @@ std::optional<int> SqliteStore::GetInt(std::string_view key) const {
     return std::nullopt;
   }
   if (pending_clear_all_) return std::nullopt;
-  const Row row = ReadRow(db_, select_, key);
+  const Row row = ReadRow(db_, select_, key, failed_checksum_);
   if (row.kind != Row::kInt) return std::nullopt;
   return AsInt(row.number);
 }
@@ -514,7 +570,7 @@ std::string SqliteStore::GetText(std::string_view key) const {
     return {};
   }
   if (pending_clear_all_) return {};
-  Row row = ReadRow(db_, select_, key);
+  Row row = ReadRow(db_, select_, key, failed_checksum_);
   return row.kind == Row::kText ? std::move(row.text) : std::string();
 }
 
@@ -522,7 +578,7 @@ bool SqliteStore::HasKey(std::string_view key) const {
   if (const Pending* pending = FindPending(key))
     return !std::holds_alternative<std::monostate>(*pending);
   if (pending_clear_all_) return false;
-  return ReadRow(db_, select_, key).kind != Row::kMissing;
+  return ReadRow(db_, select_, key, failed_checksum_).kind != Row::kMissing;
 }
 
 int SqliteStore::WriteOne(const std::string& key, const Pending& value) {
@@ -607,17 +663,10 @@ bool SqliteStore::DeleteAll() {
   return Commit({}, {}, true);
 }
 
+// Commits go to the file itself, so only what is pending is left to write.
 bool SqliteStore::Flush() {
   if (!persistent_) return true;
-  if (!RetryPending()) return false;
-  int log_frames = 0;
-  int checkpointed = 0;
-  const int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &log_frames,
-                                             &checkpointed);
-  // Busy means a reader still uses the log; the data is durable in it all the same.
-  if (code == SQLITE_OK || (code & 0xff) == SQLITE_BUSY) return true;
-  Log::Error("settings store: cannot checkpoint: " + Describe(db_, code));
-  return false;
+  return RetryPending();
 }
 
 void SqliteStore::SafePoint() {
@@ -626,7 +675,9 @@ void SqliteStore::SafePoint() {
   if (!RetryPending()) return;
   const std::int64_t generation = generation_;
   if (generation == good_generation_) return;
-  if (!Flush()) return;
+  // A value that failed its checksum since the file was opened: the file is no longer known
+  // sound, so the last good copy stays as it is.
+  if (failed_checksum_) return;
   if (WriteCopy(good_copy_)) good_generation_ = generation;
 }
 
@@ -658,7 +709,7 @@ bool SqliteStore::WriteCopy(const std::filesystem::path& target) {
   const std::string reason = code == SQLITE_OK ? "" : Describe(copy, code);
   sqlite3_close_v2(copy);
   std::filesystem::remove(temporary.string() + "-journal", ignored);
-  bool written = code == SQLITE_OK && SyncFile(temporary);
+  bool written = code == SQLITE_OK && ::chmod(temporary.c_str(), 0600) == 0 && SyncFile(temporary);
   if (written) {
     std::error_code renamed;
     std::filesystem::rename(temporary, target, renamed);

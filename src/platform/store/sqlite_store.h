@@ -1,7 +1,8 @@
 // The settings store on SQLite. Game code uses store.h; this header is for the platform and tests.
 //   SqliteStore::Opening opened = SqliteStore::Open("/path/settings.db");
 //   if (opened.failure == SqliteStore::Failure::kDamaged) ...  // caller decides what to do
-// A file store runs in WAL mode with synchronous=FULL, so a set that returned is on the device.
+// A file store commits through a rollback journal (journal_mode=TRUNCATE) with synchronous=FULL:
+// a set that returned is in the file itself, on the device, and the journal beside it is empty.
 // Every entry carries a checksum of its key and value, and every commit raises a generation
 // number, so a copy can tell whether it is older than another.
 #pragma once
@@ -36,12 +37,15 @@ class SqliteStore final : public SettingsStore {
     std::string error;  // SQLite's reason on failure
   };
 
-  // Creates the file when it is missing; never changes or moves a file it cannot use. A value
+  // Creates the file when it is missing, readable by its owner only (0600, whatever the umask);
+  // never changes or moves a file it cannot use. A value
   // whose checksum fails makes the whole file kDamaged. `good_copy`, when not empty, is where
   // SafePoint writes the last good copy.
   static Opening Open(const std::filesystem::path& file,
                       const std::filesystem::path& good_copy = {});
   static std::unique_ptr<SqliteStore> OpenInMemory();
+  // Opens a sound file for reading only, changing nothing; kDamaged as for Open.
+  static Opening OpenReadOnly(const std::filesystem::path& file);
 
   // What a saved file holds, read without changing it: sound (passes SQLite's check and every
   // checksum) and its generation.
@@ -85,6 +89,7 @@ class SqliteStore final : public SettingsStore {
   int CountBadChecksums() const;
   // False for a save written before values carried checksums.
   bool HasChecksums() const;
+  bool HasTable(const char* name) const;
 
  private:
   // A value waiting to be written: an integer, a text, or a deletion (monostate).
@@ -116,6 +121,7 @@ class SqliteStore final : public SettingsStore {
   std::filesystem::path good_copy_;
   std::int64_t generation_ = 0;
   std::int64_t good_generation_ = -1;
+  mutable bool failed_checksum_ = false;  // a read found a value that fails its checksum
   std::chrono::steady_clock::time_point last_safe_point_;
   int lock_fd_ = -1;
 };

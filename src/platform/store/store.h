@@ -15,8 +15,10 @@
 // that is not a database, is damaged, fails a checksum or is older than the last good copy is
 // moved aside (kept, with a timestamp in its name) and the last good copy takes its place (or,
 // without one, the store starts empty); `player_notice` then says so in plain words. A data
-// directory that cannot be written gives an in-memory store. Both are reported once through
-// `notice`. OpenSettingsStore locks the data directory: one running game per save.
+// directory or save that cannot be written gives a store in memory (holding what the save still
+// reads as), `State()` kMemoryOnly: each `RetryPending` tries the save again and, once it opens,
+// writes everything set meanwhile. Both are reported once through `notice`. OpenSettingsStore
+// locks the data directory: one running game per save.
 // One store per thread: the store does no locking of its own.
 #pragma once
 
@@ -27,6 +29,14 @@
 #include <string_view>
 
 namespace platform {
+
+// Whether progress reaches the device, for the player to be told.
+enum class SaveState {
+  kSaving,         // every set is written (or the store is in memory by design)
+  kWritesFailing,  // the device refuses writes: values wait in memory and are retried
+  kMemoryOnly,     // no save could be opened: values live in memory, opening is retried
+  kSaveInUse,      // another running game holds the save: nothing of this game is saved
+};
 
 class SettingsStore {
  public:
@@ -44,16 +54,19 @@ class SettingsStore {
   virtual bool DeleteKey(std::string_view key) = 0;
   virtual bool DeleteAll() = 0;
 
-  // Every set is already durable; this also folds the write-ahead log into the main file.
+  // Every set is already durable in the file; this writes what is still pending.
   virtual bool Flush() = 0;
 
-  // A moment when the saved state is whole (a level won, a screen change): the store folds its
-  // log into the file and refreshes its last good copy.
+  // A moment when the saved state is whole (a level won, a screen change): the store refreshes
+  // its last good copy.
   virtual void SafePoint() {}
   // True while some values live only in memory because the device refused them; the next
   // commit that succeeds (a set, or `RetryPending`) writes them.
   virtual bool SavingFails() const { return false; }
   virtual bool RetryPending() { return true; }
+  virtual SaveState State() const {
+    return SavingFails() ? SaveState::kWritesFailing : SaveState::kSaving;
+  }
 
   // False for the in-memory store: nothing survives the process.
   virtual bool persistent() const = 0;
@@ -78,8 +91,8 @@ struct StoreOpening {
   bool in_use = false;    // another running game holds the data directory; `store` is in memory
 };
 
-// The save lives in `<dir>/settings.db` (with its -wal and -shm companions), its last good copy
-// in `<dir>/settings.db.good`.
+// The save lives in `<dir>/settings.db` (with its -journal, empty between commits), its last
+// good copy in `<dir>/settings.db.good`.
 inline constexpr std::string_view kSettingsFileName = "settings.db";
 inline constexpr std::string_view kGoodCopySuffix = ".good";
 

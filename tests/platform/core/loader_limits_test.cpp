@@ -2,6 +2,7 @@
 // case here is an input that once crashed the game or ran it out of memory.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -62,10 +63,19 @@ TEST(FileLimits, ContentAndScriptsAreCappedBeforeTheyFillMemory) {
   ASSERT_FALSE(huge);
   EXPECT_THAT(huge.error(), HasSubstr("Huge.json: larger than 16384 KiB"));
 
-  // An endless file: --script /dev/zero once read until memory ran out.
-  Result<TouchScript> zero = TouchScript::Load("/dev/zero");
-  ASSERT_FALSE(zero);
-  EXPECT_THAT(zero.error(), HasSubstr("/dev/zero: larger than 1024 KiB"));
+  // An endless device (--script /dev/zero once read until memory ran out), a pipe that waited
+  // for a writer forever, a folder: only a regular file is a script.
+  ASSERT_EQ(mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+  for (const std::filesystem::path& not_a_file :
+       {std::filesystem::path("/dev/zero"), dir.path() / "pipe", dir.path()}) {
+    Result<TouchScript> script = TouchScript::Load(not_a_file);
+    ASSERT_FALSE(script) << not_a_file;
+    EXPECT_THAT(script.error(), HasSubstr(not_a_file.string() + " is not a regular file"));
+  }
+  WriteFile(dir.path() / "big.txt", std::string(1024 * 1024 + 1, ' '));
+  Result<TouchScript> big = TouchScript::Load(dir.path() / "big.txt");
+  ASSERT_FALSE(big);
+  EXPECT_THAT(big.error(), HasSubstr("big.txt: larger than 1024 KiB"));
 
   Result<std::string> missing = ReadFileCapped(dir.path() / "none.txt", 10);
   ASSERT_FALSE(missing);

@@ -306,7 +306,15 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       pointer.Handle(event);
       keys.Handle(event);
     }
-    if (quit) return finish(0);
+    if (quit) {
+      if (options.before_quit) {
+        const std::string message = options.before_quit(engine);
+        if (!message.empty() && !taking_screenshot)
+          SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, options.title.c_str(), message.c_str(),
+                                   window.get());
+      }
+      return finish(0);
+    }
     if (minimised || unfocused) {
       // Paused: wait for the window to come back without spinning, and do not count the time.
       SDL_WaitEventTimeout(nullptr, 100);
@@ -394,6 +402,11 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
       }
     }
   }
+}
+
+bool ShowMessageBox(const std::string& title, const std::string& text) {
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr) ==
+         0;
 }
 
 }  // namespace platform

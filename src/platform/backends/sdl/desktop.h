@@ -62,7 +62,14 @@ struct DesktopOptions {
   // a sound card can take a tenth of a second); the device joins the engine's services when it
   // is ready, and sounds asked for before that are not heard.
   std::function<std::unique_ptr<AudioDevice>()> open_audio;
+  // Runs when the player closes the window; a text it returns is shown in a message box over
+  // the window before the run ends (not while taking a screenshot: nobody is there to read it).
+  std::function<std::string(Engine&)> before_quit;
 };
+
+// A message box with one button, before or without a window; returns once it is dismissed.
+// False when no display can show it.
+bool ShowMessageBox(const std::string& title, const std::string& text);
 
 struct WindowSize {
   int width = 0;
