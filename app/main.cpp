@@ -283,7 +283,7 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
     const bool all_won = played == options.autoplay && !lines.empty() && lines.back().won;
     std::printf("skidlane: next level %s (CurrentLevel %d)\n",
                 skidlane::ApplicationModel::GetCurrentLevelName().c_str(),
-                skidlane::ApplicationModel::CurrentLevel());
+                skidlane::ApplicationModel::CurrentLevel().Get());
     return all_won ? 0 : 1;
   }
   platform::FrameTimings timings;

@@ -56,27 +56,33 @@ void MakeSave(const fs::path& dir, int coins_before, int coins_after) {
   });
 }
 
-// The journal of another save, as a killed game leaves it: its log after commits, or its
-// rollback journal in the middle of a transaction too big for the page cache.
+// Another save's side files as a killed writer leaves them: its log after commits that were not
+// folded in, and its rollback journal in the middle of a transaction too big for the page cache.
 void MakeForeignJournals(const fs::path& dir) {
   MakeSave(dir, 9000, 9100);
-  const fs::path copy = dir / "copy.db";
-  fs::copy_file(dir / kSettingsFileName, copy);
-  InKilledChild([&] {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(copy.c_str(), &db) != SQLITE_OK) _exit(1);
-    sqlite3_exec(db, "PRAGMA journal_mode=TRUNCATE; PRAGMA cache_size=2; BEGIN", nullptr, nullptr,
-                 nullptr);
-    for (int i = 0; i < 200; ++i) {
-      const std::string sql = "INSERT INTO entries(key, value, sum) VALUES('k" + std::to_string(i) +
-                              "', printf('%.300c', 'v'), 0)";
-      if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) _exit(2);
-    }
-  });
+  for (const char* mode : {"WAL", "TRUNCATE"}) {
+    const fs::path copy = dir / (std::string("copy-") + mode + ".db");
+    fs::copy_file(dir / kSettingsFileName, copy);
+    InKilledChild([&] {
+      sqlite3* db = nullptr;
+      if (sqlite3_open(copy.c_str(), &db) != SQLITE_OK) _exit(1);
+      const std::string setup = std::string("PRAGMA journal_mode=") + mode +
+                                "; PRAGMA wal_autocheckpoint=0; PRAGMA cache_size=2; BEGIN";
+      sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr);
+      for (int i = 0; i < 200; ++i) {
+        const std::string sql = "INSERT INTO entries(key, value, sum) VALUES('k" +
+                                std::to_string(i) + "', printf('%.300c', 'v'), 0)";
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) _exit(2);
+      }
+      // The log keeps a commit; the rollback journal stays hot with its transaction open.
+      if (std::string(mode) == "WAL") sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    });
+  }
   std::error_code ignored;
-  fs::rename(copy.string() + "-journal", dir / "foreign-journal", ignored);
-  if (fs::exists(dir / (std::string(kSettingsFileName) + "-wal")))
-    fs::copy_file(dir / (std::string(kSettingsFileName) + "-wal"), dir / "foreign-wal");
+  fs::rename(dir / "copy-WAL.db-wal", dir / "foreign-wal", ignored);
+  fs::rename(dir / "copy-TRUNCATE.db-journal", dir / "foreign-journal", ignored);
+  ASSERT_GT(fs::file_size(dir / "foreign-wal"), 0u);
+  ASSERT_GT(fs::file_size(dir / "foreign-journal"), 0u);
 }
 
 struct JournalDamage {
@@ -146,7 +152,9 @@ TEST(SettingsStoreJournal, NoDamageToASideFileLosesACommitWithoutANotice) {
       std::printf("journal %-9s %-12s %-12s -> %s\n", suffix, size.c_str(), damage.name,
                   outcome.what.c_str());
       EXPECT_TRUE(outcome.newest || outcome.told) << outcome.what;
-      if (std::string(damage.name) == "none") EXPECT_TRUE(outcome.newest) << outcome.what;
+      if (std::string(damage.name) == "none") {
+        EXPECT_TRUE(outcome.newest) << outcome.what;
+      }
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -274,9 +275,9 @@ TEST(SettingsStoreFullDisk, ValuesThatCouldNotBeWrittenAreWrittenByTheNextCommit
 
 // >> a save that cannot be used, and recovers
 
-// A save at coins 500 in `dir`, closed.
+// A save at `coins` in `dir`, closed.
 void SaveCoins(const fs::path& dir, int coins) {
-  StoreOpening opened = OpenSettingsStore(DataDirectory{dir, ""});
+  StoreOpening opened = OpenSettingsStore(ResolveDataDirectory(dir));
   ASSERT_TRUE(opened.store->persistent()) << opened.notice;
   opened.store->SetInt("CurrentCoin", coins);
 }
@@ -297,18 +298,6 @@ const Unusable kUnusable[] = {
     {"SaveIsADirectory", false,
      [](const fs::path& dir) { fs::create_directories(dir / kSettingsFileName / "x"); },
      [](const fs::path& dir) { fs::remove_all(dir / kSettingsFileName); }},
-    // Root writes through file modes; a directory where the journal goes stops every write as
-    // a read-only file would, while the save still reads.
-    {"SaveCannotBeWritten", true,
-     [](const fs::path& dir) {
-       SaveCoins(dir, 500);
-       const fs::path journal = dir / (std::string(kSettingsFileName) + "-journal");
-       fs::remove(journal);
-       fs::create_directories(journal / "x");
-     },
-     [](const fs::path& dir) {
-       fs::remove_all(dir / (std::string(kSettingsFileName) + "-journal"));
-     }},
 };
 
 void PrintTo(const Unusable& unusable, std::ostream* out) {
@@ -354,6 +343,38 @@ TEST_P(UnusableSave, PlaysInMemoryRetriesAndWritesEverythingOnceItCan) {
 INSTANTIATE_TEST_SUITE_P(Kinds, UnusableSave, ::testing::ValuesIn(kUnusable),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// In a child, so the file size limit stays there: a disk full from the start.
+TEST(UnusableSave, AFullDiskAtStartKeepsTheSavedProgressAndWritesItOnceThereIsRoom) {
+  TempDir dir;
+  SaveCoins(dir.path(), 500);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    int code = 0;
+    {
+      rlimit full{0, RLIM_INFINITY};
+      setrlimit(RLIMIT_FSIZE, &full);
+      StoreOpening opened = OpenSettingsStore(DataDirectory{dir.path(), ""});
+      SettingsStore& store = *opened.store;
+      if (store.State() != SaveState::kMemoryOnly) code |= 1;
+      if (store.GetInt("CurrentCoin") != 500) code |= 2;  // the player keeps their progress
+      store.SetInt("CurrentCoin", 800);
+      if (store.RetryPending()) code |= 4;
+      rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+      setrlimit(RLIMIT_FSIZE, &room);
+      if (!store.RetryPending()) code |= 8;
+      if (store.State() != SaveState::kSaving) code |= 16;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(OpenSettingsStore(DataDirectory{dir.path(), ""}).store->GetInt("CurrentCoin"), 800);
+}
+
 TEST(UnusableSave, ASecondGameNeverWritesOverTheFirstGamesSave) {
   TempDir dir;
   SaveCoins(dir.path(), 500);
@@ -377,11 +398,13 @@ TEST(SettingsStoreGoodCopy, IsNotTakenFromAFileThatFailedAChecksumAtRead) {
   StoreOpening opened = OpenSettingsStore(DataDirectory{dir.path(), ""});
   ASSERT_TRUE(opened.store->persistent());
   opened.store->SetInt("CurrentLevel", 9);
-  // The value changes under the open store; a changed change counter makes SQLite read it anew.
-  Patch(dir.path() / "settings.db", "[0,3,5]", "[0,3,6]");
-  std::string bytes = ReadFile(dir.path() / "settings.db");
-  bytes[27] = static_cast<char>(bytes[27] + 1);
-  WriteFile(dir.path() / "settings.db", bytes);
+  // The value changes under the open store, its checksum left as it was.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir.path() / "settings.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "UPDATE entries SET value = '[0,3,6]' WHERE key = 'SkinCostGotLst'",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
   EXPECT_EQ(opened.store->GetText("SkinCostGotLst"), "");  // fails its checksum
   opened.store->SafePoint();
   EXPECT_EQ(ReadFile(dir.path() / "settings.db.good"), good);
@@ -403,8 +426,9 @@ TEST(DataDirectory, IsTheOwnersOnlyAndSoIsTheSaveWhateverTheUmask) {
   const fs::perms owner_rw = fs::perms::owner_read | fs::perms::owner_write;
   EXPECT_EQ(mode(dir.path / "settings.db"), owner_rw);
   EXPECT_EQ(mode(dir.path / "settings.db.good"), owner_rw);
-  if (fs::exists(dir.path / "settings.db-journal"))
+  if (fs::exists(dir.path / "settings.db-journal")) {
     EXPECT_EQ(mode(dir.path / "settings.db-journal"), owner_rw);
+  }
 }
 
 TEST(DataDirectory, ADanglingLinkIsNamedAsOne) {

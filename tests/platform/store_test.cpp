@@ -264,8 +264,10 @@ TEST(UnwritableData, FallsBackToMemoryAndSaysSo) {
     EXPECT_FALSE(opened.store->persistent());
     EXPECT_THAT(opened.notice, HasSubstr("in memory"));
     EXPECT_TRUE(opened.moved_aside.empty());
-    EXPECT_TRUE(opened.store->SetInt("CurrentCoin", 9));
+    EXPECT_EQ(opened.store->State(), SaveState::kMemoryOnly);
+    EXPECT_FALSE(opened.store->SetInt("CurrentCoin", 9));  // not written: held in memory
     EXPECT_EQ(opened.store->GetInt("CurrentCoin"), 9);
+    EXPECT_TRUE(opened.store->SavingFails());
   }
   EXPECT_EQ(ReadFile(dir.path() / "plain-file"), "x");
   EXPECT_TRUE(fs::is_directory(dir.path() / "dir-as-save" / kSettingsFileName));

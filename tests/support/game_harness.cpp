@@ -26,7 +26,7 @@ GameHarness::GameHarness(const std::string& fixture, platform::Vector2 screen, i
                                           std::to_string(g_overlay_counter++));
   fs::create_directories(overlay_ / "Level");
   engine_ = std::make_unique<platform::Engine>(platform::EngineDesc{.seed = kTestSeed});
-  skidlane::ApplicationModel::CurrentLevel() = level;
+  skidlane::ApplicationModel::CurrentLevel().Set(level);
   // The fixture stands in for the level the progress model asks for.
   const std::string current = skidlane::ApplicationModel::GetCurrentLevelName();
   if (!fixture.empty())
@@ -50,9 +50,9 @@ GameHarness::~GameHarness() {
 
 void GameHarness::AddLevel(const std::string& fixture, int level) {
   const int current = skidlane::ApplicationModel::CurrentLevel();
-  skidlane::ApplicationModel::CurrentLevel() = level;
+  skidlane::ApplicationModel::CurrentLevel().Set(level);
   const std::string name = skidlane::ApplicationModel::GetCurrentLevelName();
-  skidlane::ApplicationModel::CurrentLevel() = current;
+  skidlane::ApplicationModel::CurrentLevel().Set(current);
   fs::copy_file(kFixtures / "Level" / (fixture + ".json"), overlay_ / "Level" / (name + ".json"),
                 fs::copy_options::overwrite_existing);
 }

@@ -131,9 +131,9 @@ int main(int argc, char** argv) {
   platform::Engine engine({.content_root = content});
   // The locale of the environment (LANG), as the game takes it: the screens in any language.
   platform::Services::Of(engine).SetSystemLocale(platform::SystemLocaleFromEnvironment());
-  if (progress >= 0) skidlane::ApplicationModel::CurrentSkinProgress() = progress;
-  if (coins >= 0) skidlane::ApplicationModel::CurrentCoin() = coins;
-  if (level >= 0) skidlane::ApplicationModel::CurrentLevel() = level;
+  if (progress >= 0) skidlane::ApplicationModel::CurrentSkinProgress().SetForThisRun(progress);
+  if (coins >= 0) skidlane::ApplicationModel::CurrentCoin().SetForThisRun(coins);
+  if (level >= 0) skidlane::ApplicationModel::CurrentLevel().SetForThisRun(level);
   if (device && !window_given) window = {0, 0};
   platform::DesktopOptions desktop;
   desktop.device = device;

@@ -94,7 +94,7 @@ std::vector<Step> StageSteps(const std::string& stage) {
             {1.5f, [](platform::Engine& e) { Chest(e).OnKeyBtnClick(0); }}};
   const auto offer = [](platform::Engine&) {
     Screens().ShowUI(UIType::_INGAME);  // the offer comes while the level's page is current
-    ApplicationModel::CurrentLevel() = 4;
+    ApplicationModel::CurrentLevel().SetForThisRun(4);
     ApplicationModel::JingXiLevel() = 4;
     Screens().JingXiPopUpTry([] {});
   };
@@ -106,7 +106,7 @@ std::vector<Step> StageSteps(const std::string& stage) {
   if (stage == "gift_coins")
     return {{0.1f,
              [](platform::Engine& e) {
-               ApplicationModel::SkinJingXiGotLst().push_back(304);
+               ApplicationModel::SkinJingXiGotLst().Add(304);
                e.GetRandom().Seed(3);
              }},
             {0.2f, offer},
@@ -114,8 +114,8 @@ std::vector<Step> StageSteps(const std::string& stage) {
   const auto garage = [](int trails) {
     return [trails](platform::Engine&) {
       ApplicationModel::ObtainCoin(2600);
-      ApplicationModel::SkinProgressGotLst().push_back(103);
-      ApplicationModel::SkinSceneGotLst().push_back(200);
+      ApplicationModel::SkinProgressGotLst().Add(103);
+      ApplicationModel::SkinSceneGotLst().Add(200);
       for (int id = 1; id < trails; ++id) ApplicationModel::AddTrail(id);
       ApplicationModel::ChangeTrail(trails > 1 ? 3 : 0);
       ApplicationModel::ChangeSkin(0);
@@ -144,7 +144,7 @@ std::vector<Step> StageSteps(const std::string& stage) {
   }
   if (stage == "scene")
     return {{0.2f, [](platform::Engine&) {
-               ApplicationModel::CurrentLevel() = 9;
+               ApplicationModel::CurrentLevel().SetForThisRun(9);
                Screens().ShowUI(UIType::_SCENECHANGE);
              }}};
   return {};

@@ -208,7 +208,7 @@ class Session {
     if (std::string error = overlay_.Make(text, slot); !error.empty()) return error;
     engine_->GetResources().AddOverlay(overlay_.Folder());
 
-    ApplicationModel::CurrentLevel() = index;
+    ApplicationModel::CurrentLevel().SetForThisRun(index);
     engine_->GetInput().SetScreenSize(options_.screen);
     BuildPersistentObjects(*engine_);
     platform::Status built = BuildGameScene(*engine_);

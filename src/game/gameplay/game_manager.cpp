@@ -577,7 +577,7 @@ platform::Sequence GameManager::watiForRetryStart() {
 
 void GameManager::GameSelect(int level) {
   IsBlockTouch = true;
-  ApplicationModel::CurrentLevel() = level;
+  ApplicationModel::CurrentLevel().SetForThisRun(level);
   if (currentPlayer) GetEngine().Destroy(currentPlayer->Object());
   if (secondPlayer) GetEngine().Destroy(secondPlayer->Object());
   currentPlayer = nullptr;

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <system_error>
 
 #include "platform/core/log.h"
@@ -18,12 +21,12 @@ namespace {
 
 // One entry per key; `value` has no declared type so SQLite keeps integers and texts as given.
 // `sum` is our checksum of key and value: SQLite keeps none of its pages. `store_meta` holds the
-// generation, raised by every commit.
+// generation, raised by every commit, and the save's own id, mixed into every checksum.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL, sum "
     "INTEGER) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS store_meta(id INTEGER PRIMARY KEY CHECK(id = 1), generation "
-    "INTEGER NOT NULL, sum INTEGER NOT NULL);";
+    "INTEGER NOT NULL, sum INTEGER NOT NULL, save_id INTEGER);";
 
 // Safe points come at least this often while commits go on.
 constexpr auto kSafePointEvery = std::chrono::seconds(5);
@@ -47,8 +50,16 @@ class Checksum {
   std::uint64_t hash_ = 0xcbf29ce484222325ULL;
 };
 
-std::int64_t SumOfInt(std::string_view key, std::int64_t value) {
+// Each save draws its own id; mixed into every checksum, it makes a value (or a page) from another
+// save fail here. Id 0 is a save from before ids: its checksums carry none.
+Checksum SumFor(std::int64_t save_id) {
   Checksum sum;
+  if (save_id != 0) sum.AddNumber(static_cast<std::uint64_t>(save_id));
+  return sum;
+}
+
+std::int64_t SumOfInt(std::int64_t save_id, std::string_view key, std::int64_t value) {
+  Checksum sum = SumFor(save_id);
   sum.Add("i", 1);
   sum.AddNumber(key.size());
   sum.Add(key.data(), key.size());
@@ -56,8 +67,8 @@ std::int64_t SumOfInt(std::string_view key, std::int64_t value) {
   return sum.Value();
 }
 
-std::int64_t SumOfText(std::string_view key, std::string_view value) {
-  Checksum sum;
+std::int64_t SumOfText(std::int64_t save_id, std::string_view key, std::string_view value) {
+  Checksum sum = SumFor(save_id);
   sum.Add("t", 1);
   sum.AddNumber(key.size());
   sum.Add(key.data(), key.size());
@@ -65,29 +76,39 @@ std::int64_t SumOfText(std::string_view key, std::string_view value) {
   return sum.Value();
 }
 
-std::int64_t SumOfGeneration(std::int64_t generation) {
-  Checksum sum;
+std::int64_t SumOfGeneration(std::int64_t save_id, std::int64_t generation) {
+  Checksum sum = SumFor(save_id);
   sum.Add("g", 1);
   sum.AddNumber(static_cast<std::uint64_t>(generation));
   return sum.Value();
 }
 
 // The checksum a row should carry, from its columns; nullopt for a value of a foreign kind.
-std::optional<std::int64_t> SumOfRow(sqlite3_stmt* row, int key_column, int value_column) {
+std::optional<std::int64_t> SumOfRow(std::int64_t save_id, sqlite3_stmt* row, int key_column,
+                                     int value_column) {
   const auto* key_text = reinterpret_cast<const char*>(sqlite3_column_text(row, key_column));
   const std::string_view key(key_text != nullptr ? key_text : "",
                              static_cast<std::size_t>(sqlite3_column_bytes(row, key_column)));
   switch (sqlite3_column_type(row, value_column)) {
     case SQLITE_INTEGER:
-      return SumOfInt(key, sqlite3_column_int64(row, value_column));
+      return SumOfInt(save_id, key, sqlite3_column_int64(row, value_column));
     case SQLITE_TEXT: {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, value_column));
-      return SumOfText(key, std::string_view(text != nullptr ? text : "",
-                                             sqlite3_column_bytes(row, value_column)));
+      return SumOfText(
+          save_id, key,
+          std::string_view(text != nullptr ? text : "", sqlite3_column_bytes(row, value_column)));
     }
     default:
       return std::nullopt;
   }
+}
+
+// A new save's id: random, never 0.
+std::int64_t NewSaveId() {
+  std::random_device random;
+  std::uint64_t id = 0;
+  while (id == 0) id = (std::uint64_t{random()} << 32 | random()) >> 1;
+  return static_cast<std::int64_t>(id);
 }
 
 // Syncs a file to the device; false when it could not be opened or synced.
@@ -120,18 +141,14 @@ int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
   return sqlite3_bind_text64(statement, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
-// The journal mode every file store commits in; SQLite answers the mode it is in, which stays
-// the old one when it cannot change (a busy log).
-constexpr const char* kJournalMode = "truncate";
-
-int SetJournalMode(sqlite3* db) {
+// SQLite answers the mode it is in, which stays the old one when it cannot change.
+int SetWriteAheadLog(sqlite3* db) {
   sqlite3_stmt* pragma = nullptr;
-  int code = sqlite3_prepare_v2(db, "PRAGMA journal_mode=TRUNCATE", -1, &pragma, nullptr);
+  int code = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &pragma, nullptr);
   if (code != SQLITE_OK) return code;
   code = sqlite3_step(pragma);
   const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(pragma, 0));
-  const bool changed =
-      code == SQLITE_ROW && mode != nullptr && std::strcmp(mode, kJournalMode) == 0;
+  const bool changed = code == SQLITE_ROW && mode != nullptr && std::strcmp(mode, "wal") == 0;
   sqlite3_finalize(pragma);
   if (code != SQLITE_ROW) return code;
   return changed ? SQLITE_OK : SQLITE_BUSY;
@@ -186,8 +203,25 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenInMemory() {
   return std::move(opened.store);
 }
 
+// A read-only connection to a WAL save still writes its shared-memory file; on a full disk that
+// fails, and the file is read as immutable instead (the log is empty between commits, so the file
+// holds every committed value).
 SqliteStore::Opening SqliteStore::OpenReadOnly(const std::filesystem::path& file) {
-  return OpenAt(file.string(), true, true);
+  Opening opened = OpenAt(file.string(), true, true);
+  if (opened.store || opened.failure == Failure::kDamaged) return opened;
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    const bool plain = std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '-' ||
+                       c == '_' || c == '.' || c == '~';
+    if (plain) {
+      uri += c;
+    } else {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    }
+  }
+  return OpenAt(uri + "?immutable=1", true, true);
 }
 
 SqliteStore::Inspection SqliteStore::Inspect(const std::filesystem::path& file) {
@@ -203,6 +237,7 @@ SqliteStore::Inspection SqliteStore::Inspect(const std::filesystem::path& file) 
     return inspection;
   }
   inspection.generation = opened.store->Generation();
+  inspection.save_id = opened.store->SaveId();
   inspection.sound = inspection.generation >= 0;
   if (!inspection.sound) inspection.error = "no generation";
   return inspection;
@@ -214,7 +249,7 @@ SqliteStore::Opening SqliteStore::OpenAt(const std::string& location, bool persi
   sqlite3* db = nullptr;
   const int flags =
       (read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-      SQLITE_OPEN_NOMUTEX;
+      SQLITE_OPEN_NOMUTEX | (location.starts_with("file:") ? SQLITE_OPEN_URI : 0);
   int code = sqlite3_open_v2(location.c_str(), &db, flags, nullptr);
   // Owns the connection from here; statements are finalised by the destructor.
   std::unique_ptr<SqliteStore> store(new SqliteStore(db, persistent));
@@ -263,6 +298,7 @@ SqliteStore::Opening SqliteStore::OpenAt(const std::string& location, bool persi
     return result;
   }
 
+  store->save_id_ = store->ReadSaveId();
   // Checked before the schema step writes anything, so a damaged file is never changed. A save
   // with our meta table was written with checksums: without them its schema is damaged, not old.
   if (!store->HasChecksums() && store->HasTable("store_meta")) {
@@ -281,11 +317,11 @@ SqliteStore::Opening SqliteStore::OpenAt(const std::string& location, bool persi
     }
   }
 
-  // The rollback journal, synced at every commit: a committed value is always in the save itself,
-  // never only in a side file (a lost or damaged log would take it with it). Switched only once
-  // the file is known sound, since leaving an older save's log folds that log into the file.
+  // The write-ahead log, folded into the file after every commit (Commit): a committed value is
+  // in the save itself once its set returns, never only in the log, which a lost or damaged log
+  // would take with it. Set once the file is known sound, so a damaged file is left as found.
   if (persistent && !read_only) {
-    code = SetJournalMode(db);
+    code = SetWriteAheadLog(db);
     if (code != SQLITE_OK)
       return fail(code, IsDamage(code) ? Failure::kDamaged : Failure::kUnwritable);
   }
@@ -381,7 +417,7 @@ int SqliteStore::CreateSchema() {
   std::vector<std::pair<std::string, std::int64_t>> sums;
   while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
     const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
-    const std::optional<std::int64_t> sum = SumOfRow(rows, 0, 1);
+    const std::optional<std::int64_t> sum = SumOfRow(save_id_, rows, 0, 1);
     sums.emplace_back(std::string(key != nullptr ? key : "", sqlite3_column_bytes(rows, 0)),
                       sum.value_or(0));
   }
@@ -399,9 +435,85 @@ int SqliteStore::CreateSchema() {
   }
   sqlite3_finalize(fill);
   if (code != SQLITE_DONE && !sums.empty()) return code;
-  const std::string fix_meta = "UPDATE store_meta SET sum = " + std::to_string(SumOfGeneration(0)) +
-                               " WHERE generation = 0 AND sum = 0";
-  return sqlite3_exec(db_, fix_meta.c_str(), nullptr, nullptr, nullptr);
+  const std::string fix_meta =
+      "UPDATE store_meta SET sum = " + std::to_string(SumOfGeneration(0, 0)) +
+      " WHERE generation = 0 AND sum = 0";
+  code = sqlite3_exec(db_, fix_meta.c_str(), nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return code;
+  if (!HasColumn("store_meta", "save_id")) {
+    code = sqlite3_exec(db_, "ALTER TABLE store_meta ADD COLUMN save_id INTEGER", nullptr, nullptr,
+                        nullptr);
+    if (code != SQLITE_OK) return code;
+  }
+  return save_id_ == 0 ? AssignSaveId() : SQLITE_OK;
+}
+
+// A new save, or one from before ids, draws its id; every checksum is written again with it, in
+// one transaction, so a crash leaves the save as it was or wholly with its id.
+int SqliteStore::AssignSaveId() {
+  const std::int64_t generation = ReadGeneration();
+  if (generation < 0) return SQLITE_CORRUPT;
+  const std::int64_t id = NewSaveId();
+  int code = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return code;
+  std::vector<std::pair<std::string, std::int64_t>> sums;
+  sqlite3_stmt* rows = nullptr;
+  code = sqlite3_prepare_v2(db_, "SELECT key, value FROM entries", -1, &rows, nullptr);
+  while (code == SQLITE_OK && sqlite3_step(rows) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+    sums.emplace_back(std::string(key != nullptr ? key : "", sqlite3_column_bytes(rows, 0)),
+                      SumOfRow(id, rows, 0, 1).value_or(0));
+  }
+  sqlite3_finalize(rows);
+  sqlite3_stmt* fill = nullptr;
+  if (code == SQLITE_OK)
+    code =
+        sqlite3_prepare_v2(db_, "UPDATE entries SET sum = ?2 WHERE key = ?1", -1, &fill, nullptr);
+  for (std::size_t i = 0; code == SQLITE_OK && i < sums.size(); ++i) {
+    BindText(fill, 1, sums[i].first);
+    sqlite3_bind_int64(fill, 2, sums[i].second);
+    code = sqlite3_step(fill) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
+    sqlite3_reset(fill);
+  }
+  sqlite3_finalize(fill);
+  if (code == SQLITE_OK) {
+    const std::string meta = "UPDATE store_meta SET save_id = " + std::to_string(id) +
+                             ", sum = " + std::to_string(SumOfGeneration(id, generation)) +
+                             " WHERE id = 1";
+    code = sqlite3_exec(db_, meta.c_str(), nullptr, nullptr, nullptr);
+  }
+  if (code == SQLITE_OK) code = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return code;
+  }
+  save_id_ = id;
+  return SQLITE_OK;
+}
+
+bool SqliteStore::HasColumn(const char* table, const char* column) const {
+  sqlite3_stmt* columns = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2", -1, &columns,
+                         nullptr) != SQLITE_OK)
+    return false;
+  sqlite3_bind_text(columns, 1, table, -1, SQLITE_STATIC);
+  sqlite3_bind_text(columns, 2, column, -1, SQLITE_STATIC);
+  const bool found = sqlite3_step(columns) == SQLITE_ROW;
+  sqlite3_finalize(columns);
+  return found;
+}
+
+std::int64_t SqliteStore::ReadSaveId() const {
+  if (!HasColumn("store_meta", "save_id")) return 0;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT save_id FROM store_meta WHERE id = 1", -1, &statement,
+                         nullptr) != SQLITE_OK)
+    return 0;
+  std::int64_t id = 0;
+  if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) == SQLITE_INTEGER)
+    id = sqlite3_column_int64(statement, 0);
+  sqlite3_finalize(statement);
+  return id;
 }
 
 int SqliteStore::Prepare() {
@@ -451,7 +563,7 @@ int SqliteStore::CountBadChecksums() const {
   if (code != SQLITE_OK) return -1;
   int bad = 0;
   while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-    const std::optional<std::int64_t> expected = SumOfRow(statement, 0, 1);
+    const std::optional<std::int64_t> expected = SumOfRow(save_id_, statement, 0, 1);
     if (!expected || sqlite3_column_type(statement, 2) != SQLITE_INTEGER ||
         sqlite3_column_int64(statement, 2) != *expected)
       ++bad;
@@ -469,7 +581,7 @@ std::int64_t SqliteStore::ReadGeneration() const {
   if (sqlite3_step(statement) == SQLITE_ROW &&
       sqlite3_column_type(statement, 0) == SQLITE_INTEGER) {
     const std::int64_t value = sqlite3_column_int64(statement, 0);
-    if (value >= 0 && sqlite3_column_int64(statement, 1) == SumOfGeneration(value))
+    if (value >= 0 && sqlite3_column_int64(statement, 1) == SumOfGeneration(save_id_, value))
       generation = value;
   }
   sqlite3_finalize(statement);
@@ -516,7 +628,8 @@ struct Row {
   std::string text;
 };
 
-Row ReadRow(sqlite3* db, sqlite3_stmt* select, std::string_view key, bool& failed_checksum) {
+Row ReadRow(sqlite3* db, sqlite3_stmt* select, std::int64_t save_id, std::string_view key,
+            bool& failed_checksum) {
   StatementUse use(select);
   BindText(select, 1, key);
   Row row;
@@ -525,7 +638,7 @@ Row ReadRow(sqlite3* db, sqlite3_stmt* select, std::string_view key, bool& faile
     if (code != SQLITE_DONE) Log::Error("settings store: cannot read: " + Describe(db, code));
     return row;
   }
-  const std::optional<std::int64_t> expected = SumOfRow(select, 2, 0);
+  const std::optional<std::int64_t> expected = SumOfRow(save_id, select, 2, 0);
   if (!expected || sqlite3_column_type(select, 1) != SQLITE_INTEGER ||
       sqlite3_column_int64(select, 1) != *expected) {
     Log::Error("settings store: the value of \"" + std::string(key) + "\" fails its checksum");
@@ -559,7 +672,7 @@ std::optional<int> SqliteStore::GetInt(std::string_view key) const {
     return std::nullopt;
   }
   if (pending_clear_all_) return std::nullopt;
-  const Row row = ReadRow(db_, select_, key, failed_checksum_);
+  const Row row = ReadRow(db_, select_, save_id_, key, failed_checksum_);
   if (row.kind != Row::kInt) return std::nullopt;
   return AsInt(row.number);
 }
@@ -570,7 +683,7 @@ std::string SqliteStore::GetText(std::string_view key) const {
     return {};
   }
   if (pending_clear_all_) return {};
-  Row row = ReadRow(db_, select_, key, failed_checksum_);
+  Row row = ReadRow(db_, select_, save_id_, key, failed_checksum_);
   return row.kind == Row::kText ? std::move(row.text) : std::string();
 }
 
@@ -578,7 +691,7 @@ bool SqliteStore::HasKey(std::string_view key) const {
   if (const Pending* pending = FindPending(key))
     return !std::holds_alternative<std::monostate>(*pending);
   if (pending_clear_all_) return false;
-  return ReadRow(db_, select_, key, failed_checksum_).kind != Row::kMissing;
+  return ReadRow(db_, select_, save_id_, key, failed_checksum_).kind != Row::kMissing;
 }
 
 int SqliteStore::WriteOne(const std::string& key, const Pending& value) {
@@ -587,10 +700,10 @@ int SqliteStore::WriteOne(const std::string& key, const Pending& value) {
   BindText(statement, 1, key);
   if (const auto* number = std::get_if<std::int64_t>(&value)) {
     sqlite3_bind_int64(statement, 2, *number);
-    sqlite3_bind_int64(statement, 3, SumOfInt(key, *number));
+    sqlite3_bind_int64(statement, 3, SumOfInt(save_id_, key, *number));
   } else if (const auto* text = std::get_if<std::string>(&value)) {
     BindText(statement, 2, *text);
-    sqlite3_bind_int64(statement, 3, SumOfText(key, *text));
+    sqlite3_bind_int64(statement, 3, SumOfText(save_id_, key, *text));
   }
   const int code = sqlite3_step(statement);
   return code == SQLITE_DONE ? SQLITE_OK : code;
@@ -617,7 +730,7 @@ bool SqliteStore::Commit(std::string_view key, Pending value, bool all) {
   if (code == SQLITE_OK) {
     StatementUse use(bump_);
     sqlite3_bind_int64(bump_, 1, generation + 1);
-    sqlite3_bind_int64(bump_, 2, SumOfGeneration(generation + 1));
+    sqlite3_bind_int64(bump_, 2, SumOfGeneration(save_id_, generation + 1));
     code = sqlite3_step(bump_);
     if (code == SQLITE_DONE) code = SQLITE_OK;
   }
@@ -632,6 +745,7 @@ bool SqliteStore::Commit(std::string_view key, Pending value, bool all) {
   pending_.clear();
   pending_clear_all_ = false;
   generation_ = generation + 1;
+  if (persistent_) Checkpoint();
   if (persistent_ && !good_copy_.empty() &&
       std::chrono::steady_clock::now() - last_safe_point_ >= kSafePointEvery)
     SafePoint();
@@ -663,10 +777,19 @@ bool SqliteStore::DeleteAll() {
   return Commit({}, {}, true);
 }
 
-// Commits go to the file itself, so only what is pending is left to write.
 bool SqliteStore::Flush() {
   if (!persistent_) return true;
-  return RetryPending();
+  return RetryPending() && Checkpoint();
+}
+
+// Folds the log into the file and empties it, synced. The commit is durable in the log already;
+// a checkpoint that fails leaves it there until the next one.
+bool SqliteStore::Checkpoint() {
+  const int code =
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (code == SQLITE_OK) return true;
+  Log::Error("settings store: cannot fold the log into the save: " + Describe(db_, code));
+  return false;
 }
 
 void SqliteStore::SafePoint() {

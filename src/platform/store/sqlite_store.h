@@ -1,10 +1,10 @@
 // The settings store on SQLite. Game code uses store.h; this header is for the platform and tests.
 //   SqliteStore::Opening opened = SqliteStore::Open("/path/settings.db");
 //   if (opened.failure == SqliteStore::Failure::kDamaged) ...  // caller decides what to do
-// A file store commits through a rollback journal (journal_mode=TRUNCATE) with synchronous=FULL:
-// a set that returned is in the file itself, on the device, and the journal beside it is empty.
-// Every entry carries a checksum of its key and value, and every commit raises a generation
-// number, so a copy can tell whether it is older than another.
+// A file store commits in WAL mode with synchronous=FULL and folds the log into the file after
+// every commit: a set that returned is in the file itself, on the device, and the log is empty.
+// Every entry carries a checksum of the save's id, its key and value, and every commit raises a
+// generation number, so a copy can tell whether it is older than another or another save's.
 #pragma once
 
 #include <chrono>
@@ -52,6 +52,7 @@ class SqliteStore final : public SettingsStore {
   struct Inspection {
     bool sound = false;
     std::int64_t generation = 0;
+    std::int64_t save_id = 0;  // 0 for a save from before ids
     std::string error;
   };
   static Inspection Inspect(const std::filesystem::path& file);
@@ -75,6 +76,8 @@ class SqliteStore final : public SettingsStore {
 
   // Commits so far, over the life of the file.
   std::int64_t Generation() const { return generation_; }
+  // The save's own random id, kept by its copies; another save's file or pages do not carry it.
+  std::int64_t SaveId() const { return save_id_; }
   // Writes a consistent copy of the save to `target` (through a temporary file, synced, then
   // renamed into place). False, logged, when it could not.
   bool WriteCopy(const std::filesystem::path& target);
@@ -90,6 +93,7 @@ class SqliteStore final : public SettingsStore {
   // False for a save written before values carried checksums.
   bool HasChecksums() const;
   bool HasTable(const char* name) const;
+  bool HasColumn(const char* table, const char* column) const;
 
  private:
   // A value waiting to be written: an integer, a text, or a deletion (monostate).
@@ -99,6 +103,9 @@ class SqliteStore final : public SettingsStore {
   static Opening OpenAt(const std::string& location, bool persistent, bool read_only);
   // These return SQLite result codes.
   int CreateSchema();
+  bool Checkpoint();
+  int AssignSaveId();
+  std::int64_t ReadSaveId() const;
   int Prepare();
   int QuickCheck(std::string& report) const;
   // The pending values, then `key` set to `value`, in one transaction; `all` deletes every key
@@ -120,6 +127,7 @@ class SqliteStore final : public SettingsStore {
   bool pending_clear_all_ = false;
   std::filesystem::path good_copy_;
   std::int64_t generation_ = 0;
+  std::int64_t save_id_ = 0;
   std::int64_t good_generation_ = -1;
   mutable bool failed_checksum_ = false;  // a read found a value that fails its checksum
   std::chrono::steady_clock::time_point last_safe_point_;

@@ -208,6 +208,11 @@ bool StageRestore(const fs::path& good, const fs::path& staged, std::string& err
   return synced;
 }
 
+// Both carry ids (saves from before ids carry none) and they differ.
+bool OfAnotherSave(const SqliteStore::Inspection& file, const SqliteStore::Inspection& good) {
+  return file.save_id != 0 && good.save_id != 0 && file.save_id != good.save_id;
+}
+
 constexpr const char* kRestoredForPlayer =
     "Your saved progress was damaged. It has been restored from the last good copy; the last "
     "few moments of play may be missing.";
@@ -319,6 +324,9 @@ StoreOpening OpenSettingsStoreFile(const fs::path& file) {
   if (good_copy.sound && emptied) {
     opened.failure = SqliteStore::Failure::kDamaged;
     opened.error = "empty, with a last good copy beside it";
+  } else if (good_copy.sound && found.sound && OfAnotherSave(found, good_copy)) {
+    opened.failure = SqliteStore::Failure::kDamaged;
+    opened.error = "another save's file, not the one its last good copy was taken from";
   } else if (good_copy.sound &&
              (!existed || (found.sound && found.generation < good_copy.generation))) {
     opened.failure = SqliteStore::Failure::kDamaged;
@@ -328,7 +336,15 @@ StoreOpening OpenSettingsStoreFile(const fs::path& file) {
                            : "missing, with a last good copy beside it";
   } else {
     opened = SqliteStore::Open(file, good);
-    if (opened.store && good_copy.sound && opened.store->Generation() < good_copy.generation) {
+    // A journal left beside the save is played back on opening: pages of another save's could
+    // make it whole but foreign.
+    if (opened.store && good_copy.sound && good_copy.save_id != 0 &&
+        opened.store->SaveId() != good_copy.save_id) {
+      opened.failure = SqliteStore::Failure::kDamaged;
+      opened.error = "another save's file, not the one its last good copy was taken from";
+      opened.store.reset();
+    } else if (opened.store && good_copy.sound &&
+               opened.store->Generation() < good_copy.generation) {
       opened.failure = SqliteStore::Failure::kDamaged;
       opened.error = "older than its last good copy (generation " +
                      std::to_string(opened.store->Generation()) + " < " +
@@ -337,7 +353,9 @@ StoreOpening OpenSettingsStoreFile(const fs::path& file) {
     }
   }
   if (opened.store) {
-    if (!good_copy.sound) opened.store->WriteCopy(good);
+    // A copy from before save ids is replaced by one that carries the id.
+    if (!good_copy.sound || good_copy.save_id != opened.store->SaveId())
+      opened.store->WriteCopy(good);
     StoreOpening result;
     result.store = std::move(opened.store);
     return result;

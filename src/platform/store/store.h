@@ -91,8 +91,8 @@ struct StoreOpening {
   bool in_use = false;    // another running game holds the data directory; `store` is in memory
 };
 
-// The save lives in `<dir>/settings.db` (with its -journal, empty between commits), its last
-// good copy in `<dir>/settings.db.good`.
+// The save lives in `<dir>/settings.db` (with its -wal and -shm, the log empty between commits),
+// its last good copy in `<dir>/settings.db.good`.
 inline constexpr std::string_view kSettingsFileName = "settings.db";
 inline constexpr std::string_view kGoodCopySuffix = ".good";
 

@@ -74,8 +74,8 @@ class ChestRoom : public testing_support::RewardTest {
  protected:
   ChestUIScript& room = *game.GetEngine().FindComponent<ChestUIScript>(true);
 
-  void OwnEveryTrail() { ApplicationModel::TrailGotLst() = ApplicationModel::TrailIdLst(); }
-  void LackTrails() { ApplicationModel::TrailGotLst() = {0}; }
+  void OwnEveryTrail() { ApplicationModel::TrailGotLst().Set(ApplicationModel::TrailIdLst()); }
+  void LackTrails() { ApplicationModel::TrailGotLst().Set({0}); }
   // A fresh visit with the shared random source seeded.
   void Visit(unsigned seed) {
     game.GetEngine().GetRandom().Seed(seed);

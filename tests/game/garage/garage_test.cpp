@@ -116,7 +116,7 @@ TEST(GarageRoll, TakesThePriceAtOnceHighlightsKPlus7CellsAndGrantsTheLastAtTheEn
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameHarness fresh{"Fixture_One"};
-    for (int id : c.bought) ApplicationModel::SkinCostGotLst().push_back(id);
+    for (int id : c.bought) ApplicationModel::SkinCostGotLst().Add(id);
     const int price = ApplicationModel::GetCurrentSkinCost();
     ApplicationModel::ObtainCoin(price);
     GameUIManager::Instance()->ShowUI(UIType::_SKIN);
@@ -169,7 +169,7 @@ TEST(GarageRoll, TakesThePriceAtOnceHighlightsKPlus7CellsAndGrantsTheLastAtTheEn
 }
 
 TEST_F(GarageTest, WithEveryCarBoughtThePriceReads999999AndTheBuyButtonAndMarkerGo) {
-  for (int id = 1; id <= 8; ++id) ApplicationModel::SkinCostGotLst().push_back(id);
+  for (int id = 1; id <= 8; ++id) ApplicationModel::SkinCostGotLst().Add(id);
   ApplicationModel::ObtainCoin(50000);
   Open();
   EXPECT_EQ(Price(), "999999");
@@ -207,7 +207,7 @@ TEST_F(GarageTest, CellsEquipOnlyOwnedItemsAndTheEquippedCellStaysLit) {
   EXPECT_EQ(Page().skinParent->ChildCount(), 1u);
   EXPECT_EQ(Stored("CurrentSkinId"), 0);
   // A car owned elsewhere (a progress car) is equipped from its page.
-  ApplicationModel::SkinProgressGotLst().push_back(104);
+  ApplicationModel::SkinProgressGotLst().Add(104);
   Open();
   Page().OnSkinBtnClick();
   Cars().singleMembersAll.at(104)->OnBtnClick();
@@ -226,8 +226,10 @@ TEST_F(GarageTest, OwnedCountsAreCappedAtTheCatalogues) {
   const Case cases[] = {
       {0, 0, "(1/36)", "(1/9)"}, {4, 3, "(5/36)", "(4/9)"}, {40, 12, "(36/36)", "(9/9)"}};
   for (const Case& c : cases) {
-    ApplicationModel::SkinProgressGotLst().assign(static_cast<std::size_t>(c.extra_progress), 100);
-    ApplicationModel::TrailGotLst().assign(static_cast<std::size_t>(c.extra_trails) + 1, 0);
+    ApplicationModel::SkinProgressGotLst().Set(
+        std::vector<int>(static_cast<std::size_t>(c.extra_progress), 100));
+    ApplicationModel::TrailGotLst().Set(
+        std::vector<int>(static_cast<std::size_t>(c.extra_trails) + 1, 0));
     EXPECT_EQ(SkinPage::SkinCountText(), c.cars);
     EXPECT_EQ(SkinPage::TrailCountText(), c.trails);
   }

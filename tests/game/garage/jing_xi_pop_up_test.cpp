@@ -44,13 +44,13 @@ class SurpriseGift : public testing_support::RewardTest {
 
   // The level-complete sequence's offer for `level`, just won.
   void Offer(int level) {
-    ApplicationModel::CurrentLevel() = level;
+    ApplicationModel::CurrentLevel().Set(level);
     ui.JingXiPopUpTry([this] { ++callbacks; });
   }
   bool Showing() const { return popUp.Object().ActiveSelf(); }
   int Gap() const { return ApplicationModel::JingXiLevel() - ApplicationModel::CurrentLevel(); }
   void OwnEverySurpriseCar() {
-    ApplicationModel::SkinJingXiGotLst() = ApplicationModel::SkinJingXiIdLst();
+    ApplicationModel::SkinJingXiGotLst().Set(ApplicationModel::SkinJingXiIdLst());
   }
 };
 
@@ -103,7 +103,7 @@ TEST_F(SurpriseGift, TheFirstOfferGivesCar304EquippedOnTheTurntable) {
 }
 
 TEST_F(SurpriseGift, RefusalsWidenTheGapToFiveThenSixAndAPrizeResetsItToFour) {
-  ApplicationModel::SkinJingXiGotLst() = {304};
+  ApplicationModel::SkinJingXiGotLst().Set({304});
   struct Step {
     bool take;
     int gap;

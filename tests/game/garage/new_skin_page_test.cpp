@@ -42,7 +42,7 @@ class NewCarTest : public ::testing::Test {
   }
   // A win collected with the bonus; returns right after the tap.
   void WinAndCollect() {
-    ApplicationModel::CurrentLevel() = 0;
+    ApplicationModel::CurrentLevel().Set(0);
     GameUIManager::Instance()->ShowUI(UIType::_LEVELCOMPLETE);
     game.Run().Seconds(3.6f);
     Tap(*Screen().Find("FirstStep/Bonus/Claim"));
@@ -161,7 +161,7 @@ TEST_F(NewCarTest, TheMeterHidesOnceEveryProgressCarIsOwned) {
   meter.Init();
   EXPECT_FLOAT_EQ(meter.Show(), 2.3f);
   EXPECT_TRUE(meter.Object().ActiveSelf());
-  ApplicationModel::SkinProgressGotLst() = ApplicationModel::SkinProgressIdLst();
+  ApplicationModel::SkinProgressGotLst().Set(ApplicationModel::SkinProgressIdLst());
   const int progress = ApplicationModel::CurrentSkinProgress();
   meter.Init();
   EXPECT_FALSE(meter.Object().ActiveSelf());

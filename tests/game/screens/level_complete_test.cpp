@@ -85,7 +85,7 @@ TEST_F(CoinLevel, PickUpsCountTwiceAndTheBonusIsFive) {
   };
   for (const Case& c : {Case{0, 0, "+0"}, Case{40, 80, "+80"}}) {
     SCOPED_TRACE(c.picked);
-    ApplicationModel::CurrentLevel() = 5;
+    ApplicationModel::CurrentLevel().Set(5);
     Win(c.picked);
     EXPECT_EQ(Screen().baseCoin, c.picked);
     EXPECT_EQ(Screen().coinRatio, 5);
@@ -109,7 +109,7 @@ TEST_F(LevelCompleteTest, NormalLevelsDrawBaseThenMultiplierSevenTwoOne) {
   const std::vector<int> ratios = {2, 2, 2, 2, 2, 2, 2, 5, 5, 7};
   std::map<int, int> ratio_count, base_count;
   for (int i = 0; i < kDraws; ++i) {
-    ApplicationModel::CurrentLevel() = 1;
+    ApplicationModel::CurrentLevel().Set(1);
     Win(3);
     const int base = bases[replay.Range(0, 6)];
     const int ratio = ratios[replay.Range(0, 10)];
@@ -141,8 +141,8 @@ TEST_F(LevelCompleteTest, EachButtonCreditsOnceByTouch) {
                         {"FirstStep/Collect", true, false, "game"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    ApplicationModel::CurrentLevel() = 1;
-    ApplicationModel::CurrentCoin() = 0;
+    ApplicationModel::CurrentLevel().Set(1);
+    ApplicationModel::CurrentCoin().Set(0);
     platform::Services::Of(game.GetEngine()).AnalyticsRecorder()->Clear();
     Win(0);
     LevelComplete& screen = Screen();
@@ -186,8 +186,8 @@ TEST_F(LevelCompleteTest, CarButtonOnlyWhenTheCoinsBeforeTheAwardReachThePrice) 
   const int price = ApplicationModel::GetCurrentSkinCost();
   for (int before : {price - 1, price}) {
     SCOPED_TRACE(before);
-    ApplicationModel::CurrentLevel() = 1;
-    ApplicationModel::CurrentCoin() = before;
+    ApplicationModel::CurrentLevel().Set(1);
+    ApplicationModel::CurrentCoin().Set(before);
     Win(0);
     game.Run().Seconds(3.6f);
     Tap(Find("FirstStep/Bonus/Claim"));
@@ -202,8 +202,8 @@ TEST_F(LevelCompleteTest, CarButtonOnlyWhenTheCoinsBeforeTheAwardReachThePrice) 
 
 TEST_F(LevelCompleteTest, AnAffordableCarLeadsToTheGarageWithTheNextLevelSetUp) {
   game.AddLevel("Fixture_One", 2);
-  ApplicationModel::CurrentLevel() = 1;
-  ApplicationModel::CurrentCoin() = ApplicationModel::GetCurrentSkinCost();
+  ApplicationModel::CurrentLevel().Set(1);
+  ApplicationModel::CurrentCoin().Set(ApplicationModel::GetCurrentSkinCost());
   Win(0);
   // The screen shows the equipped car's own picture.
   EXPECT_EQ(Find("Stage/Car").GetComponent<platform::ui::Image>()->sprite.name,
@@ -265,8 +265,8 @@ TEST_F(LevelCompleteTest, LevelStripMarksDoneNextAndTheSpecialSteps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.won);
-    ApplicationModel::CurrentLevel() = c.won;
-    ApplicationModel::CurrentSkinProgress() = 0;  // no new-car page over the screen
+    ApplicationModel::CurrentLevel().Set(c.won);
+    ApplicationModel::CurrentSkinProgress().Set(0);  // no new-car page over the screen
     Win(0);
     auto& strip = *Find("SecondStep/Reveal/Strip").GetComponent<skidlane::LevelProgress>();
     std::string looks, specials;

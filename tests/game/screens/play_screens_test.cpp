@@ -108,10 +108,10 @@ TEST_F(TopBar, LabelAndMarkersFollowTheLevel) {
     EXPECT_TRUE(marker->Child(0)->ActiveSelf());
     EXPECT_FALSE(marker->Child(1)->ActiveSelf());
   }
-  ApplicationModel::CurrentLevel() = 9;
+  ApplicationModel::CurrentLevel().Set(9);
   bar.Show();
   EXPECT_EQ(bar.levelText->text, "Level 10");
-  ApplicationModel::CurrentLevel() = 2147483647;  // a saved level at the int limit
+  ApplicationModel::CurrentLevel().Set(2147483647);  // a saved level at the int limit
   bar.Show();
   EXPECT_EQ(bar.levelText->text, "Level 2147483648");
 }

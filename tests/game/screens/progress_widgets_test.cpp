@@ -62,7 +62,7 @@ constexpr const char* kCounter = R"({"name": "Coins", "components": [
     "children": [{"name": "Icon"}, {"name": "Count", "components": [{"type": "Text"}]}]})";
 
 TEST_F(WidgetTest, CoinCounterCountsInTwentyStepsAndRestartsFromWhereItIs) {
-  ApplicationModel::CurrentCoin() = 100;
+  ApplicationModel::CurrentCoin().Set(100);
   SceneObject& counter = Build(kCounter);
   const ui::Text& shown = *counter.Find("Count")->GetComponent<ui::Text>();
   EXPECT_EQ(shown.text, "100");

@@ -13,6 +13,7 @@
 #include "game/app/game_app.h"
 #include "game/screens/game_ui_manager.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/core/log.h"
 #include "platform/services/services.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/store/store.h"
@@ -157,6 +158,12 @@ class ProgramScene {
   }
 
  private:
+  // The game switches the log off while it runs; once the engine is gone (members leave in
+  // reverse order), the tests after this one get it back as it was.
+  struct LogRestore {
+    bool was = platform::Log::Enabled();
+    ~LogRestore() { platform::Log::SetEnabled(was); }
+  } log_restore_;
   platform::Engine engine_;
   platform::HeadlessRunner run_{engine_};
 };

@@ -34,7 +34,7 @@ class SceneMapTest : public ::testing::Test {
 
   // Shows the map for the boss level `level`, just won.
   void ShowAfter(int level) {
-    ApplicationModel::CurrentLevel() = level;
+    ApplicationModel::CurrentLevel().Set(level);
     ui.ShowUI(UIType::_SCENECHANGE);
   }
   SceneSingle& Entry(int i) { return *map.sceneSingles[i]; }
@@ -112,7 +112,7 @@ TEST_F(SceneMapTest, APressInTheFirstSecondsDoesNothing) {
 
 TEST_F(SceneMapTest, WithEverySceneCarOwnedTheButtonLeadsHome) {
   game.AddLevel("Fixture_Boss", 10);
-  ApplicationModel::SkinSceneGotLst() = ApplicationModel::SkinSceneIdLst();
+  ApplicationModel::SkinSceneGotLst().Set(ApplicationModel::SkinSceneIdLst());
   ShowAfter(9);
   game.Run().Seconds(1.3f);
   const std::size_t clicks = Clicks();
@@ -126,7 +126,7 @@ TEST_F(SceneMapTest, WithEverySceneCarOwnedTheButtonLeadsHome) {
 
 TEST_F(SceneMapTest, WhileSceneCarsRemainTheButtonOffersTheNextOne) {
   game.AddLevel("Fixture_Boss", 10);
-  ApplicationModel::SkinSceneGotLst() = {200, 201};
+  ApplicationModel::SkinSceneGotLst().Set({200, 201});
   ShowAfter(9);
   game.Run().Seconds(1.3f);
   game.Run().Tap(NextButton());

@@ -28,8 +28,8 @@ class AudioManagerTest : public ::testing::Test {
   }
 
   void SetSwitches(bool music, bool vibrate) {
-    ApplicationModel::IsMusicOn() = music ? 1 : 0;
-    ApplicationModel::IsVibrated() = vibrate ? 1 : 0;
+    ApplicationModel::IsMusicOn().Set(music ? 1 : 0);
+    ApplicationModel::IsVibrated().Set(vibrate ? 1 : 0);
   }
   std::vector<std::string> Heard() {
     std::vector<std::string> heard;

@@ -47,7 +47,7 @@ struct EventCase {
 };
 
 TEST_F(EventLogTest, EveryEventHasItsNameAndAttributeKinds) {
-  ApplicationModel::CurrentLevel() = 6;
+  ApplicationModel::CurrentLevel().Set(6);
   ApplicationModel::CurrentParkIndex() = 2;
   const std::vector<EventCase> cases = {
       {"start", [](EventLogManager& l) { l.LogGameStart(); }, "game_start",
@@ -81,7 +81,7 @@ TEST_F(EventLogTest, EveryEventHasItsNameAndAttributeKinds) {
 TEST_F(EventLogTest, StageIsOneBasedTextAndKeepsCountingPastTheNames) {
   for (const auto& [level, stage] : std::vector<std::pair<int, std::string>>{
            {0, "1"}, {99, "100"}, {104, "105"}, {2147483647, "2147483648"}}) {
-    ApplicationModel::CurrentLevel() = level;
+    ApplicationModel::CurrentLevel().Set(level);
     log->LogGameStart();
     EXPECT_EQ(Last().attributes->at("stage"), platform::AttributeValue(stage));
   }

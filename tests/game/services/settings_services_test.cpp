@@ -56,7 +56,7 @@ float KnobX(platform::SceneObject* knob) {
 // >> settings pop-up
 TEST(SettingPopUp, TwoQuickPressesFlipTheStoredValueTwiceAndEachSlidesToItsTarget) {
   GameHarness game("Fixture_One");
-  ApplicationModel::IsMusicOn() = 1;
+  ApplicationModel::IsMusicOn().Set(1);
   GameUIManager::Instance()->SettingPopUpHomeShow();
   SettingPopUpController& popUp = PopUp();
   EXPECT_TRUE(popUp.Object().ActiveInHierarchy());
@@ -75,8 +75,8 @@ TEST(SettingPopUp, TwoQuickPressesFlipTheStoredValueTwiceAndEachSlidesToItsTarge
 
 TEST(SettingPopUp, OpensWithSoundOffShowingTheOffStateAtOnce) {
   GameHarness game("Fixture_One");
-  ApplicationModel::IsMusicOn() = 0;
-  ApplicationModel::IsVibrated() = 1;
+  ApplicationModel::IsMusicOn().Set(0);
+  ApplicationModel::IsVibrated().Set(1);
   GameUIManager::Instance()->SettingPopUpHomeShow();
   SettingPopUpController& popUp = PopUp();
   EXPECT_EQ(popUp.SoundImage->sprite.name, popUp.SoundOffSprite.name);
@@ -126,8 +126,8 @@ TEST(SettingPopUp, HomeLeadsBackToTheHomeScreenOfTheLevelAndTheNextTouchAims) {
 
 TEST(SettingPopUp, SwitchedOffThereIsNoSoundAndNoRumble) {
   GameHarness game("Fixture_One");
-  ApplicationModel::IsMusicOn() = 1;
-  ApplicationModel::IsVibrated() = 1;
+  ApplicationModel::IsMusicOn().Set(1);
+  ApplicationModel::IsVibrated().Set(1);
   GameUIManager::Instance()->SettingPopUpHomeShow();
   PopUp().OnSoundButtonClick();    // the click is still heard: sound was on
   PopUp().OnVibrateButtonClick();  // and no pulse for the vibration switch itself
@@ -151,7 +151,7 @@ TEST(SettingPanel, ShowsTheSwitchesAndClicksOnlyWhenSoundComesOn) {
       game.GetEngine().Instantiate("ui/SettingPanel", &GameUIManager::Instance()->Object());
   ASSERT_TRUE(made) << made.error();
   skidlane::Setting& panel = *(*made)->GetComponent<skidlane::Setting>();
-  ApplicationModel::IsMusicOn() = 0;
+  ApplicationModel::IsMusicOn().Set(0);
   panel.Init();
   EXPECT_EQ(panel.sound->sprite.name, panel.soundSpriteLst[0].name);
   platform::RecordingAudio& audio = *Services::Of(game.GetEngine()).AudioRecorder();
@@ -196,7 +196,7 @@ TEST(RatingRequest, AskedOnlyWhenTheSecondLevelIsSetUpAfterStartUp) {
   EXPECT_EQ(review.RequestCount(), 0);  // the start-up GameInit does not ask
   game.Game().GameInit(true);
   EXPECT_EQ(review.RequestCount(), 1);
-  ApplicationModel::CurrentLevel() = 2;
+  ApplicationModel::CurrentLevel().Set(2);
   review.Answer(RatingAction::kPostpone);
   game.Game().GameInit(true);
   EXPECT_EQ(review.RequestCount(), 1);

@@ -161,6 +161,25 @@ void StoreList(const char* key, const std::vector<int>& list) {
   Store().SetText(key, ApplicationModel::ListText(list));
 }
 
+}  // namespace
+
+void SavedInt::Set(int value) const {
+  *value_ = value;
+  StoreInt(key_, value);
+}
+
+void SavedList::Set(std::vector<int> list) const {
+  *list_ = std::move(list);
+  StoreList(key_, *list_);
+}
+
+void SavedList::Add(int id) const {
+  list_->push_back(id);
+  StoreList(key_, *list_);
+}
+
+namespace {
+
 EventManager* Hub() {
   return EventManager::Instance();
 }
@@ -188,44 +207,44 @@ int AddToMeter(ModelState& m, int amount) {
 
 // >> values
 
-int& ApplicationModel::CurrentLevel() {
-  return Model().CurrentLevel;
+SavedInt ApplicationModel::CurrentLevel() {
+  return {Model().CurrentLevel, "CurrentLevel"};
 }
-int& ApplicationModel::IsMusicOn() {
-  return Model().IsMusicOn;
+SavedInt ApplicationModel::IsMusicOn() {
+  return {Model().IsMusicOn, "IsMusicOn"};
 }
-int& ApplicationModel::IsVibrated() {
-  return Model().IsVibrated;
+SavedInt ApplicationModel::IsVibrated() {
+  return {Model().IsVibrated, "IsVibrated"};
 }
-int& ApplicationModel::CurrentSkinId() {
-  return Model().CurrentSkinId;
+SavedInt ApplicationModel::CurrentSkinId() {
+  return {Model().CurrentSkinId, "CurrentSkinId"};
 }
-int& ApplicationModel::CurrentTrailId() {
-  return Model().CurrentTrailId;
+SavedInt ApplicationModel::CurrentTrailId() {
+  return {Model().CurrentTrailId, "CurrentTrailId"};
 }
-std::vector<int>& ApplicationModel::SkinCostGotLst() {
-  return Model().SkinCostGotLst;
+SavedList ApplicationModel::SkinCostGotLst() {
+  return {Model().SkinCostGotLst, "SkinCostGotLst"};
 }
-int& ApplicationModel::CurrentSkinProgress() {
-  return Model().CurrentSkinProgress;
+SavedInt ApplicationModel::CurrentSkinProgress() {
+  return {Model().CurrentSkinProgress, "CurrentSkinProgress"};
 }
-std::vector<int>& ApplicationModel::SkinProgressGotLst() {
-  return Model().SkinProgressGotLst;
+SavedList ApplicationModel::SkinProgressGotLst() {
+  return {Model().SkinProgressGotLst, "SkinProgressGotLst"};
 }
-std::vector<int>& ApplicationModel::SkinSceneGotLst() {
-  return Model().SkinSceneGotLst;
+SavedList ApplicationModel::SkinSceneGotLst() {
+  return {Model().SkinSceneGotLst, "SkinSceneGotLst"};
 }
-std::vector<int>& ApplicationModel::SkinJingXiGotLst() {
-  return Model().SkinJingXiGotLst;
+SavedList ApplicationModel::SkinJingXiGotLst() {
+  return {Model().SkinJingXiGotLst, "SkinJingXiGotLst"};
 }
-int& ApplicationModel::CurrentCoin() {
-  return Model().CurrentCoin;
+SavedInt ApplicationModel::CurrentCoin() {
+  return {Model().CurrentCoin, "CurrentCoin"};
 }
-std::vector<int>& ApplicationModel::TrailGotLst() {
-  return Model().TrailGotLst;
+SavedList ApplicationModel::TrailGotLst() {
+  return {Model().TrailGotLst, "TrailGotLst"};
 }
-int& ApplicationModel::CurrentSkinProgressAdd() {
-  return Model().CurrentSkinProgressAdd;
+SavedInt ApplicationModel::CurrentSkinProgressAdd() {
+  return {Model().CurrentSkinProgressAdd, "CurrentSkinProgressAdd"};
 }
 int& ApplicationModel::CurrentParkIndex() {
   return Model().CurrentParkIndex;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/services/progress/saved_value.h"
 #include "platform/core/resources.h"
 #include "platform/core/result.h"
 
@@ -16,8 +17,10 @@ enum class SingleType { _Skin = 0, _Trail = 1 };
 
 // The player's progress and the fixed catalogues, one set per game (engine), built on first use:
 // catalogues first, then the saved values from the settings store. Every operation that changes a
-// saved value writes it to the store before it returns.
+// saved value writes it to the store before it returns; a saved value reads like its type and is
+// written only through `Set`, which stores it (saved_value.h).
 //   ApplicationModel::ObtainCoin(120);
+//   ApplicationModel::CurrentSkinProgress().Set(80);   // stored
 //   ApplicationModel::CurrentParkIndex() += 1;           // unsaved counters are set directly
 //   if (ApplicationModel::IsChestLevel()) ...
 class ApplicationModel {
@@ -25,19 +28,19 @@ class ApplicationModel {
   static constexpr int kAllOwnedPrice = 999999;
 
   // >> values, in declaration order
-  static int& CurrentLevel();
-  static int& IsMusicOn();
-  static int& IsVibrated();
-  static int& CurrentSkinId();
-  static int& CurrentTrailId();
-  static std::vector<int>& SkinCostGotLst();
-  static int& CurrentSkinProgress();
-  static std::vector<int>& SkinProgressGotLst();
-  static std::vector<int>& SkinSceneGotLst();
-  static std::vector<int>& SkinJingXiGotLst();
-  static int& CurrentCoin();
-  static std::vector<int>& TrailGotLst();
-  static int& CurrentSkinProgressAdd();
+  static SavedInt CurrentLevel();
+  static SavedInt IsMusicOn();
+  static SavedInt IsVibrated();
+  static SavedInt CurrentSkinId();
+  static SavedInt CurrentTrailId();
+  static SavedList SkinCostGotLst();
+  static SavedInt CurrentSkinProgress();
+  static SavedList SkinProgressGotLst();
+  static SavedList SkinSceneGotLst();
+  static SavedList SkinJingXiGotLst();
+  static SavedInt CurrentCoin();
+  static SavedList TrailGotLst();
+  static SavedInt CurrentSkinProgressAdd();
   static int& CurrentParkIndex();  // not saved
   static int& CurrentParkCnt();    // not saved
   static int& JingXiLevel();       // not saved; CurrentLevel + 1 at load

@@ -184,10 +184,10 @@ TEST_F(ModelTest, CoinBalanceSaturatesInsteadOfWrapping) {
   store->Seed("CurrentCoin", 2147483600);
   ApplicationModel::ObtainCoin(1000);
   EXPECT_EQ(ApplicationModel::CurrentCoin(), 2147483647);
-  ApplicationModel::CurrentCoin() = -2147483600;
+  ApplicationModel::CurrentCoin().Set(-2147483600);
   ApplicationModel::ConsumeCoin(1000);
   EXPECT_EQ(ApplicationModel::CurrentCoin(), -2147483647 - 1);
-  ApplicationModel::CurrentCoin() = 0;
+  ApplicationModel::CurrentCoin().Set(0);
   ApplicationModel::ConsumeCoin(-2147483647 - 1);  // its negation does not fit an int
   EXPECT_EQ(ApplicationModel::CurrentCoin(), 2147483647);
 }
@@ -200,16 +200,16 @@ TEST_F(ModelTest, PricesFollowTheCountOfOwnedCars) {
   }
   EXPECT_EQ(prices, (List{1200, 1500, 1800, 1900, 2100, 2300, 2500, 5000}));
   EXPECT_EQ(ApplicationModel::GetCurrentSkinCost(), ApplicationModel::kAllOwnedPrice);
-  ApplicationModel::CurrentCoin() = 999998;
+  ApplicationModel::CurrentCoin().Set(999998);
   EXPECT_FALSE(ApplicationModel::IsCarCanBuy());
-  ApplicationModel::CurrentCoin() = 999999;
+  ApplicationModel::CurrentCoin().Set(999999);
   EXPECT_TRUE(ApplicationModel::IsCarCanBuy());
 }
 
 TEST_F(ModelTest, CanBuyWhenTheBalanceReachesThePrice) {
-  ApplicationModel::CurrentCoin() = 1199;
+  ApplicationModel::CurrentCoin().Set(1199);
   EXPECT_FALSE(ApplicationModel::IsCarCanBuy());
-  ApplicationModel::CurrentCoin() = 1200;
+  ApplicationModel::CurrentCoin().Set(1200);
   EXPECT_TRUE(ApplicationModel::IsCarCanBuy());
 }
 
@@ -234,7 +234,7 @@ TEST_F(ModelTest, TrailIsStoredBeforeItIsAnnounced) {
 struct AdderCase {
   const char* name;
   std::function<void(int)> add;
-  std::function<std::vector<int>&()> owned;
+  std::function<skidlane::SavedList()> owned;
   const char* key;
   int id;
   bool appends_again;  // progress and scene cars are appended without a test for ownership
@@ -398,7 +398,7 @@ TEST_F(ModelTest, LevelNamesScenesAndKinds) {
   };
   for (const LevelCase& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
-    ApplicationModel::CurrentLevel() = c.level;
+    ApplicationModel::CurrentLevel().SetForThisRun(c.level);
     EXPECT_EQ(ApplicationModel::GetCurrentLevelName(), c.name);
     EXPECT_EQ(ApplicationModel::GetCurrentScene(), c.scene);
     EXPECT_EQ(ApplicationModel::IsChestLevel(), c.chest);
@@ -423,7 +423,7 @@ TEST_F(ModelTest, NextLevelStoresTheNewIndex) {
 struct NextIdCase {
   const char* name;
   std::function<int()> next;
-  std::function<std::vector<int>&()> owned;
+  std::function<skidlane::SavedList()> owned;
   std::function<const std::vector<int>&()> catalogue;
 };
 
@@ -437,19 +437,22 @@ TEST_P(NextId, DrawsOnlyIdsNotOwnedAndGivesMinusOneWhenAllAre) {
   const NextIdCase& c = GetParam();
   engine.GetRandom().Seed(20261223);
   const List catalogue = c.catalogue();
-  c.owned().clear();
+  c.owned().Set({});
+  store->writes.clear();
 
   std::set<int> drawn;
   for (int i = 0; i < 400; ++i) drawn.insert(c.next());
   EXPECT_EQ(drawn, std::set<int>(catalogue.begin(), catalogue.end()));
 
-  c.owned().assign(catalogue.begin(), catalogue.end() - 1);  // eight of nine
-  std::reverse(c.owned().begin(), c.owned().end());
+  List eight(catalogue.begin(), catalogue.end() - 1);  // eight of nine
+  std::reverse(eight.begin(), eight.end());
+  c.owned().Set(eight);
   for (int i = 0; i < 100; ++i) ASSERT_EQ(c.next(), catalogue.back());
 
-  c.owned() = catalogue;
+  c.owned().Set(catalogue);
   EXPECT_EQ(c.next(), -1);
-  EXPECT_TRUE(store->writes.empty());
+  // Drawing writes nothing: the only writes are the two lists set above.
+  EXPECT_EQ(store->writes.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -467,11 +470,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ModelTest, SceneAndSurpriseRulesStopAtTheOwnedCount) {
   // Nine entries, though scene car 208 was never handed out (a repeated hand-out).
-  ApplicationModel::SkinSceneGotLst() = {200, 200, 201, 202, 203, 204, 205, 206, 207};
+  ApplicationModel::SkinSceneGotLst().Set({200, 200, 201, 202, 203, 204, 205, 206, 207});
   EXPECT_EQ(ApplicationModel::GetSkinSceneNextId(), -1);
-  ApplicationModel::SkinJingXiGotLst() = {300, 300, 301, 302, 303, 304, 305, 306, 307};
+  ApplicationModel::SkinJingXiGotLst().Set({300, 300, 301, 302, 303, 304, 305, 306, 307});
   EXPECT_EQ(ApplicationModel::GetSkinJingXiNextId(), -1);
-  ApplicationModel::SkinProgressGotLst() = {100, 100, 101, 102, 103, 104, 105, 106, 107};
+  ApplicationModel::SkinProgressGotLst().Set({100, 100, 101, 102, 103, 104, 105, 106, 107});
   EXPECT_EQ(ApplicationModel::GetSkinProgressNextId(), 108);
 }
 
@@ -488,7 +491,8 @@ TEST_F(ModelTest, SeededDrawsRepeat) {
 // >> skin progress
 
 TEST_F(ModelTest, MeterClampsAtOneHundredAndIsStoredAfterTheClamp) {
-  ApplicationModel::CurrentSkinProgress() = 80;
+  ApplicationModel::CurrentSkinProgress().Set(80);
+  store->writes.clear();
   EXPECT_EQ(ApplicationModel::SkinProgressAdd(), 100);
   ApplicationModel::SkinProgressAdd(20);
   EXPECT_EQ(ApplicationModel::CurrentSkinProgress(), 100);
@@ -515,7 +519,7 @@ TEST_F(ModelTest, StepTableAndAdditionsPerCar) {
     EXPECT_EQ(store->writes,
               (Writes{{"CurrentSkinProgress", 0}, {"CurrentSkinProgressAdd", cycle.next_step}}));
   }
-  ApplicationModel::CurrentSkinProgressAdd() = 25;  // any other value
+  ApplicationModel::CurrentSkinProgressAdd().Set(25);  // any other value
   ApplicationModel::RestSkinProgress();
   EXPECT_EQ(ApplicationModel::CurrentSkinProgressAdd(), 10);
 }
@@ -537,7 +541,7 @@ TEST_F(ModelTest, SwitchesToggleAndAreStoredWithoutEvents) {
   EXPECT_TRUE(ApplicationModel::MusicOn());
   EXPECT_EQ(store->writes, (Writes{{"IsMusicOn", 0}, {"IsVibrated", 0}, {"IsMusicOn", 1}}));
   EXPECT_TRUE(hub->lines.empty());
-  ApplicationModel::IsVibrated() = 5;  // only 1 means on; anything else toggles to 0
+  ApplicationModel::IsVibrated().Set(5);  // only 1 means on; anything else toggles to 0
   EXPECT_FALSE(ApplicationModel::VibrateOn());
   ApplicationModel::ChangeVibrate();
   EXPECT_EQ(ApplicationModel::IsVibrated(), 0);
