@@ -36,11 +36,11 @@ constexpr NoticeText kSaveInUse = {
 
 constexpr NoticeText kUnsavedAtExit = {
     "save_lost_at_exit",
-    "Your latest progress could not be saved, and it is lost when the game closes. Check that "
+    "Your latest progress could not be saved, and it is lost when the game closes.\nCheck that "
     "the disk has free space and that the game's folder can be written."};
 constexpr NoticeText kInUseAtStart = {
     "save_in_use_at_start",
-    "Another Skidlane window is already running on this save ({0}). Close it first, then start "
+    "Another Skidlane window is already running on this save ({0}).\nClose it first, then start "
     "the game again."};
 
 std::string Translate(platform::Engine& engine, const NoticeText& text) {
