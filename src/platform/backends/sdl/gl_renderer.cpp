@@ -46,7 +46,7 @@ float DrawnFontSize(const ui::UiDrawItem& item, Font& font) {
 
 constexpr int kShapeRibbon = 0, kShapeDot = 1, kShapeTexture = 2;
 constexpr int kUiSprite = 0, kUiText = 1;
-const char* const kSystemFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+const char* const kSystemFonts[] = {kDefaultFontFile,
                                     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
 // >> shaders
@@ -588,7 +588,8 @@ GlRenderer::FontSlot* GlRenderer::FontFor(const std::string& name) {
     std::string problem;
     Result<std::filesystem::path> path = resources_.PathOf(wanted, ".ttf");
     if (!path) {
-      problem = "font '" + wanted + "': " + path.error();
+      // The default face comes from the system unless the content brings its own copy.
+      if (wanted != kDefaultFont) problem = "font '" + wanted + "': " + path.error();
     } else if (Result<std::unique_ptr<Font>> font = Font::Load(*path); !font) {
       problem = font.error();
     } else {
@@ -599,11 +600,13 @@ GlRenderer::FontSlot* GlRenderer::FontFor(const std::string& name) {
       for (const char* system : kSystemFonts) {
         if (Result<std::unique_ptr<Font>> font = Font::Load(system); font) {
           slot.font = std::move(*font);
-          problem += std::string("; using ") + system;
+          if (!problem.empty()) problem += std::string("; using ") + system;
           break;
         }
       }
-      if (!slot.font) problem += "; text is not drawn";
+      if (!slot.font)
+        problem += std::string(problem.empty() ? "" : "; ") + "no font at " + kDefaultFontFile +
+                   " (fonts-dejavu-core); text is not drawn";
     } else if (!slot.font) {
       problem += std::string("; using ") + kDefaultFont;
     }
