@@ -176,7 +176,8 @@ void DrawPanel(cairo_t* cr, const ReportChart& chart, const ChartPanel& panel, d
   const int every = static_cast<int>(NiceStep(static_cast<double>(chart.stages.size()) * 0.4));
   for (std::size_t i = 0; i < chart.stages.size(); ++i) {
     const int stage = chart.stages[i];
-    if (i != 0 && stage % every != 0) continue;
+    // The first level, then round numbers clear of it.
+    if (i != 0 && (stage % every != 0 || static_cast<int>(i) * 2 <= every)) continue;
     Say(cr, kLeft + (static_cast<double>(i) + 0.5) * slot, bottom + 26, std::to_string(stage), 19,
         false, 0.5);
   }
