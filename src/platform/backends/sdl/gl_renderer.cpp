@@ -587,13 +587,15 @@ GlRenderer::FontSlot* GlRenderer::FontFor(const std::string& name) {
     FontSlot slot;
     std::string problem;
     Result<std::filesystem::path> path = resources_.PathOf(wanted, ".ttf");
-    if (!path) {
-      // The default face comes from the system unless the content brings its own copy.
-      if (wanted != kDefaultFont) problem = "font '" + wanted + "': " + path.error();
-    } else if (Result<std::unique_ptr<Font>> font = Font::Load(*path); !font) {
-      problem = font.error();
-    } else {
-      slot.font = std::move(*font);
+    // The default face comes from the system unless the content brings its own copy.
+    const bool from_system = wanted == kDefaultFont && !(path && resources_.Exists(wanted, ".ttf"));
+    if (!from_system && !path) {
+      problem = "font '" + wanted + "': " + path.error();
+    } else if (!from_system) {
+      if (Result<std::unique_ptr<Font>> font = Font::Load(*path); font)
+        slot.font = std::move(*font);
+      else
+        problem = font.error();
     }
     if (!slot.font && wanted == kDefaultFont) {
       // The same face as the system has it (Debian's fonts-dejavu-core), else no text at all.
