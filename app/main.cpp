@@ -357,7 +357,7 @@ int main(int argc, char** argv) {
                  "With --autoplay: play levels by the plans levelcheck --records wrote here")
       ->check(CLI::ExistingDirectory);
   if (std::optional<int> done = cli::Parse(app, argc, argv)) return *done;
-  // Playing by itself in a window would take the player's mouse and keys away; it is a tool.
+  // The autoplay drives the simulated clock; in a window it would be silently ignored.
   if (options.autoplay > 0 && !options.headless)
     return cli::UsageError(app, "--autoplay plays without a window; add --headless");
   if (!options.plans.empty() && options.autoplay == 0)

@@ -1,13 +1,12 @@
 #include "tools/playreport/play_report.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/render/bitmap.h"
 #include "tools/playreport/report_chart.h"
