@@ -18,7 +18,7 @@ add_library(skidlane::bullet INTERFACE IMPORTED)
 target_link_libraries(skidlane::bullet INTERFACE PkgConfig::BULLET)
 
 # The play report's charts: anti-aliased shapes and real type (libcairo2-dev).
-pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo fontconfig)
 
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 add_library(skidlane::stb INTERFACE IMPORTED)

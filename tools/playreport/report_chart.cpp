@@ -1,6 +1,7 @@
 #include "tools/playreport/report_chart.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -254,9 +255,10 @@ ReportChart PlanReport(const std::vector<LevelFigures>& levels, int players) {
   return chart;
 }
 
-platform::Status DrawReport(const std::vector<LevelFigures>& levels, int players,
-                            const std::filesystem::path& png) {
-  if (levels.empty()) return platform::Error{"no level was started in the files read"};
+namespace {
+
+platform::Status DrawOnce(const std::vector<LevelFigures>& levels, int players,
+                          const std::filesystem::path& png) {
   const ReportChart chart = PlanReport(levels, players);
   const int height = static_cast<int>(kTop + static_cast<double>(chart.panels.size()) *
                                                  (kPanelHeight + kPanelGap));
@@ -282,6 +284,19 @@ platform::Status DrawReport(const std::vector<LevelFigures>& levels, int players
   if (written != CAIRO_STATUS_SUCCESS)
     return platform::Error{png.string() + ": cannot write: " + cairo_status_to_string(written)};
   return {};
+}
+
+}  // namespace
+
+platform::Status DrawReport(const std::vector<LevelFigures>& levels, int players,
+                            const std::filesystem::path& png) {
+  if (levels.empty()) return platform::Error{"no level was started in the files read"};
+  platform::Status drawn = DrawOnce(levels, players, png);
+  // A report is drawn once a run: Cairo's font caches and fontconfig's configuration go with
+  // it, so nothing stays held at exit.
+  cairo_debug_reset_static_data();
+  FcFini();
+  return drawn;
 }
 
 }  // namespace playreport
