@@ -192,7 +192,9 @@ int main(int argc, char** argv) {
       {
         std::lock_guard lock(print);
         if (next >= jobs.size()) return;
-        index = next++;
+        // Latest first: the catalogue grows towards its end, so the biggest levels start
+        // early and no long one is left running alone at the end.
+        index = jobs.size() - 1 - next++;
       }
       Job& job = jobs[index];
       job.solution = skidlane::SolveLevel(job.request);
