@@ -37,7 +37,7 @@ done
 
 # Debian's own checker; its errors fail the test, everything it says is shown.
 if command -v lintian > /dev/null; then
-  lintian --pedantic --no-tag-display-limit "$deb" > "$work/lintian.txt" 2>&1 || true
+  lintian --pedantic --tag-display-limit 0 "$deb" > "$work/lintian.txt" 2>&1 || true
   grep -v "running with root privileges" "$work/lintian.txt" || true
   if grep -q "^E: " "$work/lintian.txt"; then fail "lintian reports errors"; fi
 else
