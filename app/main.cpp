@@ -41,6 +41,7 @@
 #include "platform/i18n/system_language.h"
 #include "platform/services/services.h"
 #include "platform/store/store.h"
+#include "tools/cli/command_line.h"
 
 namespace {
 
@@ -311,8 +312,8 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Skidlane: aim, drift, park."};
-  app.set_version_flag("--version", skidlane::VersionLine());
+  CLI::App app{"Skidlane: aim, drift, park.", "skidlane"};
+  cli::AddVersion(app);
   Options options;
   app.add_flag("--headless", options.headless, "Run without a window, on simulated time");
   app.add_option("--frames", options.frames,
@@ -360,12 +361,12 @@ int main(int argc, char** argv) {
   app.add_option("--plans", options.plans,
                  "With --autoplay: play levels by the plans levelcheck --records wrote here")
       ->check(CLI::ExistingDirectory);
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    if (error.get_exit_code() != 0) std::fputs(app.help().c_str(), stderr);
-    return app.exit(error);
-  }
+  if (std::optional<int> done = cli::Parse(app, argc, argv)) return *done;
+  // The autoplay drives the simulated clock; in a window it would be silently ignored.
+  if (options.autoplay > 0 && !options.headless)
+    return cli::UsageError(app, "--autoplay plays without a window; add --headless");
+  if (!options.plans.empty() && options.autoplay == 0)
+    return cli::UsageError(app, "--plans is what --autoplay plays by; add --autoplay N");
   std::optional<platform::DeviceInfo> device;
   if (!options.device.empty()) {
     platform::Result<platform::DeviceInfo> preset = platform::FindDevicePreset(options.device);
@@ -393,8 +394,13 @@ int main(int argc, char** argv) {
     }
     script = std::move(*loaded);
   }
-  const std::filesystem::path content =
-      platform::FindContentRoot(options.content_dir, platform::ProgramPath(argv[0]));
+  platform::Result<std::filesystem::path> found =
+      platform::LocateContentRoot(options.content_dir, platform::ProgramPath(argv[0]));
+  if (!found) {
+    std::fprintf(stderr, "skidlane: %s\n", found.error().c_str());
+    return 1;
+  }
+  const std::filesystem::path content = *found;
   // A bug report starting from the log names the build and the content it ran with.
   platform::Log::Info(skidlane::VersionLine() + ", content " + content.string());
   if (options.headless) {

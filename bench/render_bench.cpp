@@ -71,8 +71,7 @@ struct AimingGame {
 
 void BM_DrawListsWithoutGl(benchmark::State& state) {
   AimingGame game;
-  auto font =
-      platform::Font::Load(fs::path(SKIDLANE_SOURCE_CONTENT) / "fonts" / "DejaVuSans-Bold.ttf");
+  auto font = platform::Font::Load(platform::kDefaultFontFile);
   if (!font) {
     state.SkipWithError(font.error().c_str());
     return;
@@ -314,8 +313,7 @@ class FrameDrawLists {
 // the equipped trail (0 smoke, 6 lightning: the most particles per unit driven), and 1 for the
 // test fixture in place of the shipped first level.
 void BM_DrawListsWhileDrifting(benchmark::State& state) {
-  auto font =
-      platform::Font::Load(fs::path(SKIDLANE_SOURCE_CONTENT) / "fonts" / "DejaVuSans-Bold.ttf");
+  auto font = platform::Font::Load(platform::kDefaultFontFile);
   if (!font) {
     state.SkipWithError(font.error().c_str());
     return;

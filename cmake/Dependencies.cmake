@@ -5,8 +5,10 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(fmt REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(Freetype REQUIRED)
-find_package(GTest REQUIRED)
-find_package(benchmark REQUIRED)
+if(SKIDLANE_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  find_package(benchmark REQUIRED)
+endif()
 find_package(CLI11 REQUIRED)
 find_package(PkgConfig REQUIRED)
 
@@ -14,6 +16,9 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 add_library(skidlane::bullet INTERFACE IMPORTED)
 target_link_libraries(skidlane::bullet INTERFACE PkgConfig::BULLET)
+
+# The play report's charts: anti-aliased shapes and real type (libcairo2-dev).
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo fontconfig)
 
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 add_library(skidlane::stb INTERFACE IMPORTED)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build to a temporary prefix, checks the desktop files, moves the prefix (the
 # program must find its content from its own place) and runs the installed program headless
-# from another folder, by its path and by the menu entry's command on PATH.
+# from another folder, by its path and by the menu entry's command on PATH. Without its content
+# the installed program says where it looked and stops; it never plays the source tree's.
 #   tests/install/install_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -15,7 +16,8 @@ cmake --install "$build" --prefix "$work/prefix" > "$work/install.log" || {
 }
 id=io.github.skidlane.Skidlane
 for file in bin/skidlane share/skidlane/content/Level share/applications/$id.desktop \
-  share/metainfo/$id.metainfo.xml share/man/man6/skidlane.6 \
+  share/metainfo/$id.metainfo.xml share/man/man6/skidlane.6.gz \
+  share/doc/skidlane/copyright share/doc/skidlane/changelog.gz \
   share/icons/hicolor/48x48/apps/skidlane.png share/icons/hicolor/128x128/apps/skidlane.png \
   share/icons/hicolor/256x256/apps/skidlane.png; do
   [ -e "$work/prefix/$file" ] || fail "$file is not installed"
@@ -27,7 +29,7 @@ if command -v desktop-file-validate > /dev/null; then
     fail "the desktop entry does not validate"
 fi
 if command -v man > /dev/null; then
-  man -l "$work/prefix/share/man/man6/skidlane.6" 2>&1 | grep -q "Print the version" ||
+  man -l "$work/prefix/share/man/man6/skidlane.6.gz" 2>&1 | grep -q "Print the version" ||
     fail "the manual page does not render"
 fi
 
@@ -59,4 +61,12 @@ for how in path menu; do
     fail "started by its $how, the log opens with '$first'"
   grep -q "ran 120 frames headless" "$work/out-$how" || fail "no frames ran (by its $how)"
 done
+
+# The content taken away: one line naming where the program looked, status 1.
+mv "$work/moved/share/skidlane/content" "$work/content-aside"
+status=0
+"$work/moved/bin/skidlane" --headless --frames 10 > "$work/out-bare" 2> "$work/err-bare" || status=$?
+[ $status -eq 1 ] || fail "without its content the program exited with status $status"
+grep -q "no content found; looked in $work/moved/share/skidlane/content" "$work/err-bare" ||
+  fail "without its content the program said: $(cat "$work/err-bare")"
 echo "install test: installed, moved and ran from $work/elsewhere"

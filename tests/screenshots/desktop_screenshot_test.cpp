@@ -108,10 +108,7 @@ TEST_F(DesktopScreenshot, BoxAtPlusXShowsOnTheRightAndTheViewIsNotMirrored) {
 }
 
 TEST_F(DesktopScreenshot, WidgetsDrawOverTheSceneWithImagesAndText) {
-  // The default font, as the real content folder has it.
-  fs::create_directories(dir_ / "content" / "fonts");
-  fs::copy_file(fs::path(SKIDLANE_SOURCE_CONTENT) / "fonts" / "DejaVuSans-Bold.ttf",
-                dir_ / "content" / "fonts" / "DejaVuSans-Bold.ttf");
+  // No font in the content: the labels are set in the system's (fonts-dejavu-core).
   // A green panel on the right half over the road scene, a half-filled blue bar at the bottom,
   // and a white title at the top.
   WriteScene("hud", R"({"name": "Hud", "children": [
@@ -160,9 +157,6 @@ TEST_F(DesktopScreenshot, WidgetsDrawOverTheSceneWithImagesAndText) {
 }
 
 TEST_F(DesktopScreenshot, AnOutlinedLabelReadsOnABackgroundOfItsOwnColour) {
-  fs::create_directories(dir_ / "content" / "fonts");
-  fs::copy_file(fs::path(SKIDLANE_SOURCE_CONTENT) / "fonts" / "DejaVuSans-Bold.ttf",
-                dir_ / "content" / "fonts" / "DejaVuSans-Bold.ttf");
   // White letters on white: only the rim shows them, and only where it is asked for.
   const auto scene = [](const std::string& outline) {
     return R"({"name": "Rim", "children": [

@@ -244,24 +244,27 @@ TEST_F(GameScreenshot, AnEmulatedPhoneGetsItsSizeAndItsNotchDrawnBlack) {
   EXPECT_GT(CountPixels(*small, 0.3f, 0, 0.7f, 0.04f, black), 160 * 26);
 }
 
-// Text without its font falls back to the system's copy of the same face (fonts-dejavu-core);
-// the message names the file.
-TEST_F(GameScreenshot, AMissingOrDamagedFontIsNamedAndTheLabelsStillRead) {
+// The content carries no font: labels are set in the system's copy (fonts-dejavu-core) without
+// a word. A damaged copy in the content is named, and the system's face stands in for it.
+TEST_F(GameScreenshot, ADamagedFontIsNamedAndTheLabelsStillRead) {
   for (const bool damaged : {false, true}) {
-    SCOPED_TRACE(damaged ? "damaged" : "missing");
-    const fs::path broken = dir_ / (damaged ? "damaged" : "missing");
-    fs::copy(content_, broken, fs::copy_options::recursive);
-    const fs::path font = broken / "fonts" / "DejaVuSans-Bold.ttf";
-    fs::remove(font);
-    if (damaged) std::ofstream(font) << "not a font";
-    const fs::path png = broken / "shot.png";
+    SCOPED_TRACE(damaged ? "damaged" : "none in the content");
+    const fs::path content = dir_ / (damaged ? "damaged" : "plain");
+    fs::copy(content_, content, fs::copy_options::recursive);
+    const fs::path font = content / "fonts" / "DejaVuSans-Bold.ttf";
+    if (damaged) {
+      fs::create_directories(font.parent_path());
+      std::ofstream(font) << "not a font";
+    }
+    const fs::path png = content / "shot.png";
     const int code =
-        RunProgram("--content " + Quoted(broken) + " --data-dir " + Quoted(broken / "data") +
+        RunProgram("--content " + Quoted(content) + " --data-dir " + Quoted(content / "data") +
                        " --window 540x960 --after-frames 60 --screenshot " + Quoted(png),
-                   broken / "out.txt");
-    const std::string output = ReadText(broken / "out.txt");
+                   content / "out.txt");
+    const std::string output = ReadText(content / "out.txt");
     ASSERT_EQ(code, 0) << output;
-    EXPECT_NE(output.find(font.string()), std::string::npos) << output;
+    EXPECT_EQ(output.find(font.string()) != std::string::npos, damaged) << output;
+    EXPECT_EQ(output.find("DejaVuSans-Bold") != std::string::npos, damaged) << output;
     Result<Bitmap> shot = LoadPng(png);
     ASSERT_TRUE(shot) << shot.error();
     EXPECT_GT(CountPixels(*shot, 0.3f, 0.0f, 0.7f, 0.07f, White), 400);

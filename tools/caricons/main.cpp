@@ -8,12 +8,14 @@
 // is written and kept, with its path on stderr, when a run fails: they show what was drawn.
 #include <stdlib.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "platform/render/bitmap.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
+#include "tools/cli/command_line.h"
 
 namespace fs = std::filesystem;
 
@@ -136,11 +139,15 @@ platform::Bitmap Matte(const platform::Bitmap& black, const platform::Bitmap& wh
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s CONTENT (the content folder, e.g. content)\n", argv[0]);
-    return 2;
-  }
-  const fs::path content = argv[1];
+  CLI::App app{"Draws every car model's garage icon into CONTENT/sprites/cars/.",
+               "skidlane_caricons"};
+  cli::AddVersion(app);
+  std::string content_text;
+  app.add_option("content", content_text, "The content folder, e.g. content")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  if (std::optional<int> done = cli::Parse(app, argc, argv)) return *done;
+  const fs::path content = content_text;
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(content / "Skin"))
     if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());

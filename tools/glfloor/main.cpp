@@ -1,14 +1,19 @@
 // Opens a window as the game does (OpenGL 3.3 core, double-buffered, no depth buffer), compiles
 // one lit shader and draws one triangle a frame, then exits: the floor of what the GL driver
 // alone holds, to set the game's own peak against.
-//   xvfb-run -a /usr/bin/time -f "peak %M KB" build/tools/glfloor/skidlane_glfloor 1080x1920 240
+//   xvfb-run -a /usr/bin/time -f "peak %M KB" build/tools/glfloor/skidlane_glfloor 1080x1920
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <utility>
+
+#include "tools/cli/command_line.h"
 
 namespace {
 
@@ -39,12 +44,23 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int width = 1080, height = 1920, frames = 240;
-  if (argc > 1 && std::sscanf(argv[1], "%dx%d", &width, &height) != 2) {
-    std::fprintf(stderr, "usage: skidlane_glfloor [WIDTHxHEIGHT] [FRAMES]\n");
-    return 2;
-  }
-  if (argc > 2) frames = std::atoi(argv[2]);
+  CLI::App app{
+      "Opens a window as the game does and draws one triangle a frame: the memory the GL "
+      "driver alone takes.",
+      "skidlane_glfloor"};
+  cli::AddVersion(app);
+  std::string size = "1080x1920";
+  int frames = 240;
+  app.add_option("size", size, "Window size, WIDTHxHEIGHT")->capture_default_str();
+  app.add_option("--frames", frames, "Frames drawn before exiting")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  if (std::optional<int> done = cli::Parse(app, argc, argv)) return *done;
+  int width = 0, height = 0;
+  char rest = 0;
+  if (std::sscanf(size.c_str(), "%dx%d%c", &width, &height, &rest) != 2 || width <= 0 ||
+      height <= 0)
+    return cli::UsageError(app, "size: '" + size + "' is not WIDTHxHEIGHT");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail("no display");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

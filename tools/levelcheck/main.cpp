@@ -1,7 +1,7 @@
 // levelcheck: proves that levels can be won. Each level is played headless with the real game
-// in its own thread: every part is swept over the aim range at several firing moments, the
-// outcomes are tabled, a top-down map with the winning shots is drawn, and the chosen shots
-// play the level through to its end.
+// in a pool of threads (one per core unless --threads says): every part is swept over the aim range
+// at several firing moments, the outcomes are tabled, a top-down map with the winning shots is
+// drawn, and the chosen shots play the level through to its end.
 //
 //   levelcheck Level1_3                 one level of the content folder
 //   levelcheck --all --maps build/maps  every shipped level, maps written as PNGs
@@ -15,14 +15,14 @@
 // hardest, and each scene's median is above the one before.
 //
 // Exit status: 0 every level can be won (and the difficulty climbs, where checked), 1 some
-// level cannot or the climb fails, 2 some level is broken, 64 the command line is wrong.
-#include <CLI/CLI.hpp>
+// level cannot or the climb fails, 2 the command line is wrong, 3 some level is broken.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +35,7 @@
 #include "level_table.h"
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
+#include "tools/cli/command_line.h"
 
 namespace {
 
@@ -99,7 +100,8 @@ int CheckClimbFromRecords(const fs::path& folder, const std::vector<std::string>
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"levelcheck: plays levels headless and proves they can be won"};
+  CLI::App app{"levelcheck: plays levels headless and proves they can be won", "levelcheck"};
+  cli::AddVersion(app);
   std::vector<std::string> names;
   bool all = false;
   std::string content_dir, file, maps_dir;
@@ -116,7 +118,9 @@ int main(int argc, char** argv) {
   app.add_option("--file", file, "Check this level file (played in place of the first level)")
       ->check(CLI::ExistingFile);
   app.add_option("--maps", maps_dir, "Write a top-down PNG map of each level into this folder");
-  app.add_option("--threads", threads, "Levels checked at once (default: one thread per level)")
+  app.add_option("--threads", threads,
+                 "Levels checked at once (default 0: one thread per core, " +
+                     std::to_string(std::max(1u, std::thread::hardware_concurrency())) + " here)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--positions", positions, "Pointer positions from 20 % to 80 % of the width")
       ->check(CLI::Range(3, 1000))
@@ -136,18 +140,17 @@ int main(int argc, char** argv) {
   app.add_option("--sheet", sheet_file, "Write one contact sheet of all maps (needs --maps)");
   app.add_flag("--with-looks", with_looks,
                "Play the levels with their meshes and particles (slower, same outcomes)");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    const int code = app.exit(error);
-    return code == 0 ? 0 : 64;
-  }
+  if (std::optional<int> done = cli::Parse(app, argc, argv)) return *done;
 
-  if (!sheet_file.empty() && maps_dir.empty()) {
-    std::fputs("levelcheck: --sheet draws the maps of --maps; give a --maps folder\n", stderr);
-    return 64;
+  if (!sheet_file.empty() && maps_dir.empty())
+    return cli::UsageError(app, "--sheet draws the maps of --maps; give a --maps folder");
+  const platform::Result<fs::path> found =
+      platform::LocateContentRoot(content_dir, platform::ProgramPath(argv[0]));
+  if (!found) {
+    std::fprintf(stderr, "levelcheck: %s\n", found.error().c_str());
+    return 1;
   }
-  const fs::path content = platform::FindContentRoot(content_dir, fs::path(argv[0]));
+  const fs::path content = *found;
   const std::vector<std::string> catalogue = Catalogue(content);
   if (!climb_dir.empty()) return CheckClimbFromRecords(climb_dir, catalogue);
   if (all) {
@@ -163,14 +166,9 @@ int main(int argc, char** argv) {
                      [&](const std::string& a, const std::string& b) { return rank(a) < rank(b); });
   }
   if (!file.empty() && names.empty()) names.push_back(fs::path(file).stem().string());
-  if (names.empty()) {
-    std::fputs("levelcheck: name a level, or give --all or --file\n", stderr);
-    return 64;
-  }
-  if (!file.empty() && names.size() > 1) {
-    std::fputs("levelcheck: --file checks one level; give at most one name with it\n", stderr);
-    return 64;
-  }
+  if (names.empty()) return cli::UsageError(app, "name a level, or give --all or --file");
+  if (!file.empty() && names.size() > 1)
+    return cli::UsageError(app, "--file checks one level; give at most one name with it");
 
   std::vector<Job> jobs(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -194,7 +192,9 @@ int main(int argc, char** argv) {
       {
         std::lock_guard lock(print);
         if (next >= jobs.size()) return;
-        index = next++;
+        // Latest first: the catalogue grows towards its end, so the biggest levels start
+        // early and no long one is left running alone at the end.
+        index = jobs.size() - 1 - next++;
       }
       Job& job = jobs[index];
       job.solution = skidlane::SolveLevel(job.request);
@@ -228,8 +228,10 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   };
+  // One solving thread per core: more only add memory (each holds a whole level).
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t workers =
-      threads > 0 ? std::min<std::size_t>(threads, jobs.size()) : jobs.size();
+      std::min<std::size_t>(threads > 0 ? static_cast<std::size_t>(threads) : cores, jobs.size());
   std::vector<std::thread> pool;
   for (std::size_t i = 0; i < workers; ++i) pool.emplace_back(work);
   for (std::thread& t : pool) t.join();
@@ -251,7 +253,8 @@ int main(int argc, char** argv) {
       "(%.0f shots/s, %.0f s of game time, %zu thread(s))\n",
       jobs.size(), static_cast<int>(jobs.size()) - lost - broken, lost, broken, shots, wall,
       wall > 0 ? shots / wall : 0.0, game, workers);
-  int status = broken > 0 ? 2 : lost > 0 ? 1 : 0;
+  constexpr int kBroken = 3;
+  int status = broken > 0 ? kBroken : lost > 0 ? 1 : 0;
   if (!sheet_file.empty()) {
     std::vector<std::string> order;
     for (const Job& job : jobs) order.push_back(job.solution.name);

@@ -165,4 +165,22 @@ std::string FormatTable(const std::vector<LevelFigures>& levels, int players) {
   return out;
 }
 
+std::string FormatCsv(const std::vector<LevelFigures>& levels) {
+  std::string out =
+      "level,players,attempts,wins,fails,retries,coins_earned,coins_spent,coins_held,"
+      "seconds_per_attempt\n";
+  char row[200];
+  long long balance = 0;
+  for (const LevelFigures& level : levels) {
+    balance += level.coins_earned - level.coins_spent;
+    const int finished = level.wins + level.fails;
+    std::snprintf(row, sizeof row, "%d,%d,%d,%d,%d,%d,%lld,%lld,%lld,%.2f\n", level.stage,
+                  level.players, level.attempts, level.wins, level.fails, level.retries,
+                  level.coins_earned, level.coins_spent, balance,
+                  finished > 0 ? level.seconds / finished : 0.0);
+    out += row;
+  }
+  return out;
+}
+
 }  // namespace playreport

@@ -58,5 +58,7 @@ class PlayReport {
 
 // The table printed to the terminal: one row per level and a total.
 std::string FormatTable(const std::vector<LevelFigures>& levels, int players);
+// The same rows as CSV for a spreadsheet: a header line, one line per level, no total.
+std::string FormatCsv(const std::vector<LevelFigures>& levels);
 
 }  // namespace playreport

@@ -1,193 +1,302 @@
 #include "tools/playreport/report_chart.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
-
-#include "platform/render/bitmap.h"
-#include "tools/levelcheck/canvas.h"
 
 namespace playreport {
 namespace {
 
-using levelcheck::Canvas;
-using platform::Color;
-using platform::Vector2;
+constexpr int kWidth = 1600;
+constexpr double kLeft = 150, kRight = kWidth - 60;
+constexpr double kPanelHeight = 270, kPanelGap = 140, kTop = 130;
+constexpr const char* kFace = "DejaVu Sans";
 
-constexpr int kWidth = 1600, kHeight = 1240;
-constexpr float kLeft = 120, kRight = kWidth - 110;
-constexpr int kTextScale = 2;
-const Color kBackground{0.12f, 0.13f, 0.16f};
-const Color kGrid{0.27f, 0.29f, 0.34f};
-const Color kInk{0.9f, 0.92f, 0.95f};
-const Color kMuted{0.6f, 0.63f, 0.7f};
-const Color kFunnel{0.3f, 0.66f, 1.0f};
-const Color kFail{0.95f, 0.33f, 0.3f};
-const Color kRetry{1.0f, 0.7f, 0.25f};
-const Color kEarned{1.0f, 0.8f, 0.2f};
-const Color kSpent{0.7f, 0.45f, 1.0f};
-const Color kBalance{0.45f, 0.95f, 0.6f};
+constexpr unsigned kFunnel = 0x3a7bd5, kFail = 0xd64541, kRetry = 0xf0a030, kEarned = 0xe0b000,
+                   kSpent = 0x8a5cd6, kBalance = 0x2e9e5b;
 
-// A round step for axis labels: 1, 2 or 5 times a power of ten, about max / 4.
-double NiceStep(double max) {
-  if (max <= 0) return 1;
-  const double rough = max / 4;
+// A round step for the grid: 1, 2 or 5 times a power of ten, about `span` / 4.
+double NiceStep(double span) {
+  if (span <= 0) return 1;
+  const double rough = span / 4;
   const double power = std::pow(10.0, std::floor(std::log10(rough)));
   for (double m : {1.0, 2.0, 5.0, 10.0})
     if (m * power >= rough) return std::max(1.0, m * power);
   return std::max(1.0, 10 * power);
 }
 
-std::string Number(double value) {
-  return std::to_string(static_cast<long long>(std::llround(value)));
+// A scale from the data's range, widened to whole steps; zero always shows.
+void FitScale(ChartPanel& panel) {
+  double low = 0, high = 0;
+  for (const ChartSeries& s : panel.series)
+    for (double v : s.values) {
+      low = std::min(low, v);
+      high = std::max(high, v);
+    }
+  if (high <= low) high = low + 1;
+  panel.step = NiceStep(high - low);
+  panel.min = std::floor(low / panel.step) * panel.step;
+  panel.max = std::ceil(high / panel.step) * panel.step;
+  if (panel.max <= panel.min) panel.max = panel.min + panel.step;
 }
 
-struct Panel {
-  float top, bottom;  // pixels, y down
-  double min, max;    // value range on the left axis
-  float Y(double value) const {
-    return bottom - static_cast<float>((value - min) / (max - min)) * (bottom - top);
-  }
-};
+std::string Thousands(double value) {
+  std::string digits = std::to_string(std::llabs(std::llround(value)));
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
+  return (value < -0.5 ? "-" : "") + digits;
+}
 
-class Chart {
- public:
-  Chart(const std::vector<LevelFigures>& levels)
-      : canvas_(kWidth, kHeight, kBackground),
-        first_(levels.front().stage),
-        count_(levels.back().stage - levels.front().stage + 1) {}
+void SetColor(cairo_t* cr, unsigned rgb, double alpha = 1) {
+  cairo_set_source_rgba(cr, ((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0,
+                        (rgb & 255) / 255.0, alpha);
+}
 
-  Canvas& Draw() { return canvas_; }
-  float Slot() const { return (kRight - kLeft) / static_cast<float>(count_); }
-  float X(int stage) const { return kLeft + static_cast<float>(stage - first_) * Slot(); }
+// Text at (x, y) on its baseline; `align` 0 left, 0.5 centred, 1 right.
+void Say(cairo_t* cr, double x, double y, const std::string& text, double size, bool bold,
+         double align = 0) {
+  cairo_select_font_face(cr, kFace, CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+  cairo_move_to(cr, x - align * extents.x_advance, y);
+  cairo_show_text(cr, text.c_str());
+}
 
-  void Text(float x, float y, const std::string& text, Color color, int scale = kTextScale) {
-    canvas_.Text({x, y}, text, scale, color);
-  }
-  void TextRight(float x, float y, const std::string& text, Color color) {
-    Text(x - static_cast<float>(Canvas::TextWidth(text, kTextScale)), y, text, color);
-  }
+double TextWidth(cairo_t* cr, const std::string& text, double size, bool bold) {
+  cairo_select_font_face(cr, kFace, CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+  return extents.x_advance;
+}
 
-  // Title, horizontal grid with left labels, level numbers under the axis.
-  void Frame(const Panel& panel, const std::string& title) {
-    Text(kLeft, panel.top - 34, title, kInk);
-    const double step = NiceStep(std::max(std::abs(panel.max), std::abs(panel.min)));
-    for (double v = std::ceil(panel.min / step) * step; v <= panel.max + 1e-9; v += step) {
-      const float y = panel.Y(v);
-      canvas_.Line({kLeft, y}, {kRight, y}, v == 0 ? 2.0f : 1.0f, kGrid);
-      TextRight(kLeft - 10, y - 7, Number(v), kMuted);
+void DrawPanel(cairo_t* cr, const ReportChart& chart, const ChartPanel& panel, double top) {
+  const double bottom = top + kPanelHeight;
+  const auto y_of = [&](double v) {
+    return bottom - (v - panel.min) / (panel.max - panel.min) * kPanelHeight;
+  };
+  const double slot = (kRight - kLeft) / static_cast<double>(chart.stages.size());
+
+  SetColor(cr, 0x1d2230);
+  Say(cr, kLeft, top - 46, panel.title, 26, true);
+  // The key, right-aligned on the title's line.
+  if (panel.legend) {
+    double x = kRight;
+    for (auto s = panel.series.rbegin(); s != panel.series.rend(); ++s) {
+      x -= TextWidth(cr, s->label, 20, false);
+      SetColor(cr, 0x3a4050);
+      Say(cr, x, top - 48, s->label, 20, false);
+      x -= 30;
+      SetColor(cr, s->color);
+      if (s->kind == ChartSeries::Kind::kLine) {
+        cairo_set_line_width(cr, 4);
+        cairo_move_to(cr, x, top - 55);
+        cairo_line_to(cr, x + 22, top - 55);
+        cairo_stroke(cr);
+      } else {
+        cairo_rectangle(cr, x, top - 64, 22, 18);
+        cairo_fill(cr);
+      }
+      x -= 36;
     }
-    const int every = static_cast<int>(NiceStep(count_ * 4.0 / 10));  // about ten labels
-    for (int stage = first_; stage < first_ + count_; ++stage) {
-      if (stage != first_ && stage % every != 0) continue;
-      const std::string label = std::to_string(stage);
-      const float x =
-          X(stage) + Slot() / 2 - static_cast<float>(Canvas::TextWidth(label, kTextScale)) / 2;
-      Text(x, panel.bottom + 8, label, kMuted);
+  }
+
+  // Grid and the one value scale, its title turned along the axis.
+  cairo_set_line_width(cr, 1);
+  for (double v = panel.min; v <= panel.max + panel.step * 1e-6; v += panel.step) {
+    const double y = std::round(y_of(v)) + 0.5;
+    SetColor(cr, std::abs(v) < 1e-9 ? 0x6a7080 : 0xd8dce4);
+    cairo_set_line_width(cr, std::abs(v) < 1e-9 ? 2 : 1);
+    cairo_move_to(cr, kLeft, y);
+    cairo_line_to(cr, kRight, y);
+    cairo_stroke(cr);
+    SetColor(cr, 0x50566a);
+    Say(cr, kLeft - 12, y + 7, Thousands(v), 19, false, 1);
+  }
+  cairo_save(cr);
+  cairo_translate(cr, 36, (top + bottom) / 2);
+  cairo_rotate(cr, -M_PI / 2);
+  SetColor(cr, 0x3a4050);
+  Say(cr, 0, 0, panel.value_axis, 20, false, 0.5);
+  cairo_restore(cr);
+
+  // Series: bars share a level's slot side by side; a line runs through the slot centres.
+  std::vector<const ChartSeries*> bars;
+  for (const ChartSeries& s : panel.series)
+    if (s.kind == ChartSeries::Kind::kBars) bars.push_back(&s);
+  const double gap = std::min(4.0, slot * 0.15);
+  // Earned and spent share one column (one above zero, one below); other bars stand apart.
+  const bool signed_pair =
+      bars.size() == 2 &&
+      std::all_of(bars[1]->values.begin(), bars[1]->values.end(), [](double v) { return v <= 0; });
+  const std::size_t columns = signed_pair ? 1 : std::max<std::size_t>(1, bars.size());
+  for (std::size_t b = 0; b < bars.size(); ++b) {
+    SetColor(cr, bars[b]->color);
+    const std::size_t column = signed_pair ? 0 : b;
+    const double width = (slot - 2 * gap) / static_cast<double>(columns);
+    for (std::size_t i = 0; i < bars[b]->values.size(); ++i) {
+      const double v = bars[b]->values[i];
+      if (v == 0) continue;
+      const double x = kLeft + static_cast<double>(i) * slot + gap + width * column;
+      const double y0 = y_of(0), y1 = y_of(v);
+      cairo_rectangle(cr, x, std::min(y0, y1), width, std::max(1.0, std::abs(y1 - y0)));
+      cairo_fill(cr);
+    }
+  }
+  for (const ChartSeries& s : panel.series) {
+    if (s.kind != ChartSeries::Kind::kLine || s.values.empty()) continue;
+    SetColor(cr, s.color);
+    cairo_set_line_width(cr, 3);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (std::size_t i = 0; i < s.values.size(); ++i) {
+      const double x = kLeft + (static_cast<double>(i) + 0.5) * slot;
+      if (i == 0)
+        cairo_move_to(cr, x, y_of(s.values[i]));
+      else
+        cairo_line_to(cr, x, y_of(s.values[i]));
+    }
+    if (s.values.size() == 1) {
+      cairo_arc(cr, kLeft + 0.5 * slot, y_of(s.values[0]), 5, 0, 2 * M_PI);
+      cairo_fill(cr);
+    } else {
+      cairo_stroke(cr);
     }
   }
 
-  void Bar(float x0, float x1, float y0, float y1, Color color) {
-    if (std::abs(y1 - y0) < 1) y1 = y0 - (y1 <= y0 ? 1.0f : -1.0f);
-    canvas_.FillConvex({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, color);
+  // Levels along the bottom, about ten labels, and the axis title under them.
+  SetColor(cr, 0x50566a);
+  const int every = static_cast<int>(NiceStep(static_cast<double>(chart.stages.size()) * 0.4));
+  for (std::size_t i = 0; i < chart.stages.size(); ++i) {
+    const int stage = chart.stages[i];
+    // The first level, then round numbers clear of it.
+    if (i != 0 && (stage % every != 0 || static_cast<int>(i) * 2 <= every)) continue;
+    Say(cr, kLeft + (static_cast<double>(i) + 0.5) * slot, bottom + 26, std::to_string(stage), 19,
+        false, 0.5);
   }
-
-  void Legend(float x, float y, const std::vector<std::pair<std::string, Color>>& keys) {
-    for (const auto& [label, color] : keys) {
-      Bar(x, x + 18, y + 14, y, color);
-      Text(x + 26, y, label, kInk);
-      x += 26 + static_cast<float>(Canvas::TextWidth(label, kTextScale)) + 30;
-    }
+  SetColor(cr, 0x3a4050);
+  Say(cr, (kLeft + kRight) / 2, bottom + 56, chart.level_axis, 20, false, 0.5);
+  if (!panel.note.empty()) {
+    SetColor(cr, kFail);
+    Say(cr, kLeft, bottom + 56, panel.note, 20, true);
   }
+}
 
- private:
-  Canvas canvas_;
-  int first_, count_;
-};
+ChartPanel Panel(std::string title, std::string value_axis, std::vector<ChartSeries> series) {
+  ChartPanel panel;
+  panel.title = std::move(title);
+  panel.value_axis = std::move(value_axis);
+  panel.series = std::move(series);
+  return panel;
+}
+
+}  // namespace
+
+ReportChart PlanReport(const std::vector<LevelFigures>& levels, int players) {
+  ReportChart chart;
+  if (levels.empty()) return chart;
+  chart.title = "Play report: " + std::to_string(players) +
+                (players == 1 ? " player" : " players") + ", levels " +
+                std::to_string(levels.front().stage) + " to " + std::to_string(levels.back().stage);
+  // Every level from the first to the last has its slot, played or not.
+  for (int stage = levels.front().stage; stage <= levels.back().stage; ++stage)
+    chart.stages.push_back(stage);
+  const auto per_level = [&](const std::function<double(const LevelFigures&)>& value) {
+    std::vector<double> values(chart.stages.size(), 0.0);
+    for (const LevelFigures& level : levels)
+      values[static_cast<std::size_t>(level.stage - chart.stages.front())] = value(level);
+    return values;
+  };
+  const auto any = [](const std::vector<double>& values) {
+    return std::any_of(values.begin(), values.end(), [](double v) { return v != 0; });
+  };
+  const auto finish = [&](ChartPanel panel) {
+    std::erase_if(panel.series, [&](const ChartSeries& s) { return !any(s.values); });
+    panel.legend = panel.series.size() > 1;
+    FitScale(panel);
+    chart.panels.push_back(std::move(panel));
+  };
+
+  finish(Panel("Players who reached each level", "Players",
+               {{"Players", ChartSeries::Kind::kBars,
+                 per_level([](const LevelFigures& l) { return double(l.players); }), kFunnel}}));
+  finish(Panel("Fails and retries per level", "Attempts",
+               {{"Fails", ChartSeries::Kind::kBars,
+                 per_level([](const LevelFigures& l) { return double(l.fails); }), kFail},
+                {"Retries", ChartSeries::Kind::kBars,
+                 per_level([](const LevelFigures& l) { return double(l.retries); }), kRetry}}));
+  finish(
+      Panel("Coins earned and spent at each level", "Coins",
+            {{"Earned", ChartSeries::Kind::kBars,
+              per_level([](const LevelFigures& l) { return double(l.coins_earned); }), kEarned},
+             {"Spent (below zero)", ChartSeries::Kind::kBars,
+              per_level([](const LevelFigures& l) { return -double(l.coins_spent); }), kSpent}}));
+  // The running balance has a scale of its own, so it is a chart of its own.
+  std::vector<double> balance =
+      per_level([](const LevelFigures& l) { return double(l.coins_earned - l.coins_spent); });
+  double held = 0, lowest = 0;
+  for (double& v : balance) {
+    held += v;
+    v = held;
+    lowest = std::min(lowest, held);
+  }
+  ChartPanel balance_panel = Panel("Coins held after each level (all players)", "Coins held",
+                                   {{"Coins held", ChartSeries::Kind::kLine, balance, kBalance}});
+  if (lowest < 0) balance_panel.note = "The balance went below zero: " + Thousands(lowest);
+  finish(std::move(balance_panel));
+  return chart;
+}
+
+namespace {
+
+platform::Status DrawOnce(const std::vector<LevelFigures>& levels, int players,
+                          const std::filesystem::path& png) {
+  const ReportChart chart = PlanReport(levels, players);
+  const int height = static_cast<int>(kTop + static_cast<double>(chart.panels.size()) *
+                                                 (kPanelHeight + kPanelGap));
+  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, height), cairo_surface_destroy);
+  std::unique_ptr<cairo_t, decltype(&cairo_destroy)> context(cairo_create(surface.get()),
+                                                             cairo_destroy);
+  cairo_t* cr = context.get();
+  SetColor(cr, 0xffffff);
+  cairo_paint(cr);
+  SetColor(cr, 0x1d2230);
+  Say(cr, kLeft, 58, chart.title, 34, true);
+  double top = kTop + 60;
+  for (const ChartPanel& panel : chart.panels) {
+    DrawPanel(cr, chart, panel, top);
+    top += kPanelHeight + kPanelGap;
+  }
+  cairo_surface_flush(surface.get());
+  if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+    return platform::Error{std::string("drawing the report: ") +
+                           cairo_status_to_string(cairo_status(cr))};
+  const cairo_status_t written = cairo_surface_write_to_png(surface.get(), png.c_str());
+  if (written != CAIRO_STATUS_SUCCESS)
+    return platform::Error{png.string() + ": cannot write: " + cairo_status_to_string(written)};
+  return {};
+}
 
 }  // namespace
 
 platform::Status DrawReport(const std::vector<LevelFigures>& levels, int players,
                             const std::filesystem::path& png) {
   if (levels.empty()) return platform::Error{"no level was started in the files read"};
-  Chart chart(levels);
-  const auto max_of = [&](const std::function<double(const LevelFigures&)>& value) {
-    double max = 0;
-    for (const LevelFigures& level : levels) max = std::max(max, value(level));
-    return max;
-  };
-  const float slot = chart.Slot();
-  const float gap = std::min(4.0f, slot * 0.15f);
-
-  chart.Text(kLeft, 24,
-             "PLAY REPORT: " + std::to_string(players) +
-                 (players == 1 ? " PLAYER - " : " PLAYERS - ") + "LEVELS " +
-                 std::to_string(levels.front().stage) + " TO " +
-                 std::to_string(levels.back().stage),
-             kInk, 3);
-
-  // The funnel: players who started each level.
-  const Panel funnel{120, 400, 0, std::max(1.0, static_cast<double>(players))};
-  chart.Frame(funnel, "PLAYERS WHO REACHED EACH LEVEL");
-  for (const LevelFigures& level : levels) {
-    const float x = chart.X(level.stage);
-    chart.Bar(x + gap, x + slot - gap, funnel.Y(0), funnel.Y(level.players), kFunnel);
-  }
-
-  // Fails and retries, side by side in each level's slot.
-  const double worst = max_of([](const LevelFigures& l) { return std::max(l.fails, l.retries); });
-  const Panel trouble{490, 770, 0, std::max(1.0, worst * 1.1)};
-  chart.Frame(trouble, "FAILS AND RETRIES PER LEVEL");
-  chart.Legend(kRight - 420, trouble.top - 34, {{"FAILS", kFail}, {"RETRIES", kRetry}});
-  for (const LevelFigures& level : levels) {
-    const float x = chart.X(level.stage), mid = x + slot / 2;
-    if (level.fails > 0) chart.Bar(x + gap, mid, trouble.Y(0), trouble.Y(level.fails), kFail);
-    if (level.retries > 0)
-      chart.Bar(mid, x + slot - gap, trouble.Y(0), trouble.Y(level.retries), kRetry);
-  }
-
-  // Coins: earned above the zero line, spent below, the running balance on its own scale.
-  const double earned = max_of([](const LevelFigures& l) { return double(l.coins_earned); });
-  const double spent = max_of([](const LevelFigures& l) { return double(l.coins_spent); });
-  const double reach = std::max({earned, spent, 1.0}) * 1.1;
-  const Panel coins{860, 1180, spent > 0 ? -reach : 0, reach};
-  chart.Frame(coins, "COINS EARNED AND SPENT AT EACH LEVEL");
-  chart.Legend(kRight - 640, coins.top - 34,
-               {{"EARNED", kEarned}, {"SPENT", kSpent}, {"BALANCE", kBalance}});
-  std::vector<Vector2> balance_line;
-  long long balance = 0, balance_max = 1, balance_min = 0;
-  for (const LevelFigures& level : levels) {
-    balance += level.coins_earned - level.coins_spent;
-    balance_max = std::max(balance_max, balance);
-    balance_min = std::min(balance_min, balance);
-  }
-  const Panel balance_axis{coins.top, coins.bottom, spent > 0 ? -double(balance_max) * 1.1 : 0,
-                           double(balance_max) * 1.1};
-  balance = 0;
-  for (const LevelFigures& level : levels) {
-    const float x = chart.X(level.stage);
-    if (level.coins_earned > 0)
-      chart.Bar(x + gap, x + slot - gap, coins.Y(0), coins.Y(double(level.coins_earned)), kEarned);
-    if (level.coins_spent > 0)
-      chart.Bar(x + gap, x + slot - gap, coins.Y(0), coins.Y(-double(level.coins_spent)), kSpent);
-    balance += level.coins_earned - level.coins_spent;
-    balance_line.push_back({x + slot / 2, balance_axis.Y(double(balance))});
-  }
-  if (balance_line.size() > 1)
-    chart.Draw().Polyline(balance_line, 3, kBalance);
-  else
-    chart.Draw().Disc(balance_line.front(), 4, kBalance);
-  // Right-hand labels for the balance scale.
-  for (double v : {0.0, double(balance_max)}) {
-    const float y = balance_axis.Y(v);
-    chart.Text(kRight + 10, y - 7, Number(v), kBalance);
-  }
-  if (balance_min < 0) {
-    const std::string note = "BALANCE WENT BELOW 0: " + std::to_string(balance_min);
-    chart.Text(kLeft, coins.bottom + 30, note, kFail);
-  }
-  return platform::WritePng(png, chart.Draw().Image());
+  platform::Status drawn = DrawOnce(levels, players, png);
+  // A report is drawn once a run: Cairo's font caches and fontconfig's configuration go with
+  // it, so nothing stays held at exit.
+  cairo_debug_reset_static_data();
+  FcFini();
+  return drawn;
 }
 
 }  // namespace playreport

@@ -7,6 +7,7 @@
 // newcar (the meter fills and the new-car page opens), areacar (the scene-car page). Options after
 // the file: --progress N (the stored meter), --coins N, --level N,
 // --window WxH, --device NAME (a phone preset, at its own size unless --window is given too).
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "platform/device/device_presets.h"
 #include "platform/i18n/system_language.h"
 #include "platform/services/services.h"
+#include "tools/cli/command_line.h"
 
 namespace {
 
@@ -51,44 +53,35 @@ skidlane::LevelComplete* Complete() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 4) {
-    std::fprintf(
-        stderr, "usage: %s CONTENT praise|reward|coins|progress|newcar|areacar OUT.png [options]\n",
-        argv[0]);
-    return 2;
-  }
-  const std::string content = argv[1], moment = argv[2], out = argv[3];
+  CLI::App app{"Plays the game to one moment of the level end and writes a screenshot of it.",
+               "skidlane_screenflow"};
+  cli::AddVersion(app);
+  std::string content, moment, out, window_text = "540x960", device_name;
   int progress = -1, coins = -1, level = -1;
-  platform::WindowSize window{540, 960};
-  bool window_given = false;
+  app.add_option("content", content, "Content folder with the level to play")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  app.add_option("moment", moment, "praise, reward, coins, progress, newcar or areacar")
+      ->required()
+      ->check(CLI::IsMember({"praise", "reward", "coins", "progress", "newcar", "areacar"}));
+  app.add_option("out", out, "PNG to write")->required();
+  app.add_option("--progress", progress, "The stored progress meter of the next car");
+  app.add_option("--coins", coins, "Coins held before the level");
+  app.add_option("--level", level, "Level counter before the level (0 is the first)");
+  app.add_option("--window", window_text, "Window size, WIDTHxHEIGHT")->capture_default_str();
+  app.add_option("--device", device_name,
+                 "A phone to emulate (" + platform::DevicePresetNames() +
+                     "), at its own size unless --window is given too");
+  if (std::optional<int> done = cli::Parse(app, argc, argv)) return *done;
+  platform::Result<platform::WindowSize> size = platform::ParseWindowSize(window_text);
+  if (!size) return cli::UsageError(app, "--window: " + size.error());
+  platform::WindowSize window = *size;
+  const bool window_given = app.count("--window") > 0;
   std::optional<platform::DeviceInfo> device;
-  for (int i = 4; i + 1 < argc; i += 2) {
-    const std::string option = argv[i], value = argv[i + 1];
-    if (option == "--progress")
-      progress = std::atoi(value.c_str());
-    else if (option == "--coins")
-      coins = std::atoi(value.c_str());
-    else if (option == "--level")
-      level = std::atoi(value.c_str());
-    else if (option == "--window") {
-      platform::Result<platform::WindowSize> size = platform::ParseWindowSize(value);
-      if (!size) {
-        std::fprintf(stderr, "--window: %s\n", size.error().c_str());
-        return 2;
-      }
-      window = *size;
-      window_given = true;
-    } else if (option == "--device") {
-      platform::Result<platform::DeviceInfo> preset = platform::FindDevicePreset(value);
-      if (!preset) {
-        std::fprintf(stderr, "--device: %s\n", preset.error().c_str());
-        return 2;
-      }
-      device = *preset;
-    } else {
-      std::fprintf(stderr, "unknown option %s\n", option.c_str());
-      return 2;
-    }
+  if (!device_name.empty()) {
+    platform::Result<platform::DeviceInfo> preset = platform::FindDevicePreset(device_name);
+    if (!preset) return cli::UsageError(app, "--device: " + preset.error());
+    device = *preset;
   }
 
   constexpr int kSecond = 60;
@@ -123,9 +116,6 @@ int main(int argc, char** argv) {
     steps[30] = complete;
     steps[30 + kSecond * 3] = bonus;
     frames = 30 + kSecond * 3 + (moment == "progress" ? kSecond * 9 / 2 : kSecond * 5);
-  } else {
-    std::fprintf(stderr, "unknown moment %s\n", moment.c_str());
-    return 2;
   }
 
   platform::Engine engine({.content_root = content});

@@ -6,7 +6,6 @@
 // (a roll under way), drift_N (a drift of the first level with trail N, 1..9). The save lives in
 // memory, so every run starts from a fresh player; the random source is seeded (--seed), so the
 // same stage gives the same picture and runs with growing --at make a frame sequence.
-#include <CLI/CLI.hpp>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +32,7 @@
 #include "platform/device/device_presets.h"
 #include "platform/services/services.h"
 #include "platform/ui/toggle.h"
+#include "tools/cli/command_line.h"
 
 namespace {
 
@@ -153,7 +153,9 @@ std::vector<Step> StageSteps(const std::string& stage) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Stages a moment of a reward screen and writes a screenshot of it."};
+  CLI::App app{"Stages a moment of a reward screen and writes a screenshot of it.",
+               "skidlane_screenstage"};
+  cli::AddVersion(app);
   std::string stage = "chest";
   float at = 2;
   std::string screenshot = "stage.png";
@@ -175,31 +177,26 @@ int main(int argc, char** argv) {
                      "), at its own size unless --window is given too");
   app.add_option("--seed", seed, "Seed of the random source (effects, prizes)")
       ->capture_default_str();
-  CLI11_PARSE(app, argc, argv);
+  if (std::optional<int> done = cli::Parse(app, argc, argv)) return *done;
 
   std::vector<Step> steps = StageSteps(stage);
-  if (steps.empty()) {
-    std::fprintf(stderr, "screenstage: unknown stage '%s'\n", stage.c_str());
-    return 2;
-  }
+  if (steps.empty()) return cli::UsageError(app, "--stage: unknown stage '" + stage + "'");
   platform::Result<platform::WindowSize> size = platform::ParseWindowSize(window);
-  if (!size) {
-    std::fprintf(stderr, "screenstage: --window: %s\n", size.error().c_str());
-    return 2;
-  }
+  if (!size) return cli::UsageError(app, "--window: " + size.error());
   std::optional<platform::DeviceInfo> device;
   if (!device_name.empty()) {
     platform::Result<platform::DeviceInfo> preset = platform::FindDevicePreset(device_name);
-    if (!preset) {
-      std::fprintf(stderr, "screenstage: --device: %s\n", preset.error().c_str());
-      return 2;
-    }
+    if (!preset) return cli::UsageError(app, "--device: " + preset.error());
     device = *preset;
     if (app.count("--window") == 0) *size = {0, 0};
   }
-  platform::Engine engine(
-      {.content_root = platform::FindContentRoot(content_dir, std::filesystem::path(argv[0])),
-       .seed = seed});
+  const platform::Result<std::filesystem::path> content =
+      platform::LocateContentRoot(content_dir, platform::ProgramPath(argv[0]));
+  if (!content) {
+    std::fprintf(stderr, "skidlane_screenstage: %s\n", content.error().c_str());
+    return 1;
+  }
+  platform::Engine engine({.content_root = *content, .seed = seed});
   platform::DesktopOptions desktop;
   desktop.width = size->width;
   desktop.height = size->height;

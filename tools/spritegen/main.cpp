@@ -8,6 +8,7 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,9 +17,12 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tools/cli/command_line.h"
 
 namespace {
 
@@ -256,15 +260,24 @@ static int WriteAppIcons(const std::string& folder) {
 }
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--app-icons") return WriteAppIcons(argv[2]);
-  if (argc != 2) {
-    std::fprintf(stderr,
-                 "usage: %s <output folder, e.g. content/sprites>\n"
-                 "       %s --app-icons <icon theme folder, e.g. packaging/icons>\n",
-                 argv[0], argv[0]);
-    return 2;
-  }
-  const std::string folder = argv[1];
+  CLI::App app{"Draws the user-interface sprites as PNGs into FOLDER (e.g. content/sprites).",
+               "skidlane_spritegen"};
+  cli::AddVersion(app);
+  std::string folder, icons;
+  // The level-end sprites set their digits in the game's face, as the system has it.
+  std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  app.add_option("folder", folder, "Folder for the sprites, e.g. content/sprites");
+  app.add_option("--app-icons", icons,
+                 "Write the menu icon at every size as an icon theme tree here instead, e.g. "
+                 "packaging/icons");
+  app.add_option("--font", font, "TrueType font for the lettered sprites (fonts-dejavu-core)")
+      ->check(CLI::ExistingFile)
+      ->capture_default_str();
+  if (std::optional<int> done = cli::Parse(app, argc, argv)) return *done;
+  if (!icons.empty() && !folder.empty())
+    return cli::UsageError(app, "give a sprite folder or --app-icons, not both");
+  if (!icons.empty()) return WriteAppIcons(icons);
+  if (folder.empty()) return cli::UsageError(app, "name the folder for the sprites");
   struct Entry {
     const char* name;
     Picture picture;
@@ -326,7 +339,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s (%d x %d)\n", path.c_str(), picture.Width(), picture.Height());
   }
-  for (const auto& [name, picture] : level_end::Sprites(folder + "/../fonts/DejaVuSans-Bold.ttf")) {
+  for (const auto& [name, picture] : level_end::Sprites(font)) {
     const std::string path = folder + "/" + name + ".png";
     if (!picture.Save(path)) {
       std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());

@@ -467,18 +467,59 @@ void Engine::Unlink(SceneObject& object) {
 
 // >> content root
 
-std::filesystem::path FindContentRoot(const std::filesystem::path& override_dir,
-                                      const std::filesystem::path& program_path) {
+#ifdef SKIDLANE_BUILD_DIR
+namespace {
+
+// Whether `program` lies under `folder`, both taken as the file system has them.
+bool Inside(const std::filesystem::path& program, const std::filesystem::path& folder) {
+  std::error_code ignored;
+  const std::filesystem::path base = std::filesystem::weakly_canonical(folder, ignored);
+  const std::filesystem::path file = std::filesystem::weakly_canonical(program, ignored);
+  auto [base_end, file_at] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+  return !base.empty() && base_end == base.end();
+}
+
+}  // namespace
+#endif
+
+Result<std::filesystem::path> LocateContentRoot(const std::filesystem::path& override_dir,
+                                                const std::filesystem::path& program_path) {
   namespace fs = std::filesystem;
   std::error_code ignored;
-  if (!override_dir.empty()) return override_dir;
-  if (const char* env = std::getenv("SKIDLANE_CONTENT"); env && *env) return env;
-  if (!program_path.empty()) {
-    const fs::path installed = fs::weakly_canonical(program_path, ignored).parent_path() / ".." /
-                               "share" / "skidlane" / "content";
-    if (fs::is_directory(installed, ignored)) return fs::weakly_canonical(installed, ignored);
+  if (!override_dir.empty()) {
+    if (fs::is_directory(override_dir, ignored)) return override_dir;
+    return Error{"the content folder " + override_dir.string() + " is not a folder"};
   }
-  return SKIDLANE_SOURCE_CONTENT;
+  if (const char* env = std::getenv("SKIDLANE_CONTENT"); env && *env) {
+    if (fs::is_directory(env, ignored)) return fs::path(env);
+    return Error{std::string("SKIDLANE_CONTENT names ") + env + ", which is not a folder"};
+  }
+  const fs::path program = program_path.empty() ? ProgramPath(nullptr) : program_path;
+  std::string looked;
+  if (!program.empty()) {
+    const fs::path installed = fs::weakly_canonical(program, ignored).parent_path() / ".." /
+                               "share" / "skidlane" / "content";
+    const fs::path tidy = fs::weakly_canonical(installed, ignored);
+    if (fs::is_directory(tidy, ignored)) return tidy;
+    looked = (tidy.empty() ? installed : tidy).string();
+  }
+#ifdef SKIDLANE_BUILD_DIR
+  // A program still in its build tree plays the content it was built with.
+  if (!program.empty() && Inside(program, SKIDLANE_BUILD_DIR) &&
+      fs::is_directory(SKIDLANE_SOURCE_CONTENT, ignored))
+    return fs::path(SKIDLANE_SOURCE_CONTENT);
+#endif
+  std::string message = "no content found";
+  if (!looked.empty()) message += "; looked in " + looked + " (beside " + program.string() + ")";
+  return Error{message +
+               "; install the game's content there, or name the folder with --content or "
+               "SKIDLANE_CONTENT"};
+}
+
+std::filesystem::path FindContentRoot(const std::filesystem::path& override_dir,
+                                      const std::filesystem::path& program_path) {
+  Result<std::filesystem::path> found = LocateContentRoot(override_dir, program_path);
+  return found ? *found : std::filesystem::path();
 }
 
 std::filesystem::path ProgramPath(const char* argv0) {

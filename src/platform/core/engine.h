@@ -238,7 +238,15 @@ class Engine {
   bool tearing_down_ = false;
 };
 
-// The content folder: --content, then beside the installed program, then the source tree.
+// The content folder: `override_dir` (--content), then $SKIDLANE_CONTENT, then
+// PREFIX/share/skidlane/content beside the program (PREFIX/bin or PREFIX/games), then, for a
+// program that runs from its build tree only, the source tree's content. An installed program
+// never falls back to the build machine's tree: without content the error names every place
+// looked at. `program_path` empty: the running program (ProgramPath).
+Result<std::filesystem::path> LocateContentRoot(const std::filesystem::path& override_dir = {},
+                                                const std::filesystem::path& program_path = {});
+// LocateContentRoot's folder, or an empty path when there is none (loading then fails and says
+// what it missed).
 std::filesystem::path FindContentRoot(const std::filesystem::path& override_dir = {},
                                       const std::filesystem::path& program_path = {});
 // The running program's own file (through /proc where there is one), so a program started

@@ -1,7 +1,7 @@
 // TrueType fonts for text: glyphs are baked on first use as signed distance fields into one
 // atlas per font, so one bake draws crisp at every size; LayOutText places them in a box.
 //
-//   Result<std::unique_ptr<Font>> font = Font::Load(root / "fonts/DejaVuSans-Bold.ttf");
+//   Result<std::unique_ptr<Font>> font = Font::Load(kDefaultFontFile);
 //   TextLayout layout = LayOutText(**font, "LEVEL 1", 72, box, {0.5f, 0.5f});
 //   for (const TextQuad& quad : layout.quads) ...   // rectangles in the box's units, atlas uvs
 //   if ((*font)->AtlasRevision() != uploaded) upload((*font)->Atlas());
@@ -23,6 +23,12 @@
 #include "platform/ui/ui_geometry.h"
 
 namespace platform {
+
+// The game's face, DejaVu Sans Bold, as the system has it (Debian's fonts-dejavu-core): text
+// without a font of its own is set in it. A content folder may still carry its own copy as
+// fonts/DejaVuSans-Bold.ttf.
+inline constexpr const char* kDefaultFontFile =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 struct FontGlyph {
   bool drawn = false;            // false for blanks (space) and glyphs that failed to bake

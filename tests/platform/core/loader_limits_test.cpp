@@ -109,7 +109,7 @@ TEST(TranslationLimits, AHugeWidthOrLengthShowsTheTextUnformatted) {
 // Damaged fonts: each gives a clean error or a font that lays text out, never a crash (the
 // sanitizer build checks the reads).
 TEST(FontLimits, ATruncatedOrDamagedFontIsAnErrorOrHarmless) {
-  const fs::path path = fs::path(SKIDLANE_SOURCE_CONTENT) / "fonts" / "DejaVuSans-Bold.ttf";
+  const fs::path path = platform::kDefaultFontFile;
   const std::string bytes = ReadFile(path);
   ASSERT_GT(bytes.size(), 100000u);
   const ui::Rect box{{0, 0}, {400, 100}};

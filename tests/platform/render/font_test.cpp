@@ -12,8 +12,7 @@ using namespace platform;
 
 namespace {
 
-const std::filesystem::path kFont =
-    std::filesystem::path(SKIDLANE_SOURCE_CONTENT) / "fonts" / "DejaVuSans-Bold.ttf";
+const std::filesystem::path kFont = platform::kDefaultFontFile;
 
 class FontTest : public ::testing::Test {
  protected:

@@ -107,8 +107,7 @@ TEST_F(UiMeshTest, PreservedAspectFitsThePictureCentred) {
 }
 
 TEST(UiMeshText, TextTrianglesSitInsideTheRectangle) {
-  Result<std::unique_ptr<Font>> font =
-      Font::Load(std::filesystem::path(SKIDLANE_SOURCE_CONTENT) / "fonts" / "DejaVuSans-Bold.ttf");
+  Result<std::unique_ptr<Font>> font = Font::Load(platform::kDefaultFontFile);
   ASSERT_TRUE(font) << font.error();
   Text text;
   text.text = "FINE!";

@@ -46,7 +46,7 @@ float DrawnFontSize(const ui::UiDrawItem& item, Font& font) {
 
 constexpr int kShapeRibbon = 0, kShapeDot = 1, kShapeTexture = 2;
 constexpr int kUiSprite = 0, kUiText = 1;
-const char* const kSystemFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+const char* const kSystemFonts[] = {kDefaultFontFile,
                                     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
 
 // >> shaders
@@ -587,23 +587,28 @@ GlRenderer::FontSlot* GlRenderer::FontFor(const std::string& name) {
     FontSlot slot;
     std::string problem;
     Result<std::filesystem::path> path = resources_.PathOf(wanted, ".ttf");
-    if (!path) {
+    // The default face comes from the system unless the content brings its own copy.
+    const bool from_system = wanted == kDefaultFont && !(path && resources_.Exists(wanted, ".ttf"));
+    if (!from_system && !path) {
       problem = "font '" + wanted + "': " + path.error();
-    } else if (Result<std::unique_ptr<Font>> font = Font::Load(*path); !font) {
-      problem = font.error();
-    } else {
-      slot.font = std::move(*font);
+    } else if (!from_system) {
+      if (Result<std::unique_ptr<Font>> font = Font::Load(*path); font)
+        slot.font = std::move(*font);
+      else
+        problem = font.error();
     }
     if (!slot.font && wanted == kDefaultFont) {
       // The same face as the system has it (Debian's fonts-dejavu-core), else no text at all.
       for (const char* system : kSystemFonts) {
         if (Result<std::unique_ptr<Font>> font = Font::Load(system); font) {
           slot.font = std::move(*font);
-          problem += std::string("; using ") + system;
+          if (!problem.empty()) problem += std::string("; using ") + system;
           break;
         }
       }
-      if (!slot.font) problem += "; text is not drawn";
+      if (!slot.font)
+        problem += std::string(problem.empty() ? "" : "; ") + "no font at " + kDefaultFontFile +
+                   " (fonts-dejavu-core); text is not drawn";
     } else if (!slot.font) {
       problem += std::string("; using ") + kDefaultFont;
     }

@@ -84,7 +84,8 @@ class GlRenderer {
   // or broken, reported once with its path.
   unsigned Texture(const std::string& name);
 
-  // Text without a font of its own is set in this one (content/fonts/DejaVuSans-Bold.ttf).
+  // Text without a font of its own is set in this one: the content's copy when it carries
+  // one, else the system's (kDefaultFontFile).
   static constexpr const char* kDefaultFont = "fonts/DejaVuSans-Bold";
 
  private:
