@@ -23,6 +23,7 @@
 #include "game/version.h"
 #include "platform/analytics/jsonl_analytics.h"
 #include "platform/audio/audio.h"
+#include "platform/backends/headless/frame_times.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_stats.h"
@@ -65,6 +66,7 @@ struct Options {
   bool debug_ui = false;              // developer's debug button (Dear ImGui), in the window
   std::optional<std::uint32_t> seed;  // of the random source; empty: drawn and reported
   std::string quality;                // empty: the player's stored setting
+  std::string frame_times;            // headless frame-time profile; empty: 1/60 s
 };
 
 // The engine of this run, its random source seeded from --seed or from a drawn seed that the
@@ -255,10 +257,12 @@ platform::QualityChoice ChooseQuality(platform::Engine& engine,
 int RunHeadless(const Options& options, const std::filesystem::path& content,
                 const std::optional<platform::DeviceInfo>& device,
                 std::optional<platform::TouchScript> script,
-                const std::optional<platform::QualityChoice>& quality) {
+                const std::optional<platform::QualityChoice>& quality,
+                std::optional<platform::FrameTimes> frame_times) {
   platform::Engine engine(EngineFor(options, content));
   platform::HeadlessRunner runner(engine);
   if (device) runner.SetDevice(*device);
+  if (frame_times) runner.SetFrameTimes(std::move(*frame_times));
   // Nothing reads sounds and pulses back here; recorded, they would grow with every level.
   platform::Services::Of(engine).SetAudio(std::make_unique<platform::SilentAudio>());
   platform::Services::Of(engine).SetHaptics(std::make_unique<platform::NoHaptics>());
@@ -343,8 +347,10 @@ int main(int argc, char** argv) {
                "On exit, print when the first frame was presented (headless: simulated) and the "
                "CPU time per frame");
   app.add_option("--level", options.level,
-                 "Developer: start at level N (1 is the first) through the game's level jump")
-      ->check(CLI::PositiveNumber);
+                 "Developer: start at level N (1 is the first, " +
+                     std::to_string(skidlane::ApplicationModel::kMaxLevel + 1) +
+                     " the last) through the game's level jump")
+      ->option_text("N");
   app.add_flag(
       "--debug-ui", options.debug_ui,
       "Developer: the test bench's debug button (Dear ImGui) over the game, in the window");
@@ -358,6 +364,14 @@ int main(int argc, char** argv) {
   app.add_option("--seed", options.seed,
                  "Seed the random source (0..4294967295); without it a seed is drawn and logged")
       ->option_text("N");
+  app.add_option("--frame-times", options.frame_times,
+                 "Headless: pace the simulated frames by PROFILE instead of 1/60 s. "
+                 "steady:S (every frame S seconds), jitter:MIN-MAX[:SEED] (each frame drawn "
+                 "from MIN..MAX, seeded, so runs repeat), hitch:press|release[+S]:L (the frame "
+                 "that sees each press or release, or holds S seconds after it, lasts L); join "
+                 "parts with commas, e.g. jitter:0.01-0.12,hitch:release+0.1:0.4. Frames of "
+                 "0.001 to 1 s; the engine clips any frame above 1/3 s")
+      ->option_text("PROFILE");
   app.add_option("--plans", options.plans,
                  "With --autoplay: play levels by the plans levelcheck --records wrote here")
       ->check(CLI::ExistingDirectory);
@@ -367,6 +381,11 @@ int main(int argc, char** argv) {
     return cli::UsageError(app, "--autoplay plays without a window; add --headless");
   if (!options.plans.empty() && options.autoplay == 0)
     return cli::UsageError(app, "--plans is what --autoplay plays by; add --autoplay N");
+  if (app.count("--level") > 0 &&
+      (options.level < 1 || options.level > skidlane::ApplicationModel::kMaxLevel + 1))
+    return cli::UsageError(app, fmt::format("--level {}: level numbers run from 1 to {}",
+                                            options.level,
+                                            skidlane::ApplicationModel::kMaxLevel + 1));
   std::optional<platform::DeviceInfo> device;
   if (!options.device.empty()) {
     platform::Result<platform::DeviceInfo> preset = platform::FindDevicePreset(options.device);
@@ -384,6 +403,23 @@ int main(int argc, char** argv) {
       return 2;
     }
     quality = *parsed;
+  }
+  std::optional<platform::FrameTimes> frame_times;
+  if (!options.frame_times.empty()) {
+    if (!options.headless || options.autoplay > 0) {
+      std::fputs(
+          "skidlane: --frame-times paces headless runs; add --headless (it does not "
+          "apply to --autoplay, which paces its own frames)\n",
+          stderr);
+      return 2;
+    }
+    platform::Result<platform::FrameTimes> parsed =
+        platform::FrameTimes::Parse(options.frame_times);
+    if (!parsed) {
+      std::fprintf(stderr, "skidlane: --frame-times: %s\n", parsed.error().c_str());
+      return 2;
+    }
+    frame_times = std::move(*parsed);
   }
   std::optional<platform::TouchScript> script;
   if (!options.script.empty()) {
@@ -410,7 +446,8 @@ int main(int argc, char** argv) {
           stderr);
       return 2;
     }
-    return RunHeadless(options, content, device, std::move(script), quality);
+    return RunHeadless(options, content, device, std::move(script), quality,
+                       std::move(frame_times));
   }
 
 #ifdef SKIDLANE_HAS_DESKTOP

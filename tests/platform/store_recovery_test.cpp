@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/store/sqlite_store.h"
@@ -50,6 +51,10 @@ struct Damage {
   const char* name;
   void (*make)(const fs::path& dir);
 };
+
+void PrintTo(const Damage& damage, std::ostream* out) {
+  *out << damage.name;
+}
 
 const Damage kDamages[] = {
     // SQLite keeps no checksums of its pages: these open as sound databases.

@@ -107,6 +107,29 @@ TEST_F(CommandLine, WindowOnlyOptionsAreRefusedHeadless) {
   EXPECT_FALSE(fs::exists(dir_ / "x.png"));
 }
 
+TEST_F(CommandLine, FrameTimeProfilesPaceAHeadlessRunAndBadOnesAreRefused) {
+  ASSERT_EQ(Run("--headless --frames 20 --frame-times steady:0.09"), 0) << output_;
+  EXPECT_NE(output_.find("ran 20 frames headless (1.80 s of game time)"), std::string::npos)
+      << output_;
+  EXPECT_EQ(Run("--headless --frame-times steady:fast"), 2);
+  EXPECT_NE(output_.find("skidlane: --frame-times: 'fast' in 'steady:fast' is not a number of "
+                         "seconds"),
+            std::string::npos)
+      << output_;
+  EXPECT_EQ(Run("--frame-times steady:0.09"), 2);
+  EXPECT_NE(output_.find("--frame-times paces headless runs"), std::string::npos) << output_;
+  ASSERT_EQ(Run("--help"), 0);
+  EXPECT_NE(output_.find("jitter:MIN-MAX[:SEED]"), std::string::npos) << output_;
+}
+
+TEST_F(CommandLine, LevelNumbersBeyondTheGameAreRefused) {
+  for (const std::string level : {"0", "1000001", "2147483647"}) {
+    EXPECT_EQ(Run("--headless --frames 5 --level " + level), 2) << level;
+    EXPECT_EQ(output_, "skidlane: --level " + level + ": level numbers run from 1 to 1000000\n");
+  }
+  EXPECT_EQ(Run("--headless --frames 5 --level 1000000"), 0) << output_;
+}
+
 TEST_F(CommandLine, StatsWorkHeadless) {
   ASSERT_EQ(Run("--headless --frames 30 --stats"), 0) << output_;
   EXPECT_NE(output_.find("first frame simulated"), std::string::npos) << output_;

@@ -64,7 +64,8 @@ void GameManager::Fields(platform::FieldSet<GameManager>& f) {
 }
 
 void GameManager::OnCreate() {
-  log_was_enabled_ = platform::Log::Enabled();
+  // The switch alone: a mute of the loading scene around it is not the switch being off.
+  log_was_enabled_ = platform::Log::SwitchedOn();
   platform::Log::SetEnabled(false);
   platform::SingleInstance<GameManager>::Claim(this);
   platform::SingleInstance<LevelFlow>::Claim(this);
@@ -207,6 +208,12 @@ void GameManager::checkInput() {
     freshPlayerLookAt();
   }
   if (pointer.released_this_frame) {
+    // A release in the first frame past the hold, with no held frame before it (frames longer
+    // than the hold make that common), still fires where the finger is: the parameters last
+    // computed belong to another aim, or to none at all, a shot with no speed that never ends.
+    targetScreenPosX = pointer.position.x;
+    freshPath();
+    freshPlayerLookAt();
     isMouseButton = false;
     closePath();
     playerShoot();

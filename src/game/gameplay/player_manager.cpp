@@ -28,6 +28,7 @@ constexpr float kShotMass = 5;
 constexpr float kParkDistance = 3;  // the car's centre must come closer than this to the slot's
 constexpr float kRampPull = 45;     // extra downward pull while flying, per second squared
 constexpr float kSpeedUpSeconds = 0.1f;
+constexpr int kSettleSteps = 4;  // physics steps a parked car slides before it stops dead
 }  // namespace
 
 void PlayerManager::Fields(platform::FieldSet<PlayerManager>& f) {
@@ -137,7 +138,8 @@ platform::Sequence PlayerManager::waitForDrift(float angle) {
       .Tweens()
       .RotateLocal(Object(), {0, spin, 0}, std::abs(angle) * 0.012f + 0.46f,
                    platform::RotateMode::kAdd)
-      .SetDelay(0.07f);
+      .SetDelay(0.07f)
+      .SetPhysicsStep();  // the body turns the same way at any frame rate
   playerBody->SetVelocity(game->ShootVel);
   playerConstantForce->SetForce(game->SlowDownAcc * playerBody->Mass());
   const float steps = game->CurrentSlowDownTime / kStep;
@@ -240,7 +242,9 @@ void PlayerManager::OnTriggerStay(const platform::TriggerContact& contact) {
 platform::Sequence PlayerManager::driftEndAnimation(ParkingScript* thisPark) {
   platform::Ref<ParkingScript> slot = thisPark;
   if (GameManager* game = GameManager::Instance()) game->IsBlockTouch = true;
-  co_await platform::Wait(0.08f);
+  // The car slides on for 0.08 s, counted in physics steps so that it comes to rest at the same
+  // place at any frame rate. The step that parked it counts as the first.
+  co_await platform::PhysicsSteps(kSettleSteps + 1);
   playerBody->SetVelocity({0, 0, 0});
   playerBody->SetAngularVelocity({0, 0, 0});
   platform::TweenEngine& tweens = GetEngine().Tweens();
@@ -248,8 +252,8 @@ platform::Sequence PlayerManager::driftEndAnimation(ParkingScript* thisPark) {
   const Vector3 r = GetTransform().LocalEuler();
   const Vector3 rock = r + Vector3(0, 0, currentAngle >= 0 ? -20.0f : 20.0f);
   platform::SceneObject& self = Object();
-  tweens.RotateLocal(self, rock, 0.2f).OnComplete([&self, r] {
-    self.GetEngine().Tweens().RotateLocal(self, r, 0.2f);
+  tweens.RotateLocal(self, rock, 0.2f).SetPhysicsStep().OnComplete([&self, r] {
+    self.GetEngine().Tweens().RotateLocal(self, r, 0.2f).SetPhysicsStep();
   });
   if (!slot) co_return;  // the level was rebuilt under the car
   slot->SetIsParking(true);

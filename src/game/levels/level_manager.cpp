@@ -53,7 +53,7 @@ void LevelManager::releaseLeftLevels(const std::string& levelName) {
   const std::vector<std::string>& names = ApplicationModel::LevelNameLst();
   if (!names.empty()) {
     const int count = static_cast<int>(names.size());
-    const int next = ((ApplicationModel::CurrentLevel() + 1) % count + count) % count;
+    const int next = ((ApplicationModel::CurrentLevel() % count + count) % count + 1) % count;
     keep.push_back("Level/" + names[static_cast<std::size_t>(next)]);
   }
   platform::Resources& resources = GetEngine().GetResources();

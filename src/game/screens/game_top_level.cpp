@@ -56,8 +56,11 @@ void GameTopLevel::init() {
 void GameTopLevel::Show() {
   init();
   if (!thisGroup) return;
-  if (Object().ActiveSelf() && Object().ActiveInHierarchy() && thisGroup->alpha == 1) return;
   platform::TweenEngine& tweens = GetEngine().Tweens();
+  // A hide that has only just begun still reads alpha 1; it must not be left to finish.
+  if (Object().ActiveSelf() && Object().ActiveInHierarchy() && thisGroup->alpha == 1 &&
+      tweens.CountActive(thisGroup) == 0)
+    return;
   tweens.Complete(thisGroup);
   thisGroup->alpha = 0;
   Object().SetActive(true);

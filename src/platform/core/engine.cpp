@@ -347,6 +347,7 @@ void Engine::Frame(float seconds) {
     fixed_accumulator_ -= Time::kFixedStep;
     sequences_.ResumeStepDue();
     step_hooks_.Walk(step);
+    tweens_->Advance(Time::kFixedStep, Time::kFixedStep, true);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(Time::kFixedStep);
     sequences_.EndPhysicsStep();
     RunPendingFirstFrames();

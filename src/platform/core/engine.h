@@ -7,9 +7,9 @@
 //   SceneObject& root = engine.CreateObject("Level");
 //   engine.Frame(1.0f / 60);   // input, physics steps, frame hooks, sequences, tweens, cleanup
 //
-// Frame order: input -> physics steps (sequences waiting on steps, component steps, then each
-// system's step and reports) -> OnFrame -> sequences -> tweens -> systems' frame end -> destruction
-// of marked objects.
+// Frame order: input -> physics steps (sequences waiting on steps, component steps, tweens that
+// advance with the steps, then each system's step and reports) -> OnFrame -> sequences -> tweens ->
+// systems' frame end -> destruction of marked objects.
 #pragma once
 
 #include <cstdint>

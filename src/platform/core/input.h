@@ -49,6 +49,9 @@ class Input {
   void FeedAimAxis(float value) { pending_axis_ = value; }
   // Where the latest fed event put the pointer (the next frame's position).
   Vector2 PendingPosition() const { return pending_position_; }
+  // Whether the next frame will see a press or a release.
+  bool PendingPress() const { return pending_press_; }
+  bool PendingRelease() const { return pending_release_; }
   // Called by the engine at the start of a frame.
   void BeginFrame();
 

@@ -27,6 +27,9 @@ void Log::SetEnabled(bool enabled) {
 bool Log::Enabled() {
   return g_enabled && g_muted == 0;
 }
+bool Log::SwitchedOn() {
+  return g_enabled;
+}
 void Log::Mute() {
   ++g_muted;
 }

@@ -22,7 +22,10 @@ class Log {
   // Per thread, so games running side by side keep their own logs. Switching the log off
   // silences information and warnings; errors (broken content, lost saves) still get out.
   static void SetEnabled(bool enabled);
+  // Whether anything but errors is written now: the switch is on and nothing mutes.
   static bool Enabled();
+  // The switch alone, whatever mutes it: what to put back after switching it off.
+  static bool SwitchedOn();
   // Nested silencing that leaves the switch alone: information and warnings stay out until
   // every Mute has its Unmute (a scene that must write nothing while another sets the switch).
   static void Mute();

@@ -85,6 +85,7 @@ struct TweenState {
   bool relative = false;
   bool speed_based = false;
   bool unscaled = false;
+  bool per_step = false;
   std::function<void()> on_start, on_update, on_complete;
   std::function<void(int)> on_waypoint;
 
@@ -415,6 +416,10 @@ TweenHandle& TweenHandle::SetUnscaled(bool unscaled) {
   if (state_) state_->unscaled = unscaled;
   return *this;
 }
+TweenHandle& TweenHandle::SetPhysicsStep(bool per_step) {
+  if (state_) state_->per_step = per_step;
+  return *this;
+}
 TweenHandle& TweenHandle::OnStart(std::function<void()> callback) {
   if (state_) state_->on_start = std::move(callback);
   return *this;
@@ -621,12 +626,12 @@ std::size_t TweenEngine::ActiveCount() const {
   }));
 }
 
-void TweenEngine::Advance(float scaled_seconds, float unscaled_seconds) {
+void TweenEngine::Advance(float scaled_seconds, float unscaled_seconds, bool physics_step) {
   advancing_ = true;
   const std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count; ++i) {
     TweenState& state = *tweens_[i];
-    if (state.killed) continue;
+    if (state.killed || state.per_step != physics_step) continue;
     if (!state.target.Alive()) {
       state.killed = true;
       continue;

@@ -82,6 +82,9 @@ class TweenHandle {
   TweenHandle& SetSpeedBased(bool speed_based = true);
   // Advances with real time, not the scaled game time.
   TweenHandle& SetUnscaled(bool unscaled = true);
+  // Advances with each physics step (0.02 s of game time) instead of each frame: for a value
+  // the physics must see change the same way at any frame rate (a body spun by a tween).
+  TweenHandle& SetPhysicsStep(bool per_step = true);
 
   // >> callbacks
   TweenHandle& OnStart(std::function<void()> callback);
@@ -147,8 +150,9 @@ class TweenEngine {
   int CountActive(TweenTarget target) const;
   int KillAll();
 
-  // Called by the engine once per frame.
-  void Advance(float scaled_seconds, float unscaled_seconds);
+  // Called by the engine once per frame, and once per physics step for the tweens that
+  // advance with the steps (`physics_step`).
+  void Advance(float scaled_seconds, float unscaled_seconds, bool physics_step = false);
   std::size_t ActiveCount() const;
 
  private:

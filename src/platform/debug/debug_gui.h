@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 
 namespace platform {
 
@@ -44,6 +45,13 @@ class DebugGui final : public EngineSystem {
   void Draw(DebugGuiPainter& painter);
   std::size_t DrawerCount() const { return drawers_.size(); }
 
+  // The front-end asks before the game sees a pointer event (window pixels from the top-left):
+  // true when the debug interface takes it. A press on anything drawn in the last frame is
+  // taken, and so is everything that finger does until it lifts, so a tap on a debug button
+  // never reaches the game; a press that began in the game keeps going to the game.
+  enum class PointerPhase { kDown, kMove, kUp };
+  bool TakesPointer(PointerPhase phase, Vector2 at);
+
  private:
   struct Entry {
     int id;
@@ -51,6 +59,8 @@ class DebugGui final : public EngineSystem {
   };
   std::vector<Entry> drawers_;
   int next_id_ = 1;
+  std::vector<GuiRect> drawn_;  // what the last Draw put on the screen
+  bool captured_ = false;       // a press on the debug interface has not lifted yet
 };
 
 }  // namespace platform

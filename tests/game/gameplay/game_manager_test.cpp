@@ -12,6 +12,7 @@
 #include "game/services/event_manager.h"
 #include "game/services/progress/application_model.h"
 #include "platform/analytics/recording_analytics.h"
+#include "platform/core/log.h"
 #include "platform/services/services.h"
 #include "platform/ui/ui.h"
 #include "support/game_harness.h"
@@ -50,6 +51,16 @@ int ParkedMarks(skidlane::GameTopLevel& bar) {
   for (platform::SceneObject* marker : bar.parkProgressLst)
     if (marker->ActiveInHierarchy() && marker->Child(0)->ActiveSelf()) ++parked;
   return parked;
+}
+
+// The loading scene mutes the log while the game scene is built. The controller switches the
+// log off and, when it goes, puts the switch back as it found it: the mute is not the switch.
+TEST(GameLog, TheSwitchComesBackOnAfterAGameBuiltUnderTheLoadingScenesMute) {
+  ASSERT_TRUE(platform::Log::Enabled());
+  platform::Log::Mute();
+  { GameHarness game("Fixture_One"); }
+  platform::Log::Unmute();
+  EXPECT_TRUE(platform::Log::Enabled());
 }
 
 TEST(GameFlow, PlaysTheOneTwoOneLevelWithAFailureAndARetry) {

@@ -35,7 +35,7 @@ std::uint64_t HashFloats(const float* values, std::size_t count) {
 
 // Update on purpose only, when the shot model, the car or the physics changed by design: the
 // failure message prints the new value.
-constexpr std::uint64_t kGoldenPose = 0xb4fa3b0725e3de11;  // the crash far left, car facing -x
+constexpr std::uint64_t kGoldenPose = 0x07280c463d2f442e;  // the crash far left, car facing -x
 
 TEST(GoldenShot, ADriftShotComesToRestAtThePinnedPose) {
   GameHarness game("Fixture_Open");

@@ -95,7 +95,9 @@ TEST_F(ParkingRules, ParksOnlyCloserThanThree) {
   At({0, 0, 2.99f});
   EXPECT_FALSE(car.IsDrifting());
   EXPECT_EQ(car.playerBody->Drag(), 3);
-  game.Run().Seconds(0.1f);
+  game.Run().Seconds(0.06f);  // it slides on for 0.08 s of physics steps first
+  EXPECT_FALSE(FirstSlot(game).IsParking());
+  game.Run().Seconds(0.08f);
   EXPECT_TRUE(FirstSlot(game).IsParking());
   EXPECT_EQ(ApplicationModel::CurrentParkIndex(), 1);
 }

@@ -2,6 +2,7 @@
 // obstacle fixture (every kind, speeds left at 0) as the current level.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -123,6 +124,17 @@ struct HitCase {
   bool keeps_moving;
 };
 
+// Named by what is hit, so the test names stay the same from build to build.
+std::string CaseName(const HitCase& c) {
+  std::string name;
+  for (const char* p = c.touched; *p; ++p)
+    if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+  return name;
+}
+void PrintTo(const HitCase& c, std::ostream* out) {
+  *out << c.touched;
+}
+
 class HitObstacle : public ObstacleGame, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(HitObstacle, ATrainRunsOnWhileHitCarsAndBlocksStop) {
@@ -144,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Obstacles, HitObstacle,
                                            HitCase{"Block", "Block", false},
                                            HitCase{"Circle/Pivot/Car", "Circle/Pivot", false},
                                            HitCase{"Rail/Train", "Rail/Train", true},
-                                           HitCase{"Walker", "Walker", false}));
+                                           HitCase{"Walker", "Walker", false}),
+                         [](const auto& param_info) { return CaseName(param_info.param); });
 
 TEST_F(ObstacleGame, APickUpCountsOncePerAttemptEvenWhileItVanishes) {
   game.Touch(game.XForAngle(0), 2);

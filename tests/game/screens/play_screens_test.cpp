@@ -10,6 +10,7 @@
 #include "game/screens/game_ui_manager.h"
 #include "game/screens/level_fail.h"
 #include "game/screens/preview_container.h"
+#include "game/screens/setting_pop_up_controller.h"
 #include "game/services/progress/application_model.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/ui.h"
@@ -114,6 +115,35 @@ TEST_F(TopBar, LabelAndMarkersFollowTheLevel) {
   ApplicationModel::CurrentLevel().Set(2147483647);  // a saved level at the int limit
   bar.Show();
   EXPECT_EQ(bar.levelText->text, "Level 2147483648");
+}
+
+// Pause, then Home: the in-game screen's hide starts the bar's fade-out, and the home screen's
+// show in the same moment must win over it.
+TEST_F(TopBar, HomeAfterPauseShowsTheLabelAndTheMarkers) {
+  game.Touch(540, 3);  // starts the level
+  ASSERT_EQ(GameUIManager::Instance()->m_CurrentType, GameUIManager::UIType::_INGAME);
+  GameUIManager::Instance()->SettingPopUpInGameShow();
+  game.Run().Seconds(0.3f);
+  skidlane::SettingPopUpController* pause =
+      game.GetEngine().FindComponent<skidlane::SettingPopUpController>(true);
+  ASSERT_NE(pause, nullptr);
+  pause->OnHomeButtonClick();
+  game.Run().Seconds(1.5f);  // past the 0.6 s fade-out
+  EXPECT_EQ(GameUIManager::Instance()->m_CurrentType, GameUIManager::UIType::_MENU);
+  EXPECT_TRUE(bar.Object().ActiveInHierarchy());
+  ASSERT_NE(bar.thisGroup, nullptr);
+  EXPECT_FLOAT_EQ(bar.thisGroup->alpha, 1);
+  EXPECT_TRUE(bar.levelText->Object().ActiveInHierarchy());
+  EXPECT_EQ(bar.levelText->text, "Level 1");
+  EXPECT_EQ(Markers(), 1);
+}
+
+// A saved level at the int limit builds and plays: the level after it wraps without overflow.
+TEST(TopBarAtTheLimit, TheLevelAtTheIntLimitBuildsAndShowsItsNumber) {
+  GameHarness game("Fixture_One", {1080, 1920}, 2147483647);
+  GameTopLevel& bar = *GameUIManager::Instance()->gameTopLevel;
+  EXPECT_EQ(bar.levelText->text, "Level 2147483648");
+  ASSERT_NE(game.Game().levelManager->level, nullptr);
 }
 
 TEST_F(TopBar, TheMarkersShownSitCentredInTheirRow) {

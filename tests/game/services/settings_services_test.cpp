@@ -15,6 +15,7 @@
 #include "game/devtools/level_jump.h"
 #include "game/devtools/test_for_game.h"
 #include "game/gameplay/game_manager.h"
+#include "game/gameplay/player_manager.h"
 #include "game/garage/suprise_gift.h"
 #include "game/screens/game_ui_manager.h"
 #include "game/screens/setting_pop_up_controller.h"
@@ -484,6 +485,57 @@ TEST(DevTools, TheDebugButtonSendsTheBenchAcrossAndATapShowsTheGiftBox) {
   engine.Destroy(bench);
   game.Run().Frame();
   EXPECT_EQ(platform::DebugGui::Of(engine).DrawerCount(), 0u);
+}
+
+// What the window does with each pointer event: the debug interface first, the game only
+// with what it leaves. Positions in window pixels from the top-left.
+void FeedThroughDebugGui(GameHarness& game, platform::DebugGui::PointerPhase phase,
+                         platform::Vector2 at) {
+  if (platform::DebugGui::Of(game.GetEngine()).TakesPointer(phase, at)) return;
+  const platform::Vector2 pixels(at.x, game.Run().ScreenSize().y - at.y);
+  using Phase = platform::DebugGui::PointerPhase;
+  if (phase == Phase::kDown) game.Run().Press(pixels);
+  if (phase == Phase::kMove) game.Run().MoveTo(pixels);
+  if (phase == Phase::kUp) game.Run().Release();
+}
+
+TEST(DevTools, ATapOnTheDebugButtonNeverReachesTheGame) {
+  using Phase = platform::DebugGui::PointerPhase;
+  GameHarness game("Fixture_One");
+  platform::Engine& engine = game.GetEngine();
+  platform::SceneObject& bench = engine.CreateObject("TestForGame");
+  engine.CreateObject("Marker", &bench).SetActive(false);
+  bench.AddComponent<skidlane::TestForGame>();
+  platform::DebugGui& gui = platform::DebugGui::Of(engine);
+  gui.enabled = true;
+  PressingPainter painter;
+  gui.Draw(painter);  // the button is on the screen: x 300..630, y 0..150
+  // A tap on it, held long enough to aim and fire, with a drag inside the button.
+  FeedThroughDebugGui(game, Phase::kDown, {465, 75});
+  game.Run().Seconds(0.3f);
+  FeedThroughDebugGui(game, Phase::kMove, {600, 100});
+  game.Run().Seconds(0.1f);
+  painter.press = true;  // ImGui reports the click
+  gui.Draw(painter);
+  painter.press = false;
+  FeedThroughDebugGui(game, Phase::kUp, {600, 100});
+  game.Run().Seconds(0.5f);
+  EXPECT_TRUE(bench.Child(0)->ActiveSelf());    // the button did its work
+  EXPECT_FALSE(game.Game().isLevelFirstTouch);  // the game saw no touch: no start, no shot
+  EXPECT_FALSE(game.Car()->IsDrifting());
+  EXPECT_EQ(GameUIManager::Instance()->m_CurrentType, GameUIManager::UIType::_MENU);
+
+  // A press that lands beside the button is the game's, even when it lifts over the button.
+  FeedThroughDebugGui(game, Phase::kDown, {540, 1056});  // where the harness touches
+  game.Run().Seconds(0.3f);
+  FeedThroughDebugGui(game, Phase::kMove, {540, 75});
+  FeedThroughDebugGui(game, Phase::kUp, {540, 75});
+  game.Run().Seconds(0.1f);
+  EXPECT_TRUE(game.Game().isLevelFirstTouch);
+  EXPECT_TRUE(game.Car()->IsDrifting());
+  // Nothing drawn, nothing taken: without the debug interface every press is the game's.
+  gui.enabled = false;
+  EXPECT_FALSE(gui.TakesPointer(Phase::kDown, {465, 75}));
 }
 
 TEST(DevTools, TheLevelSelectorRemovesItselfAndTheLevelJumpGoesThroughGameSelect) {

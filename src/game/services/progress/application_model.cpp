@@ -5,9 +5,11 @@
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "game/services/event_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/services/services.h"
 
 namespace skidlane {
@@ -116,11 +118,17 @@ void loadOrInit(ModelState& m) {
   // Values no operation can produce come from a damaged save; they read like missing keys,
   // so the car and trail loaders and the level list always get something that exists.
   if (m.CurrentLevel < 0) m.CurrentLevel = 0;
+  if (m.CurrentLevel > ApplicationModel::kMaxLevel) {
+    platform::Log::Error("the saved CurrentLevel " + std::to_string(m.CurrentLevel) +
+                         " is beyond the last level index " +
+                         std::to_string(ApplicationModel::kMaxLevel) +
+                         " and cannot come from play; the game starts again from level 1");
+    m.CurrentLevel = 0;
+  }
   if (!m.SkinNameDic.contains(m.CurrentSkinId)) m.CurrentSkinId = 0;
   if (!m.TrailNameDic.contains(m.CurrentTrailId)) m.CurrentTrailId = 0;
   m.CurrentSkinProgress = std::clamp(m.CurrentSkinProgress, 0, 100);
-  m.JingXiLevel =
-      m.CurrentLevel == std::numeric_limits<int>::max() ? m.CurrentLevel : m.CurrentLevel + 1;
+  m.JingXiLevel = m.CurrentLevel + 1;
 }
 
 ModelState& Model() {
@@ -290,7 +298,7 @@ const std::vector<int>& ApplicationModel::SkinCostCoinLst() {
 
 void ApplicationModel::NextLevel() {
   ModelState& m = Model();
-  m.CurrentLevel = SaturatingAdd(m.CurrentLevel, 1);
+  m.CurrentLevel = std::min(m.CurrentLevel + 1, ApplicationModel::kMaxLevel);
   StoreInt("CurrentLevel", m.CurrentLevel);
 }
 

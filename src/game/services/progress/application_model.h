@@ -29,6 +29,10 @@ class ApplicationModel {
 
   // >> values, in declaration order
   static SavedInt CurrentLevel();
+  // The last level index the game plays to (level number 1,000,000). A player finishing a
+  // level every ten seconds without a break would need four months to reach it, and the top
+  // bar's label still holds the number; anything larger in a save is damage.
+  static constexpr int kMaxLevel = 999'999;
   static SavedInt IsMusicOn();
   static SavedInt IsVibrated();
   static SavedInt CurrentSkinId();

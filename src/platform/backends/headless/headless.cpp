@@ -43,11 +43,16 @@ void HeadlessRunner::Tap(Vector2 pixels, int frames) {
 }
 
 void HeadlessRunner::Frame() {
-  if (script_) {
-    script_->Feed(script_time_, engine_.GetInput());
-    script_time_ += frame_seconds_;
-  }
-  engine_.Frame(frame_seconds_);
+  Input& input = engine_.GetInput();
+  if (script_) script_->Feed(script_time_, input);
+  float seconds = frame_seconds_;
+  // A press and release fed together show as a press this frame and a release the next.
+  if (frame_times_)
+    seconds = frame_times_->Next(run_seconds_, input.PendingPress(),
+                                 input.PendingRelease() && !input.PendingPress());
+  if (script_) script_time_ += seconds;
+  run_seconds_ += seconds;
+  engine_.Frame(seconds);
 }
 
 void HeadlessRunner::Frames(int count) {
@@ -55,7 +60,13 @@ void HeadlessRunner::Frames(int count) {
 }
 
 void HeadlessRunner::Seconds(float seconds) {
-  Frames(static_cast<int>(std::ceil(seconds / frame_seconds_ - 1e-4f)));
+  if (!frame_times_) {
+    Frames(static_cast<int>(std::ceil(seconds / frame_seconds_ - 1e-4f)));
+    return;
+  }
+  const double end = run_seconds_ + seconds - 1e-4;
+  do Frame();
+  while (run_seconds_ < end);
 }
 
 bool HeadlessRunner::Until(const std::function<bool()>& done, int max_frames) {

@@ -13,11 +13,14 @@
 // A phone to emulate: run.SetDevice(*FindDevicePreset("iphone-x")) installs it in the
 // services and takes its screen size. A touch script (touch_script.h) replays itself:
 // run.PlayScript(std::move(*script)) feeds each step in the frame its time comes due.
+// Frames of other lengths: run.SetFrameTimes(*FrameTimes::Parse("jitter:0.01-0.12")) paces
+// every frame by the profile (frame_times.h) instead of the fixed frame length.
 #pragma once
 
 #include <functional>
 #include <optional>
 
+#include "platform/backends/headless/frame_times.h"
 #include "platform/core/engine.h"
 #include "platform/core/touch_script.h"
 #include "platform/device/device.h"
@@ -31,6 +34,11 @@ class HeadlessRunner {
   Engine& GetEngine() { return engine_; }
   float FrameSeconds() const { return frame_seconds_; }
   void SetFrameSeconds(float seconds) { frame_seconds_ = seconds; }
+  // From now on each frame lasts what the profile says; FrameSeconds() is then unused.
+  void SetFrameTimes(FrameTimes times) { frame_times_ = std::move(times); }
+  const FrameTimes* GetFrameTimes() const { return frame_times_ ? &*frame_times_ : nullptr; }
+  // Simulated seconds run by this runner so far.
+  double RunSeconds() const { return run_seconds_; }
   void SetScreenSize(Vector2 pixels) { engine_.GetInput().SetScreenSize(pixels); }
   Vector2 ScreenSize() const { return engine_.GetInput().ScreenSize(); }
   void SetDevice(const DeviceInfo& device);
@@ -50,6 +58,7 @@ class HeadlessRunner {
   // >> running
   void Frame();
   void Frames(int count);
+  // Runs frames until `seconds` of simulated time have passed (at least one frame).
   void Seconds(float seconds);
   // Runs frames until `done` holds (checked after each frame); false when the limit is hit.
   bool Until(const std::function<bool()>& done, int max_frames);
@@ -60,6 +69,8 @@ class HeadlessRunner {
   Vector2 pointer_{0};
   std::optional<TouchScript> script_;
   double script_time_ = 0;
+  std::optional<FrameTimes> frame_times_;
+  double run_seconds_ = 0;
 };
 
 }  // namespace platform

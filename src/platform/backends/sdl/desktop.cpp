@@ -302,7 +302,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
             break;
         }
       }
-      if (gui && gui->Handle(event)) continue;  // the debug interface took the mouse
+      if (gui && gui->Handle(event, engine)) continue;  // the debug interface took it
       pointer.Handle(event);
       keys.Handle(event);
     }

@@ -52,13 +52,43 @@ ImGuiLayer::~ImGuiLayer() {
   ImGui::DestroyContext();
 }
 
-bool ImGuiLayer::Handle(const SDL_Event& event) {
+bool ImGuiLayer::Handle(const SDL_Event& event, Engine& engine) {
   if (!available_) return false;
   ImGui_ImplSDL2_ProcessEvent(&event);
-  const ImGuiIO& io = ImGui::GetIO();
-  const bool mouse = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
-                     event.type == SDL_MOUSEMOTION || event.type == SDL_MOUSEWHEEL;
-  return mouse && io.WantCaptureMouse;
+  // ImGui's own wish to capture the mouse is decided at its last frame, from where the mouse
+  // was then: a click (or a finger) that lands on a button without hovering first would slip
+  // through. The buttons drawn last frame decide instead.
+  using Phase = DebugGui::PointerPhase;
+  DebugGui& gui = DebugGui::Of(engine);
+  const ImVec2 size = ImGui::GetIO().DisplaySize;
+  // The mouse events SDL makes up from a finger: the finger's own events decide.
+  if ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+      event.button.which == SDL_TOUCH_MOUSEID)
+    return false;
+  if (event.type == SDL_MOUSEMOTION && event.motion.which == SDL_TOUCH_MOUSEID) return false;
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button != SDL_BUTTON_LEFT) return false;
+      return gui.TakesPointer(
+          Phase::kDown, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT) return false;
+      return gui.TakesPointer(
+          Phase::kUp, {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+    case SDL_MOUSEMOTION:
+      return gui.TakesPointer(
+          Phase::kMove, {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+    case SDL_FINGERDOWN:
+      return gui.TakesPointer(Phase::kDown, {event.tfinger.x * size.x, event.tfinger.y * size.y});
+    case SDL_FINGERMOTION:
+      return gui.TakesPointer(Phase::kMove, {event.tfinger.x * size.x, event.tfinger.y * size.y});
+    case SDL_FINGERUP:
+      return gui.TakesPointer(Phase::kUp, {event.tfinger.x * size.x, event.tfinger.y * size.y});
+    case SDL_MOUSEWHEEL:
+      return ImGui::GetIO().WantCaptureMouse;
+    default:
+      return false;
+  }
 }
 
 void ImGuiLayer::Draw(Engine& engine) {
@@ -76,7 +106,7 @@ void ImGuiLayer::Draw(Engine& engine) {
 
 ImGuiLayer::ImGuiLayer(SDL_Window*, void*) {}
 ImGuiLayer::~ImGuiLayer() = default;
-bool ImGuiLayer::Handle(const SDL_Event&) {
+bool ImGuiLayer::Handle(const SDL_Event&, Engine&) {
   return false;
 }
 void ImGuiLayer::Draw(Engine&) {}

@@ -19,8 +19,9 @@ class ImGuiLayer {
   ImGuiLayer& operator=(const ImGuiLayer&) = delete;
 
   bool available() const { return available_; }
-  // Feeds an event; true when the debug interface takes it (the game must not see it).
-  bool Handle(const SDL_Event& event);
+  // Feeds an event; true when the debug interface takes it (the game must not see it): a
+  // press on a debug button and all that follows it until it lifts, mouse or finger.
+  bool Handle(const SDL_Event& event, Engine& engine);
   // Paints every drawer into the bound framebuffer.
   void Draw(Engine& engine);
 

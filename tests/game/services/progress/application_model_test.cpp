@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "game/services/progress/model_fixture.h"
+#include "platform/core/log.h"
 #include "platform/temp_dir.h"
 
 namespace {
@@ -416,6 +417,32 @@ TEST_F(ModelTest, NextLevelStoresTheNewIndex) {
   EXPECT_EQ(ApplicationModel::CurrentLevel(), 2);
   EXPECT_EQ(store->writes, (Writes{{"CurrentLevel", 1}, {"CurrentLevel", 2}}));
   EXPECT_EQ(ApplicationModel::JingXiLevel(), 1);  // moved only by the surprise car offer
+}
+
+// Level indices past the last one cannot come from play: they read like a missing key, the error
+// says which value was dropped, and nothing is written back.
+TEST_F(ModelTest, ASavedLevelPastTheLastOneReadsAsMissingAndSaysSo) {
+  Lines errors;
+  platform::Log::SetSink([&](platform::LogLevel level, std::string_view line) {
+    if (level == platform::LogLevel::kError) errors.emplace_back(line);
+  });
+  store->Seed("CurrentLevel", 2147483647);
+  const int level = ApplicationModel::CurrentLevel();
+  platform::Log::SetSink({});
+  EXPECT_EQ(level, 0);
+  EXPECT_EQ(ApplicationModel::JingXiLevel(), 1);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("CurrentLevel 2147483647"), std::string::npos) << errors[0];
+  EXPECT_TRUE(store->writes.empty());
+}
+
+TEST_F(ModelTest, TheLastLevelLoadsAndStaysTheLast) {
+  store->Seed("CurrentLevel", ApplicationModel::kMaxLevel);
+  EXPECT_EQ(ApplicationModel::CurrentLevel(), ApplicationModel::kMaxLevel);
+  EXPECT_EQ(ApplicationModel::JingXiLevel(), ApplicationModel::kMaxLevel + 1);
+  ApplicationModel::NextLevel();
+  EXPECT_EQ(ApplicationModel::CurrentLevel(), ApplicationModel::kMaxLevel);
+  EXPECT_EQ(ApplicationModel::GetCurrentLevelName(), "BossLevel_10");
 }
 
 // >> next ids
