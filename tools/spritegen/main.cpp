@@ -255,13 +255,31 @@ static int WriteAppIcons(const std::string& folder) {
   return 0;
 }
 
+// The web app's icons (its manifest names these sizes; 180 is the home-screen icon Safari asks
+// for), flat in `folder`.
+static int WriteWebIcons(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  for (const int size : {180, 192, 512}) {
+    const std::string path = folder + "/icon-" + std::to_string(size) + ".png";
+    if (error || !app_icon::Icon(size).Save(path)) {
+      std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("%s (%d x %d)\n", path.c_str(), size, size);
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--app-icons") return WriteAppIcons(argv[2]);
+  if (argc == 3 && std::string(argv[1]) == "--web-icons") return WriteWebIcons(argv[2]);
   if (argc != 2) {
     std::fprintf(stderr,
                  "usage: %s <output folder, e.g. content/sprites>\n"
-                 "       %s --app-icons <icon theme folder, e.g. packaging/icons>\n",
-                 argv[0], argv[0]);
+                 "       %s --app-icons <icon theme folder, e.g. packaging/icons>\n"
+                 "       %s --web-icons <web app icon folder, e.g. packaging/web/icons>\n",
+                 argv[0], argv[0], argv[0]);
     return 2;
   }
   const std::string folder = argv[1];
