@@ -1,0 +1,202 @@
+// The web bundle in headless Chromium on a phone-size touch screen, one browser for every step
+// in order: the loading bar, the home screen, level 1 played by touch until the car parks,
+// progress kept over a reload, and a reload with no network through the service worker. Each
+// step saves a screenshot in SKIDLANE_WEB_SHOTS (default build-web/web-shots).
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import {
+  Finger, bundleDir, launchBrowser, phone, repo, serve, status, waitForStatus,
+} from './harness.mjs';
+import { level1 } from './level1.mjs';
+
+const shots = process.env.SKIDLANE_WEB_SHOTS || path.join(repo, 'build-web', 'web-shots');
+fs.mkdirSync(shots, { recursive: true });
+
+let browser;
+let server;
+let context;
+let page;
+let finger;
+const logs = [];
+
+async function shot(name) {
+  const file = path.join(shots, `${name}.png`);
+  await page.screenshot({ path: file });
+  return file;
+}
+
+before(async () => {
+  server = await serve(bundleDir());
+  browser = await launchBrowser();
+  context = await browser.newContext(phone);
+  page = await context.newPage();
+  page.on('console', (message) => logs.push(`${message.type()}: ${message.text()}`));
+  page.on('pageerror', (error) => logs.push(`pageerror: ${error.message}`));
+  finger = await Finger.on(page);
+});
+
+after(async () => {
+  if (process.env.SKIDLANE_WEB_LOG !== '0' && logs.length) {
+    fs.writeFileSync(path.join(shots, 'console.txt'), logs.join('\n') + '\n');
+  }
+  await browser?.close();
+  await server?.stop();
+});
+
+describe('the game in a phone browser', { concurrency: false }, () => {
+  test('loads from 127.0.0.1 and shows the loading bar', async () => {
+    // Slowed down so the bar is on screen long enough to be seen.
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 6 });
+    await page.goto(server.url);
+    const seen = await waitForStatus(page, 'the loading scene',
+                                     (s) => s.scene === 'loading' && s.frames > 0);
+    assert.equal(seen.scene, 'loading');
+    await shot('1-loading');
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await cdp.detach();
+    // The canvas fills the screen at the device pixel ratio.
+    const size = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      return { width: canvas.width, height: canvas.height, scrollY: window.scrollY };
+    });
+    assert.deepEqual({ width: size.width, height: size.height },
+                     { width: phone.viewport.width * 3, height: phone.viewport.height * 3 });
+  });
+
+  test('reaches the home screen', async () => {
+    const home = await waitForStatus(page, 'the home screen',
+                                     (s) => s.scene === 'game' && s.screen === level1.home);
+    assert.equal(home.level, 1);
+    await shot('2-home');
+  });
+
+  test('the page does not scroll, zoom or select over the game', async () => {
+    await finger.drag(0.5, 0.3, 0.5, 0.9, 6, 150);
+    await finger.release();
+    const view = await page.evaluate(() => ({
+      scrollY: window.scrollY,
+      scale: window.visualViewport ? window.visualViewport.scale : 1,
+      selected: String(window.getSelection()),
+      touchAction: getComputedStyle(document.getElementById('canvas')).touchAction,
+      bodyTouchAction: getComputedStyle(document.body).touchAction,
+      userSelect: getComputedStyle(document.body).userSelect,
+      overscroll: getComputedStyle(document.body).overscrollBehaviorY,
+      menuPrevented: (() => {
+        const event = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+        return !document.getElementById('canvas').dispatchEvent(event);
+      })(),
+    }));
+    assert.deepEqual(view, {
+      scrollY: 0, scale: 1, selected: '', touchAction: 'none', bodyTouchAction: 'none',
+      userSelect: 'none', overscroll: 'none', menuPrevented: true,
+    });
+  });
+
+  test('plays level 1 by touch: a drag, a release, the car parks', async () => {
+    // The vertical swipe above is not a tap: the game is still on the home screen.
+    await waitForStatus(page, 'the home screen', (s) => s.screen === level1.home);
+    await finger.tap(...level1.start);
+    await waitForStatus(page, 'the level playing', (s) => s.screen === level1.playing);
+    await finger.drag(...level1.press, ...level1.aim);
+    await shot('3-aim');
+    await finger.release();
+    await page.waitForTimeout(700);
+    await shot('4-drift');
+    const done = await waitForStatus(page, 'the car parked', (s) => level1.complete.includes(s.screen)
+                                     && s.levelsCompleted >= 1);
+    assert.equal(done.levelsCompleted, 1);
+    await shot('5-parked');
+    // Written through to the browser's storage before the reload.
+    await waitForStatus(page, 'the save written', (s) => s.saved > 0, 10000);
+  });
+
+  test('reloads and finds the progress kept', async () => {
+    await page.reload();
+    const home = await waitForStatus(page, 'the home screen after a reload',
+                                     (s) => s.scene === 'game' && s.screen === level1.home);
+    assert.equal(home.levelsCompleted, 1);
+    assert.equal(home.level, 2);
+    await shot('6-reloaded');
+  });
+
+  test('reloads with no network through the service worker', async () => {
+    const controlled = await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      return navigator.serviceWorker.controller !== null;
+    });
+    assert.ok(controlled, 'the service worker controls the page');
+    // No network at all: the server is gone too.
+    await server.stop();
+    await context.setOffline(true);
+    const fromWorker = [];
+    const fromNetwork = [];
+    page.on('response', (response) => {
+      (response.fromServiceWorker() ? fromWorker : fromNetwork).push(response.url());
+    });
+    await page.reload();
+    const home = await waitForStatus(page, 'the home screen offline',
+                                     (s) => s.scene === 'game' && s.screen === level1.home);
+    assert.equal(home.levelsCompleted, 1);
+    assert.deepEqual(fromNetwork, []);
+    for (const file of ['skidlane.js', 'skidlane.wasm']) {
+      assert.ok(fromWorker.some((url) => url.endsWith(file)), `${file} came from the worker`);
+    }
+    await shot('7-offline');
+    // And it plays: the next level starts with no network.
+    await finger.tap(...level1.start);
+    await waitForStatus(page, 'level 2 playing offline', (s) => s.screen === level1.playing);
+    await shot('8-offline-playing');
+  });
+});
+
+describe('the service worker and a new build', { concurrency: false }, () => {
+  test('a new build replaces the old copy', async () => {
+    // A copy of the bundle, served, then built anew with one file changed.
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'skidlane-web-'));
+    fs.cpSync(bundleDir(), dir, { recursive: true });
+    const site = await serve(dir);
+    const fresh = await browser.newContext(phone);
+    try {
+      const tab = await fresh.newPage();
+      await tab.goto(site.url);
+      const first = await tab.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        return caches.keys();
+      });
+      const before = JSON.parse(fs.readFileSync(path.join(dir, 'bundle.json'), 'utf8')).version;
+      assert.deepEqual(first, [`skidlane-${before}`]);
+
+      fs.appendFileSync(path.join(dir, 'page.js'), '\n// rebuilt\n');
+      const { execFileSync } = await import('node:child_process');
+      execFileSync('python3', [path.join(repo, 'tools', 'webbundle', 'stamp_bundle.py'), dir]);
+      const next = JSON.parse(fs.readFileSync(path.join(dir, 'bundle.json'), 'utf8')).version;
+      assert.notEqual(next, before);
+
+      await tab.reload();
+      const names = await tab.evaluate(async (want) => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        for (let i = 0; i < 400; ++i) {
+          const keys = await caches.keys();
+          if (keys.length === 1 && keys[0] === want) return keys;
+          await new Promise((done) => setTimeout(done, 25));
+        }
+        return caches.keys();
+      }, `skidlane-${next}`);
+      assert.deepEqual(names, [`skidlane-${next}`]);
+      const cached = await tab.evaluate(async () => {
+        const response = await caches.match('page.js');
+        return (await response.text()).endsWith('// rebuilt\n');
+      });
+      assert.ok(cached, 'the new copy holds the new file');
+    } finally {
+      await fresh.close();
+      await site.stop();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  });
+});
