@@ -52,6 +52,13 @@
     onAbort: (what) => Show('Skidlane stopped: ' + what),
   });
 
+  // Installed to the home screen the manifest asks for portrait; a browser that only locks
+  // in full screen is asked again here, and one that cannot lock at all is left as it is.
+  if (screen.orientation && screen.orientation.lock &&
+      matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches) {
+    screen.orientation.lock('portrait-primary').catch(() => {});
+  }
+
   if ('serviceWorker' in navigator && window.isSecureContext) {
     window.addEventListener('load', () => {
       navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch((error) => {

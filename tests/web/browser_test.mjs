@@ -74,31 +74,7 @@ describe('the game in a phone browser', { concurrency: false }, () => {
     await shot('2-home');
   });
 
-  test('the page does not scroll, zoom or select over the game', async () => {
-    await finger.drag(0.5, 0.3, 0.5, 0.9, 6, 150);
-    await finger.release();
-    const view = await page.evaluate(() => ({
-      scrollY: window.scrollY,
-      scale: window.visualViewport ? window.visualViewport.scale : 1,
-      selected: String(window.getSelection()),
-      touchAction: getComputedStyle(document.getElementById('canvas')).touchAction,
-      bodyTouchAction: getComputedStyle(document.body).touchAction,
-      userSelect: getComputedStyle(document.body).userSelect,
-      overscroll: getComputedStyle(document.body).overscrollBehaviorY,
-      menuPrevented: (() => {
-        const event = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
-        return !document.getElementById('canvas').dispatchEvent(event);
-      })(),
-    }));
-    assert.deepEqual(view, {
-      scrollY: 0, scale: 1, selected: '', touchAction: 'none', bodyTouchAction: 'none',
-      userSelect: 'none', overscroll: 'none', menuPrevented: true,
-    });
-  });
-
   test('plays level 1 by touch: a drag, a release, the car parks', async () => {
-    // The vertical swipe above is not a tap: the game is still on the home screen.
-    await waitForStatus(page, 'the home screen', (s) => s.screen === level1.home);
     await finger.tap(...level1.start);
     await waitForStatus(page, 'the level playing', (s) => s.screen === level1.playing);
     await finger.drag(...level1.press, ...level1.aim);
@@ -151,6 +127,44 @@ describe('the game in a phone browser', { concurrency: false }, () => {
     await waitForStatus(page, 'level 2 playing offline', (s) => s.screen === level1.playing);
     await shot('8-offline-playing');
   });
+  // Last: whatever the game makes of these touches, the page itself must not move.
+  test('the page does not scroll, zoom, select or open a menu over the game', async () => {
+    // A long swipe down (pull-to-refresh, scrolling), a two-finger spread (zoom), a long press.
+    await finger.drag(0.5, 0.2, 0.5, 0.95, 8, 200);
+    await finger.release();
+    const cdp = await context.newCDPSession(page);
+    const two = (spread) => [{ x: 195 - spread, y: 500, id: 1 }, { x: 195 + spread, y: 500, id: 2 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: two(20) });
+    for (let spread = 30; spread <= 150; spread += 20) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: two(spread) });
+      await page.waitForTimeout(20);
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await finger.press(0.5, 0.5);
+    await page.waitForTimeout(1200);
+    await finger.release();
+    await cdp.detach();
+    const view = await page.evaluate(() => ({
+      scrollY: window.scrollY,
+      scrollTop: document.scrollingElement.scrollTop,
+      scale: window.visualViewport ? window.visualViewport.scale : 1,
+      selected: String(window.getSelection()),
+      touchAction: getComputedStyle(document.getElementById('canvas')).touchAction,
+      bodyTouchAction: getComputedStyle(document.body).touchAction,
+      userSelect: getComputedStyle(document.body).userSelect,
+      overscroll: getComputedStyle(document.body).overscrollBehaviorY,
+      menuPrevented: (() => {
+        const event = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+        return !document.getElementById('canvas').dispatchEvent(event);
+      })(),
+      stillThere: document.visibilityState === 'visible' && !!window.skidlaneStatus,
+    }));
+    assert.deepEqual(view, {
+      scrollY: 0, scrollTop: 0, scale: 1, selected: '', touchAction: 'none', bodyTouchAction: 'none',
+      userSelect: 'none', overscroll: 'none', menuPrevented: true, stillThere: true,
+    });
+  });
+
 });
 
 describe('the service worker and a new build', { concurrency: false }, () => {
