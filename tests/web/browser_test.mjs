@@ -8,10 +8,13 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
-  Finger, bundleDir, launchBrowser, phone, repo, serve, status, waitForStatus,
+  Finger, bundleDir, catchLoadingFrame, launchBrowser, phone, repo, serve, status, waitForStatus,
 } from './harness.mjs';
 import { level1 } from './level1.mjs';
 
+// At quality low: SwiftShader draws the 1170 x 2532 frames of quality high at about a frame a
+// second on a busy machine, and a few a second at low. A fixed seed keeps runs alike.
+const address = (url) => `${url}?quality=low&seed=1`;
 const shots = process.env.SKIDLANE_WEB_SHOTS || path.join(repo, 'build-web', 'web-shots');
 fs.mkdirSync(shots, { recursive: true });
 
@@ -32,6 +35,7 @@ before(async () => {
   server = await serve(bundleDir());
   browser = await launchBrowser();
   context = await browser.newContext(phone);
+  await catchLoadingFrame(context);
   page = await context.newPage();
   page.on('console', (message) => logs.push(`${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => logs.push(`pageerror: ${error.message}`));
@@ -48,16 +52,15 @@ after(async () => {
 
 describe('the game in a phone browser', { concurrency: false }, () => {
   test('loads from 127.0.0.1 and shows the loading bar', async () => {
-    // Slowed down so the bar is on screen long enough to be seen.
-    const cdp = await context.newCDPSession(page);
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 6 });
-    await page.goto(server.url);
-    const seen = await waitForStatus(page, 'the loading scene',
-                                     (s) => s.scene === 'loading' && s.frames > 0);
-    assert.equal(seen.scene, 'loading');
-    await shot('1-loading');
-    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-    await cdp.detach();
+    await page.goto(address(server.url));
+    const seen = await page.waitForFunction(() => window.skidlaneLoadingShot
+                                            || window.skidlaneStatus?.scene === 'game',
+                                            null, { timeout: 60000, polling: 50 });
+    const loading = await seen.evaluate((value) => (value === true ? null : value));
+    assert.ok(loading, 'a frame of the loading scene after its first');
+    assert.ok(loading.loading >= 0 && loading.loading < 1, `bar at ${loading.loading}`);
+    fs.writeFileSync(path.join(shots, '1-loading.png'),
+                     Buffer.from(loading.png.replace(/^data:image\/png;base64,/, ''), 'base64'));
     // The canvas fills the screen at the device pixel ratio.
     const size = await page.evaluate(() => {
       const canvas = document.getElementById('canvas');
@@ -176,7 +179,7 @@ describe('the service worker and a new build', { concurrency: false }, () => {
     const fresh = await browser.newContext(phone);
     try {
       const tab = await fresh.newPage();
-      await tab.goto(site.url);
+      await tab.goto(address(site.url));
       const first = await tab.evaluate(async () => {
         await navigator.serviceWorker.ready;
         return caches.keys();

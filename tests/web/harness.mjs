@@ -164,3 +164,23 @@ export function timeFrames(context) {
     });
   });
 }
+
+// Before any script of the page runs: keeps a picture of the canvas from one frame of the
+// loading scene, taken in the same task that drew it (a page screenshot comes frames later,
+// and the loading scene lasts only a few): its second frame, where the bar is drawn, then the
+// first with the bar under way if there is one. window.skidlaneLoadingShot: { loading, png }.
+export function catchLoadingFrame(context) {
+  return context.addInitScript(() => {
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => request((stamp) => {
+      callback(stamp);
+      const status = window.skidlaneStatus;
+      const kept = window.skidlaneLoadingShot;
+      if (status && status.scene === 'loading' && status.frames > 1
+          && (!kept || (kept.loading === 0 && status.loading > 0))) {
+        const canvas = document.getElementById('canvas');
+        window.skidlaneLoadingShot = { loading: status.loading, png: canvas.toDataURL('image/png') };
+      }
+    });
+  });
+}
