@@ -35,7 +35,7 @@
   }
   const seed = query.get('seed');
   if (seed !== null) {
-    if (/^[0-9]{1,18}$/.test(seed)) args.push('--seed', seed);
+    if (/^[0-9]{1,10}$/.test(seed)) args.push('--seed', seed);
     else console.warn('skidlane: ignoring seed=' + seed + ' (digits only)');
   }
 

@@ -20,7 +20,7 @@ import urllib.request
 
 here = pathlib.Path(__file__).resolve().parent
 repo = here.parent.parent
-stamp = repo / "tools" / "webbundle" / "stamp_bundle.py"
+stamp = repo / "packaging" / "web" / "stamp_bundle.py"
 serve = repo / "tools" / "webbundle" / "serve.py"
 failures = []
 
@@ -45,7 +45,8 @@ def fetch(url, gzip_ok=False):
 
 with tempfile.TemporaryDirectory() as temp:
     www = pathlib.Path(temp) / "www"
-    shutil.copytree(repo / "packaging" / "web", www)
+    # As the build copies the page: its files but the stamp.
+    shutil.copytree(repo / "packaging" / "web", www, ignore=shutil.ignore_patterns("*.py"))
     wasm = b"\0asm\1\0\0\0" + bytes(range(256)) * 64
     (www / "skidlane.wasm").write_bytes(wasm)
     (www / "skidlane.js").write_text("// runtime\n")

@@ -189,7 +189,7 @@ describe('the service worker and a new build', { concurrency: false }, () => {
 
       fs.appendFileSync(path.join(dir, 'page.js'), '\n// rebuilt\n');
       const { execFileSync } = await import('node:child_process');
-      execFileSync('python3', [path.join(repo, 'tools', 'webbundle', 'stamp_bundle.py'), dir]);
+      execFileSync('python3', [path.join(repo, 'packaging', 'web', 'stamp_bundle.py'), dir]);
       const next = JSON.parse(fs.readFileSync(path.join(dir, 'bundle.json'), 'utf8')).version;
       assert.notEqual(next, before);
 
