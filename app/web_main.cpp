@@ -12,6 +12,9 @@
 #include <string_view>
 
 #include "game/app/game_app.h"
+#include "game/screens/game_ui_manager.h"
+#include "game/services/game_scene_manager.h"
+#include "game/services/progress/application_model.h"
 #include "game/version.h"
 #include "platform/analytics/analytics.h"
 #include "platform/backends/web/web.h"
@@ -93,6 +96,48 @@ platform::QualityChoice ChooseQuality(platform::Engine& engine,
   return stored ? *stored : platform::QualityChoice{};
 }
 
+// The screen on top, by the names the page's tests use.
+const char* ScreenName() {
+  using Type = skidlane::ScreenSwitch::UIType;
+  const skidlane::GameUIManager* screens = skidlane::GameUIManager::Instance();
+  switch (screens ? screens->CurrentType() : Type::_NONE) {
+    case Type::_MENU:
+      return "Home";
+    case Type::_INGAME:
+      return "Play";
+    case Type::_SKIN:
+      return "Garage";
+    case Type::_PARKINGCOMPLETE:
+      return "ParkingComplete";
+    case Type::_LEVELCOMPLETE:
+      return "LevelComplete";
+    case Type::_LEVELFAIL:
+      return "LevelFail";
+    case Type::_CARGET:
+      return "CarGet";
+    case Type::_SCENECHANGE:
+      return "SceneChange";
+    case Type::_DAILY:
+      return "Daily";
+    case Type::_CHEST:
+      return "Chest";
+    case Type::_NONE:
+      break;
+  }
+  return "";
+}
+
+// The game's fields of window.skidlaneStatus: the screen, the level played (1-based) and the
+// levels won so far (the saved CurrentLevel).
+std::string GameStatus() {
+  const skidlane::GameSceneManager* scenes = skidlane::GameSceneManager::Instance();
+  const bool game = scenes && scenes->IsSceneLoadDone(skidlane::SceneEnum::GameScene);
+  if (!game) return "\"screen\":\"Loading\"";
+  const int completed = skidlane::ApplicationModel::CurrentLevel();
+  return fmt::format("\"screen\":\"{}\",\"level\":{},\"levelsCompleted\":{}", ScreenName(),
+                     completed + 1, completed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,5 +166,6 @@ int main(int argc, char** argv) {
                    built.error().c_str());
     return built.ok();
   };
+  web.status = GameStatus;
   return platform::RunWeb(std::move(engine), std::move(web));
 }

@@ -46,14 +46,15 @@ EM_JS(int, skidlane_js_holds_save, (), { return Module.skidlane && Module.skidla
 EM_JS(void, skidlane_js_write_through, (), { if (Module.skidlane) Module.skidlane.writeThrough(); });
 EM_JS(double, skidlane_js_arrival, (), { return Module.skidlane ? Module.skidlane.arrival() : 1; });
 EM_JS(void, skidlane_js_vibrate, (int ms), { if (navigator.vibrate) navigator.vibrate(ms); });
-EM_JS(void, skidlane_js_status, (const char* scene, float loading, const char* screen, int frames,
+EM_JS(void, skidlane_js_status, (const char* scene, float loading, const char* game, int frames,
                                  const char* quality), {
   const status = window.skidlaneStatus || (window.skidlaneStatus = {frames: 0, firstFrameMs: null});
   if (frames > 0 && status.firstFrameMs === null) status.firstFrameMs = performance.now();
   status.frames = frames;
   status.scene = UTF8ToString(scene);
   status.loading = loading;
-  status.screen = UTF8ToString(screen);
+  const fields = UTF8ToString(game);
+  if (fields) Object.assign(status, JSON.parse("{" + fields + "}"));
   status.quality = UTF8ToString(quality);
   status.saved = Module.skidlane ? Module.skidlane.saved : 0;
 });
@@ -288,8 +289,9 @@ void WebSession::Cancel() {
 void WebSession::Report() {
   // The status the page's tests and figures read (window.skidlaneStatus).
   const bool loading = WebContentArrival() < 1 || loop_->FramesDrawn() < 1;
-  skidlane_js_status(loading ? "loading" : "game", WebContentArrival(), "", loop_->FramesDrawn(),
-                     QualityName(loop_->Quality()).c_str());
+  const std::string game = options_.status ? options_.status() : std::string();
+  skidlane_js_status(loading ? "loading" : "game", WebContentArrival(), game.c_str(),
+                     loop_->FramesDrawn(), QualityName(loop_->Quality()).c_str());
 }
 
 void WebSession::Frame() {

@@ -28,6 +28,9 @@ struct WebOptions {
   QualityChoice quality;
   // Runs once the WebGL context is up, before the first frame; false stops the game.
   std::function<bool(Engine&)> setup;
+  // The game's own fields of window.skidlaneStatus, as the members of a JSON object
+  // ("\"screen\":\"Home\",\"level\":1"), read after every frame; may be empty.
+  std::function<std::string()> status;
 };
 
 // Starts the frames and returns at once (0), or 2 without WebGL 2, 1 when `setup` fails. The
