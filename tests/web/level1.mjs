@@ -3,9 +3,9 @@
 // at mid-width is straight ahead); points are fractions of the screen from its top-left corner.
 export const level1 = {
   // The screens as the game reports them (window.skidlaneStatus.screen).
-  home: 'menu',
-  playing: 'ingame',
-  complete: ['parkingcomplete', 'levelcomplete'],
+  home: 'Home',
+  playing: 'Play',
+  complete: ['ParkingComplete', 'LevelComplete'],
   start: [0.5, 0.55],          // the home screen's tap that starts the level
   press: [0.4, 0.55],          // a drag from left of the middle...
   aim: [0.5, 0.55],            // ...to the middle: straight ahead
