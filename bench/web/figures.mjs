@@ -103,9 +103,8 @@ async function drift(browser, url, quality) {
     await waitForStatus(page, 'the home screen', (s) => s.scene === 'game'
                         && s.screen === level1.home, 60000);
     const finger = await Finger.on(page);
-    await finger.tap(...level1.start);
-    await waitForStatus(page, 'the level playing', (s) => s.screen === level1.playing);
     await finger.drag(...level1.press, ...level1.aim);
+    await waitForStatus(page, 'the level playing', (s) => s.screen === level1.playing);
     const from = await page.evaluate(() => window.skidlaneFrameTimes.length);
     await finger.release();
     const done = await waitForStatus(page, 'the car parked', (s) => level1.complete.includes(s.screen),

@@ -78,15 +78,16 @@ describe('the game in a phone browser', { concurrency: false }, () => {
   });
 
   test('plays level 1 by touch: a drag, a release, the car parks', async () => {
-    await finger.tap(...level1.start);
-    await waitForStatus(page, 'the level playing', (s) => s.screen === level1.playing);
+    // As the home screen says: hold and drag to aim. The press starts the level.
     await finger.drag(...level1.press, ...level1.aim);
+    const aiming = await waitForStatus(page, 'the level playing', (s) => s.screen === level1.playing);
+    assert.equal(aiming.level, 1);
     await shot('3-aim');
     await finger.release();
-    await page.waitForTimeout(700);
+    await page.waitForTimeout(500);
     await shot('4-drift');
-    const done = await waitForStatus(page, 'the car parked', (s) => level1.complete.includes(s.screen)
-                                     && s.levelsCompleted >= 1);
+    const done = await waitForStatus(page, 'the car parked',
+                                     (s) => level1.complete.includes(s.screen));
     assert.equal(done.levelsCompleted, 1);
     await shot('5-parked');
     // Written through to the browser's storage before the reload.
@@ -126,9 +127,12 @@ describe('the game in a phone browser', { concurrency: false }, () => {
     }
     await shot('7-offline');
     // And it plays: the next level starts with no network.
-    await finger.tap(...level1.start);
-    await waitForStatus(page, 'level 2 playing offline', (s) => s.screen === level1.playing);
+    await finger.press(...level1.press);
+    const playing = await waitForStatus(page, 'level 2 playing offline',
+                                        (s) => s.screen === level1.playing);
+    assert.equal(playing.level, 2);
     await shot('8-offline-playing');
+    await finger.release();
   });
   // Last: whatever the game makes of these touches, the page itself must not move.
   test('the page does not scroll, zoom, select or open a menu over the game', async () => {
@@ -179,6 +183,8 @@ describe('the service worker and a new build', { concurrency: false }, () => {
     const fresh = await browser.newContext(phone);
     try {
       const tab = await fresh.newPage();
+      // The worker alone is under test: the page's own copy of the game stays unloaded.
+      await tab.route('**/skidlane.js', (route) => route.abort());
       await tab.goto(address(site.url));
       const first = await tab.evaluate(async () => {
         await navigator.serviceWorker.ready;

@@ -6,8 +6,8 @@ export const level1 = {
   home: 'Home',
   playing: 'Play',
   complete: ['ParkingComplete', 'LevelComplete'],
-  start: [0.5, 0.55],          // the home screen's tap that starts the level
-  press: [0.4, 0.55],          // a drag from left of the middle...
+  press: [0.4, 0.55],          // a drag from left of the middle (on the home screen the
+                               // press starts the level)...
   aim: [0.5, 0.55],            // ...to the middle: straight ahead
   // The same shot as a native touch script (60 frames a second), released at frame 90; the car
   // parks at frame 156 or so.
