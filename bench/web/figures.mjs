@@ -3,9 +3,11 @@
 //     wire by the browser) and as a server could send it at best (gzip -9, brotli -11);
 //   - the first frame after navigation (cold: nothing cached) in headless Chromium on 127.0.0.1,
 //     and the same level natively (the first frame after the process started);
-//   - main-thread time per frame while the car drifts in level 1, at quality low and auto, in the
-//     browser (each animation-frame callback timed) and natively (--stats, the drift's frames
-//     alone: a run to the release subtracted from a run to the parking).
+//   - main-thread time per frame in level 1 at quality low and auto, in the browser (the
+//     animation-frame callbacks timed) and natively (--stats), over the whole run to the parking
+//     (every frame but the first, as --stats counts) and over the drift alone (release to
+//     parking; natively a run to the release subtracted from a run to the parking, which holds
+//     only where the quality is fixed: at low).
 //
 //   node bench/web/figures.mjs [--bundle build-web/www] [--native build/skidlane] [--runs 3]
 // Prints a table; --json FILE also writes the figures.
@@ -109,9 +111,12 @@ async function drift(browser, url, quality) {
     await finger.release();
     const done = await waitForStatus(page, 'the car parked', (s) => level1.complete.includes(s.screen),
                                      60000);
-    const times = await page.evaluate((start) => window.skidlaneFrameTimes.slice(start), from);
+    const all = await page.evaluate(() => window.skidlaneFrameTimes.slice());
+    const times = all.slice(from);
+    const whole = all.slice(1);
     return { quality, frames: times.length, mean: mean(times), median: median(times),
-             p95: quantile(times, 0.95), chosen: done.quality };
+             p95: quantile(times, 0.95), chosen: done.quality, wholeFrames: whole.length,
+             wholeMean: mean(whole), wholeMedian: median(whole) };
   } finally {
     await context.close();
   }
@@ -145,11 +150,15 @@ function nativeDrift(quality) {
   fs.writeFileSync(script, level1.nativeScript);
   try {
     const extra = ['--script', script, '--quality', quality];
-    const held = runNative(extra, level1.nativeReleaseFrame);
     const parked = runNative(extra, level1.nativeParkedFrame);
-    const frames = parked.frames - held.frames;
-    const driftMean = (parked.mean * parked.frames - held.mean * held.frames) / frames;
-    return { quality, frames, mean: driftMean, first: parked.first };
+    const result = { quality, wholeFrames: parked.frames, wholeMean: parked.mean,
+                     wholeMedian: parked.median, frames: null, mean: null };
+    if (quality !== 'auto') {
+      const held = runNative(extra, level1.nativeReleaseFrame);
+      result.frames = parked.frames - held.frames;
+      result.mean = (parked.mean * parked.frames - held.mean * held.frames) / result.frames;
+    }
+    return result;
   } finally {
     fs.rmSync(script, { force: true });
   }
@@ -182,7 +191,10 @@ try {
       browser: { frames: median(inBrowser.map((d) => d.frames)),
                  mean: median(inBrowser.map((d) => d.mean)),
                  median: median(inBrowser.map((d) => d.median)),
-                 p95: median(inBrowser.map((d) => d.p95)), chosen: inBrowser[0].chosen },
+                 p95: median(inBrowser.map((d) => d.p95)), chosen: inBrowser[0].chosen,
+                 wholeFrames: median(inBrowser.map((d) => d.wholeFrames)),
+                 wholeMean: median(inBrowser.map((d) => d.wholeMean)),
+                 wholeMedian: median(inBrowser.map((d) => d.wholeMedian)) },
       native: atHome,
     });
   }
@@ -205,10 +217,16 @@ console.log(`first frame: browser ${f.browserMs.toFixed(0)} ms after navigation 
             `${f.nativeMs.toFixed(0)} ms after the process started; ratio ` +
             `${(f.browserMs / f.nativeMs).toFixed(2)} (goal <= 3000 ms)`);
 for (const d of figures.drift) {
-  console.log(`drift at ${d.quality}: browser ${d.browser.mean.toFixed(2)} ms per frame (median ` +
-              `${d.browser.median.toFixed(2)}, p95 ${d.browser.p95.toFixed(2)}, ${d.browser.frames} ` +
-              `frames, quality now ${d.browser.chosen}), native ${d.native.mean.toFixed(2)} ms ` +
-              `(${d.native.frames} frames); ratio ${(d.browser.mean / d.native.mean).toFixed(2)}` +
+  const b = d.browser;
+  const n = d.native;
+  console.log(`drift at ${d.quality}: browser ${b.mean.toFixed(2)} ms per frame (median ` +
+              `${b.median.toFixed(2)}, p95 ${b.p95.toFixed(2)}, ${b.frames} frames, quality now ` +
+              `${b.chosen})` + (n.mean === null ? '' : `, native ${n.mean.toFixed(2)} ms ` +
+              `(${n.frames} frames); ratio ${(b.mean / n.mean).toFixed(2)}`) +
               (d.quality === 'low' ? ' (goal <= 33 ms in the browser)' : ''));
+  console.log(`whole run at ${d.quality}: browser ${b.wholeMean.toFixed(2)} ms per frame (median ` +
+              `${b.wholeMedian.toFixed(2)}, ${b.wholeFrames} frames), native ` +
+              `${n.wholeMean.toFixed(2)} ms (median ${n.wholeMedian.toFixed(2)}, ${n.wholeFrames} ` +
+              `frames); ratio ${(b.wholeMean / n.wholeMean).toFixed(2)}`);
 }
 if (jsonOut) fs.writeFileSync(jsonOut, JSON.stringify(figures, null, 1) + '\n');

@@ -147,11 +147,13 @@ export class Finger {
   }
 }
 
-// Before any script of the page runs: times each animation-frame callback (the main thread's
-// work for one frame of the game), kept in window.skidlaneFrameTimes.
+// Before any script of the page runs: times the animation-frame callbacks, summed per frame
+// (every callback of one frame gets the same time stamp), which is the main thread's work for
+// one frame of the game: window.skidlaneFrameTimes, one entry in ms per frame.
 export function timeFrames(context) {
   return context.addInitScript(() => {
     const times = [];
+    let last = null;
     window.skidlaneFrameTimes = times;
     const request = window.requestAnimationFrame.bind(window);
     window.requestAnimationFrame = (callback) => request((stamp) => {
@@ -159,7 +161,10 @@ export function timeFrames(context) {
       try {
         callback(stamp);
       } finally {
-        times.push(performance.now() - start);
+        const spent = performance.now() - start;
+        if (stamp === last) times[times.length - 1] += spent;
+        else times.push(spent);
+        last = stamp;
       }
     });
   });
