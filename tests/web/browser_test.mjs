@@ -170,6 +170,7 @@ describe('the game in a phone browser', { concurrency: false }, () => {
       scrollY: 0, scrollTop: 0, scale: 1, selected: '', touchAction: 'none', bodyTouchAction: 'none',
       userSelect: 'none', overscroll: 'none', menuPrevented: true, stillThere: true,
     });
+    await shot('9-after-gestures');
   });
 
 });
