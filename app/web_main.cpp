@@ -157,6 +157,9 @@ int main(int argc, char** argv) {
     platform::Services& services = platform::Services::Of(e);
     services.SetAudio(platform::OpenWebAudio("/content/sounds", {{"Drift", 280, 160}}));
     services.SetHaptics(platform::OpenWebHaptics());
+    // The rating request is the game's own dialog, as on the desktop; links open in a new tab.
+    services.GetReview().SetPresenter(platform::ShowRatingDialog);
+    services.GetReview().SetUrlOpener(platform::OpenWebUrlOpener());
     // The levels are still arriving while the loading scene shows: its bar shows them.
     platform::SceneLoader::Of(e).SetArrival(platform::WebContentArrival);
     skidlane::BuildPersistentObjects(e);

@@ -1,5 +1,15 @@
 # >> The browser build (included from CMakeLists.txt under Emscripten): the web backend, the
 # program, and the bundle in www/ (page, script, .wasm, content packages).
+
+# The web preset compiles in batches (CMAKE_UNITY_BUILD): the heavy headers are read once per
+# batch, not once per file. Files whose file-local names clash with a neighbour's compile alone.
+set(SKIDLANE_WEB_ALONE
+  src/platform/physics/constant_force.cpp
+  src/platform/review/review.cpp
+  src/game/screens/scene_single.cpp)
+foreach(file IN LISTS SKIDLANE_WEB_ALONE)
+  set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/${file}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endforeach()
 skidlane_sources(WEB_SOURCES src/platform/backends/web src/platform/backends/gl)
 add_library(platform_web STATIC ${WEB_SOURCES})
 target_compile_options(platform_web PRIVATE ${SKIDLANE_WARNINGS})

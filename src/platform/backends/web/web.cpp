@@ -63,6 +63,9 @@ EM_JS(void, skidlane_js_audio_open, (const char* folder, const char* loops), {
 });
 EM_JS(void, skidlane_js_audio_play, (const char* name), { Module.skidlane.audio.play(UTF8ToString(name)); });
 EM_JS(void, skidlane_js_audio_stop, (const char* name), { Module.skidlane.audio.stop(UTF8ToString(name)); });
+EM_JS(int, skidlane_js_open_url, (const char* url), {
+  return window.open(UTF8ToString(url), "_blank", "noopener") ? 1 : 0;
+});
 // clang-format on
 
 namespace platform {
@@ -88,6 +91,17 @@ class WebAudio final : public AudioDevice {
 class WebHaptics final : public Haptics {
  public:
   void MediumImpact() override { skidlane_js_vibrate(20); }
+};
+
+class WebUrlOpener final : public UrlOpener {
+ public:
+  Status Open(const std::string& url) override {
+    if (!url.starts_with("https://") && !url.starts_with("mailto:"))
+      return Error{"only https: and mailto: addresses are opened, not '" + url + "'"};
+    // A page that blocks pop-ups returns nothing; the address was still handed over.
+    skidlane_js_open_url(url.c_str());
+    return Status::Ok();
+  }
 };
 
 // Browser keys (KeyboardEvent.key) to the game's keys.
@@ -359,6 +373,10 @@ std::unique_ptr<AudioDevice> OpenWebAudio(const std::string& folder,
 
 std::unique_ptr<Haptics> OpenWebHaptics() {
   return std::make_unique<WebHaptics>();
+}
+
+std::unique_ptr<UrlOpener> OpenWebUrlOpener() {
+  return std::make_unique<WebUrlOpener>();
 }
 
 float WebContentArrival() {

@@ -21,6 +21,7 @@
 #include "platform/core/engine.h"
 #include "platform/haptics/haptics.h"
 #include "platform/render/quality.h"
+#include "platform/review/review.h"
 
 namespace platform {
 
@@ -60,6 +61,10 @@ std::unique_ptr<AudioDevice> OpenWebAudio(const std::string& folder,
                                           const std::vector<WebAudioLoop>& looping);
 // Vibration where the browser has it; nothing where not.
 std::unique_ptr<Haptics> OpenWebHaptics();
+
+// Opens store pages and mails in a new browsing context (window.open, no opener); only
+// https: and mailto: addresses, anything else is refused.
+std::unique_ptr<UrlOpener> OpenWebUrlOpener();
 
 // The content that arrives after the loading scene is up (web_pre.js fetches it), 0..1.
 float WebContentArrival();
