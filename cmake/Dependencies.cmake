@@ -1,4 +1,8 @@
 # Every dependency comes from a Debian package (scripts/setup); nothing is downloaded.
+if(EMSCRIPTEN)
+  include(cmake/WebDependencies.cmake)
+  return()
+endif()
 find_package(Threads REQUIRED)
 find_package(glm REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

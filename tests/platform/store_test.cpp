@@ -81,6 +81,26 @@ TEST(SettingsStoreFile, SecondStoreReadsBackWhatTheFirstWrote) {
   EXPECT_EQ(reopened->GetInt("overwritten"), 2);
 }
 
+// The listener hears every commit that reached the file (the browser writes its file system
+// through to lasting storage there), a failed or in-memory write none.
+TEST(SettingsStoreFile, TheCommitListenerHearsEveryCommitThatReachedTheFile) {
+  TempDir dir;
+  int heard = 0;
+  SetCommitListener([&heard] { ++heard; });
+  auto store = OpenFile(dir.path() / "settings.db");
+  const int after_opening = heard;
+  EXPECT_TRUE(store->SetInt("CurrentLevel", 3));
+  EXPECT_TRUE(store->SetText("Quality", "low"));
+  EXPECT_TRUE(store->DeleteKey("Quality"));
+  EXPECT_EQ(heard - after_opening, 3);
+  auto memory = OpenMemoryStore();
+  memory->SetInt("CurrentLevel", 4);
+  EXPECT_EQ(heard - after_opening, 3);
+  SetCommitListener({});
+  store->SetInt("CurrentLevel", 5);
+  EXPECT_EQ(heard - after_opening, 3);
+}
+
 // The same rules hold on the file store and the in-memory one.
 class SettingsStoreKinds : public ::testing::TestWithParam<bool> {
  protected:

@@ -259,24 +259,43 @@ static int WriteAppIcons(const std::string& folder) {
   return 0;
 }
 
+// The web app's icons (its manifest names these sizes; 180 is the home-screen icon Safari asks
+// for), flat in `folder`.
+static int WriteWebIcons(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  for (const int size : {180, 192, 512}) {
+    const std::string path = folder + "/icon-" + std::to_string(size) + ".png";
+    if (error || !app_icon::Icon(size).Save(path)) {
+      std::fprintf(stderr, "spritegen: cannot write %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("%s (%d x %d)\n", path.c_str(), size, size);
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   CLI::App app{"Draws the user-interface sprites as PNGs into FOLDER (e.g. content/sprites).",
                "skidlane_spritegen"};
   cli::AddVersion(app);
-  std::string folder, icons;
+  std::string folder, icons, web_icons;
   // The level-end sprites set their digits in the game's face, as the system has it.
   std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
   app.add_option("folder", folder, "Folder for the sprites, e.g. content/sprites");
   app.add_option("--app-icons", icons,
                  "Write the menu icon at every size as an icon theme tree here instead, e.g. "
                  "packaging/icons");
+  app.add_option("--web-icons", web_icons,
+                 "Write the web app's icons here instead, e.g. packaging/web/icons");
   app.add_option("--font", font, "TrueType font for the lettered sprites (fonts-dejavu-core)")
       ->check(CLI::ExistingFile)
       ->capture_default_str();
   if (std::optional<int> done = cli::Parse(app, argc, argv)) return *done;
-  if (!icons.empty() && !folder.empty())
-    return cli::UsageError(app, "give a sprite folder or --app-icons, not both");
+  if (!folder.empty() + !icons.empty() + !web_icons.empty() > 1)
+    return cli::UsageError(app, "give one of a sprite folder, --app-icons or --web-icons");
   if (!icons.empty()) return WriteAppIcons(icons);
+  if (!web_icons.empty()) return WriteWebIcons(web_icons);
   if (folder.empty()) return cli::UsageError(app, "name the folder for the sprites");
   struct Entry {
     const char* name;

@@ -46,6 +46,12 @@ void SceneLoader::advance(SceneLoadOperation& op) {
     return;
   }
   const std::size_t total = op.steps_.size();
+  const float arrived = arrival_ ? std::clamp(arrival_(), 0.0f, 1.0f) : 1.0f;
+  if (arrived < 1) {
+    op.progress_ = kReady * kArrivalShare * arrived;
+    return;
+  }
+  const float built_from = arrival_ ? kArrivalShare : 0.0f;
   if (op.next_ < total) {
     Status built = op.steps_[op.next_](engine_, *holder);
     if (!built) {
@@ -56,7 +62,8 @@ void SceneLoader::advance(SceneLoadOperation& op) {
     ++op.next_;
     op.progress_ = op.next_ == total
                        ? kReady
-                       : kReady * static_cast<float>(op.next_) / static_cast<float>(total);
+                       : kReady * (built_from + (1 - built_from) * static_cast<float>(op.next_) /
+                                                    static_cast<float>(total));
     return;  // one slice a frame
   }
   op.progress_ = kReady;

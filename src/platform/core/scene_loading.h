@@ -67,12 +67,19 @@ class SceneLoader final : public EngineSystem {
 
   void FrameEnd() override;
 
+  // Content still arriving (the browser downloads part of it while the loading scene shows),
+  // 0..1: below 1, loads wait, and their progress shows the arrival over the first
+  // kArrivalShare of the way to kReady. Empty: everything is here.
+  void SetArrival(std::function<float()> arrival) { arrival_ = std::move(arrival); }
+  static constexpr float kArrivalShare = 0.8f;
+
  private:
   void advance(SceneLoadOperation& op);
 
   Engine& engine_;
   std::map<int, SceneDesc> scenes_;
   std::vector<std::shared_ptr<SceneLoadOperation>> pending_;
+  std::function<float()> arrival_;
 };
 
 }  // namespace platform

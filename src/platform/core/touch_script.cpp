@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -18,9 +19,19 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 
 bool ReadNumber(std::string_view token, double& out) {
+#if defined(__EMSCRIPTEN__)
+  // The browser's C++ library has no floating-point from_chars; the classic locale reads the
+  // same numbers whatever the page's language. A sign or space in front is refused, as there.
+  if (token.empty() || token.front() == '+' || token.front() == ' ') return false;
+  std::istringstream in{std::string(token)};
+  in.imbue(std::locale::classic());
+  in >> std::noskipws >> out;
+  return in && in.peek() == std::char_traits<char>::eof() && std::isfinite(out);
+#else
   const char* end = token.data() + token.size();
   auto [stop, error] = std::from_chars(token.data(), end, out);
   return error == std::errc() && stop == end && std::isfinite(out);
+#endif
 }
 
 std::string Format(double value) {

@@ -13,11 +13,17 @@
 #include <limits>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "platform/core/log.h"
 
 namespace platform {
 namespace {
+
+std::function<void()>& CommitListener() {
+  static std::function<void()> listener;
+  return listener;
+}
 
 // One entry per key; `value` has no declared type so SQLite keeps integers and texts as given.
 // `sum` is our checksum of key and value: SQLite keeps none of its pages. `store_meta` holds the
@@ -749,6 +755,7 @@ bool SqliteStore::Commit(std::string_view key, Pending value, bool all) {
   if (persistent_ && !good_copy_.empty() &&
       std::chrono::steady_clock::now() - last_safe_point_ >= kSafePointEvery)
     SafePoint();
+  NotifyCommitted();
   return true;
 }
 
@@ -802,6 +809,15 @@ void SqliteStore::SafePoint() {
   // sound, so the last good copy stays as it is.
   if (failed_checksum_) return;
   if (WriteCopy(good_copy_)) good_generation_ = generation;
+  NotifyCommitted();
+}
+
+void SqliteStore::NotifyCommitted() const {
+  if (persistent_ && CommitListener()) CommitListener()();
+}
+
+void SetCommitListener(std::function<void()> listener) {
+  CommitListener() = std::move(listener);
 }
 
 // The copy is written beside its target and renamed over it, so a crash leaves either the old

@@ -81,6 +81,8 @@ class SqliteStore final : public SettingsStore {
   // Writes a consistent copy of the save to `target` (through a temporary file, synced, then
   // renamed into place). False, logged, when it could not.
   bool WriteCopy(const std::filesystem::path& target);
+  // Tells the commit listener (store.h) that the file changed.
+  void NotifyCommitted() const;
   // Keeps a lock (an open descriptor) for as long as the store lives.
   void HoldLock(int fd) { lock_fd_ = fd; }
 

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,5 +103,10 @@ StoreOpening OpenSettingsStore(const DataDirectory& dir);
 // Opens (or creates) a store at an exact file path.
 StoreOpening OpenSettingsStoreFile(const std::filesystem::path& file);
 std::unique_ptr<SettingsStore> OpenMemoryStore();
+
+// Called after every commit of a persistent store that reached its file, and after each safe
+// point: a backend whose files live in memory writes them through to lasting storage here
+// (the browser's). Empty: nothing is called.
+void SetCommitListener(std::function<void()> listener);
 
 }  // namespace platform

@@ -13,9 +13,11 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <optional>
 #include <sstream>
 
-#include "platform/backends/sdl/gl_renderer.h"
+#include "platform/backends/gl/frame_loop.h"
+#include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/imgui_layer.h"
 #include "platform/backends/sdl/key_feed.h"
 #include "platform/backends/sdl/pointer_mapping.h"
@@ -162,15 +164,48 @@ Result<WindowSize> ParseWindowSize(std::string_view text) {
   return size;
 }
 
-int RunDesktop(Engine& engine, const DesktopOptions& options) {
-  const bool taking_screenshot = !options.screenshot.empty();
-#if defined(__GLIBC__)
-  // A software GL allocates and frees frame-sized buffers every frame; with glibc's defaults
-  // each is mapped, faulted in page by page and unmapped again, a third of the main thread's
-  // CPU at 1080x1920. Kept in the heap they are reused; the peak is the same.
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 32 << 20);
-#endif
+namespace {
+
+// One run of the desktop front-end, in the frame loop's three parts: Open (window, context,
+// renderer, device, scene), Frame (events, one frame, present, pacing) until it gives an exit
+// code, then Close.
+class DesktopSession {
+ public:
+  DesktopSession(Engine& engine, const DesktopOptions& options)
+      : engine_(engine), options_(options), taking_screenshot_(!options.screenshot.empty()) {}
+
+  // Empty when the scene is up; else the exit code.
+  std::optional<int> Open();
+  // Empty while the run goes on; else the exit code.
+  std::optional<int> Frame();
+  int Close(int code) const { return loop_ ? loop_->Finish(code, presented_) : code; }
+
+ private:
+  std::optional<int> OpenWindow();
+  glm::ivec2 FollowDrawable();
+  // False when the window was closed.
+  bool HandleEvents();
+  void Pace(double period);
+
+  Engine& engine_;
+  const DesktopOptions& options_;
+  const bool taking_screenshot_;
+  std::optional<SdlSession> session_;
+  std::unique_ptr<SDL_Window, WindowDeleter> window_;
+  std::unique_ptr<void, ContextDeleter> context_;
+  std::unique_ptr<GlRenderer> renderer_;
+  EmulatedDevice* device_ = nullptr;
+  std::future<std::unique_ptr<AudioDevice>> audio_;
+  std::optional<PointerFeed> pointer_;
+  std::optional<KeyFeed> keys_;
+  std::optional<FrameLoop> loop_;
+  std::unique_ptr<ImGuiLayer> gui_;
+  int applied_vsync_ = -1;
+  bool minimised_ = false, unfocused_ = false, presented_ = false;
+  double deadline_ = 0;
+};
+
+std::optional<int> DesktopSession::OpenWindow() {
   // Touches arrive as touches; mouse events made up from them would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -179,8 +214,7 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
          "); run with --headless to play without one");
     return 2;
   }
-  SdlSession session;
-
+  session_.emplace();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -188,220 +222,190 @@ int RunDesktop(Engine& engine, const DesktopOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // drawing goes to our own targets
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // Frames are drawn offscreen, so a screenshot needs no window on the screen.
-  if (taking_screenshot) flags |= SDL_WINDOW_HIDDEN;
-  const glm::ivec2 window_size = WindowSizeFor(options);
-  std::unique_ptr<SDL_Window, WindowDeleter> window(
-      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       window_size.x, window_size.y, flags));
-  if (!window) {
+  if (taking_screenshot_) flags |= SDL_WINDOW_HIDDEN;
+  const glm::ivec2 window_size = WindowSizeFor(options_);
+  window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                 SDL_WINDOWPOS_CENTERED, window_size.x, window_size.y, flags));
+  if (!window_) {
     Fail(std::string("cannot open a window (") + SDL_GetError() +
          "); run with --headless to play without one");
     return 2;
   }
-  std::unique_ptr<void, ContextDeleter> context(SDL_GL_CreateContext(window.get()));
-  if (!context) {
+  context_.reset(SDL_GL_CreateContext(window_.get()));
+  if (!context_) {
     Fail(std::string("OpenGL 3.3 core is not available (") + SDL_GetError() +
          "); run with --headless to play without a window");
     return 2;
   }
-  GlRenderer renderer(engine.GetResources());
-  if (Status ready = renderer.Init(); !ready) {
+  return std::nullopt;
+}
+
+glm::ivec2 DesktopSession::FollowDrawable() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_.get(), &w, &h);
+  const glm::ivec2 pixels(std::max(w, 1), std::max(h, 1));
+  device_->SetScreenSize(Vector2(pixels));
+  engine_.GetInput().SetScreenSize(Vector2(pixels));
+  renderer_->SetNotch(device_->Info().notch);
+  return pixels;
+}
+
+std::optional<int> DesktopSession::Open() {
+#if defined(__GLIBC__)
+  // A software GL allocates and frees frame-sized buffers every frame; with glibc's defaults
+  // each is mapped, faulted in page by page and unmapped again, a third of the main thread's
+  // CPU at 1080x1920. Kept in the heap they are reused; the peak is the same.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
+  if (std::optional<int> failed = OpenWindow()) return failed;
+  renderer_ = std::make_unique<GlRenderer>(engine_.GetResources());
+  if (Status ready = renderer_->Init(); !ready) {
     Fail(ready.error());
     return 2;
   }
-  renderer.SetComposeInWindow(!taking_screenshot);
+  renderer_->SetComposeInWindow(!taking_screenshot_);
 
   // The scene reads the screen while it is built (the camera fits itself to it).
-  auto owned_device = std::make_unique<EmulatedDevice>(options.device);
-  EmulatedDevice& device = *owned_device;
-  Services::Of(engine).SetDevice(std::move(owned_device));
-  const auto follow_drawable = [&] {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window.get(), &w, &h);
-    const glm::ivec2 pixels(std::max(w, 1), std::max(h, 1));
-    device.SetScreenSize(Vector2(pixels));
-    engine.GetInput().SetScreenSize(Vector2(pixels));
-    renderer.SetNotch(device.Info().notch);
-    return pixels;
-  };
-  follow_drawable();
+  auto owned_device = std::make_unique<EmulatedDevice>(options_.device);
+  device_ = owned_device.get();
+  Services::Of(engine_).SetDevice(std::move(owned_device));
+  FollowDrawable();
 
   // The window's subsystems are up, so the sound's own initialisation does not race them.
-  std::future<std::unique_ptr<AudioDevice>> audio;
-  if (options.open_audio) audio = std::async(std::launch::async, options.open_audio);
+  if (options_.open_audio) audio_ = std::async(std::launch::async, options_.open_audio);
 
-  if (options.setup && !options.setup(engine)) return 1;
+  FrameLoopOptions loop;
+  loop.quality = options_.quality;
+  loop.script = options_.script;
+  loop.fixed_step = taking_screenshot_;
+  loop.report_timings = options_.report_timings;
+  loop_.emplace(engine_, *renderer_, std::move(loop));
+  if (!loop_->Setup(options_.setup)) return 1;
 
-  PointerFeed pointer(window.get(), engine.GetInput());
-  KeyFeed keys(engine.GetInput());
-  std::optional<TouchScript> script = options.script;
-  double script_time = 0;
-  FrameTimings timings;
-  QualityLevel quality = options.quality.level;
-  QualityGovernor governor(quality);
-  renderer.SetQuality(SettingsFor(quality));
-  const bool governed = options.quality.automatic && !taking_screenshot;
-  std::int64_t draw_calls = 0, triangles = 0, draw_calls_max = 0;
-  double frames_wall = 0;  // the frames' work from simulation to swap, without the pacing wait
-  double first_frame = -1;
-  bool presented = false;
-  glm::ivec2 last_size(0);
-  int frames_drawn = 0;
-  const auto finish = [&](int code) {
-    if (!options.report_timings) return code;
-    timings.Report(first_frame, presented ? "presented" : "drawn (screenshot runs present none)",
-                   last_size, true);
-    if (const int frames = std::max(frames_drawn, 1); frames_drawn > 0)
-      std::fprintf(stderr,
-                   "skidlane: quality %s%s (3D at %dx%d): %.1f draw calls per frame (max %lld), "
-                   "%.0f triangles, %.1f ms of wall time per frame\n",
-                   QualityName(quality).c_str(), options.quality.automatic ? " (auto)" : "",
-                   renderer.SceneSize().x, renderer.SceneSize().y,
-                   static_cast<double>(draw_calls) / frames, static_cast<long long>(draw_calls_max),
-                   static_cast<double>(triangles) / frames, frames_wall / frames * 1e3);
-    return code;
-  };
-  RenderWorld& world = engine.System<RenderWorld>();
-  std::unique_ptr<ImGuiLayer> gui;
-  if (options.debug_gui && !taking_screenshot) {
-    gui = std::make_unique<ImGuiLayer>(window.get(), context.get());
-    DebugGui::Of(engine).enabled = gui->available();
+  pointer_.emplace(window_.get(), engine_.GetInput());
+  keys_.emplace(engine_.GetInput());
+  if (options_.debug_gui && !taking_screenshot_) {
+    gui_ = std::make_unique<ImGuiLayer>(window_.get(), context_.get());
+    DebugGui::Of(engine_).enabled = gui_->available();
   }
-  int applied_vsync = -1;
-  bool minimised = false, unfocused = false;
-  double last = Now();
-  double deadline = last;
+  const double now = Now();
+  loop_->Resume(now);
+  deadline_ = now;
+  return std::nullopt;
+}
 
-  for (;;) {
-    SDL_Event event;
-    bool quit = false;
-    while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_QUIT) quit = true;
-      if (event.type == SDL_WINDOWEVENT) {
-        switch (event.window.event) {
-          case SDL_WINDOWEVENT_MINIMIZED:
-          case SDL_WINDOWEVENT_HIDDEN:
-            minimised = !taking_screenshot;
-            break;
-          case SDL_WINDOWEVENT_RESTORED:
-          case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-            minimised = false;
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            unfocused = !taking_screenshot;
-            pointer.Cancel();
-            keys.Cancel();
-            break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-            unfocused = false;
-            break;
-          default:
-            break;
-        }
-      }
-      if (gui && gui->Handle(event, engine)) continue;  // the debug interface took it
-      pointer.Handle(event);
-      keys.Handle(event);
-    }
-    if (quit) {
-      if (options.before_quit) {
-        const std::string message = options.before_quit(engine);
-        if (!message.empty() && !taking_screenshot)
-          SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, options.title.c_str(), message.c_str(),
-                                   window.get());
-      }
-      return finish(0);
-    }
-    if (minimised || unfocused) {
-      // Paused: wait for the window to come back without spinning, and do not count the time.
-      SDL_WaitEventTimeout(nullptr, 100);
-      last = deadline = Now();
-      continue;
-    }
-
-    const FramePacing pacing = engine.Pacing();
-    const int want_vsync = taking_screenshot ? 0 : (pacing.vsync_count > 0 ? 1 : 0);
-    if (want_vsync != applied_vsync) {
-      SDL_GL_SetSwapInterval(want_vsync);  // a driver that refuses keeps its own setting
-      applied_vsync = want_vsync;
-    }
-    const double period = pacing.target_frame_rate > 0 ? 1.0 / pacing.target_frame_rate : 0.0;
-
-    if (audio.valid() && audio.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-      Services::Of(engine).SetAudio(audio.get());
-    const glm::ivec2 pixels = follow_drawable();
-    last_size = pixels;
-
-    const double now = Now();
-    const double elapsed = taking_screenshot ? (period > 0 ? period : 1.0 / 60) : now - last;
-    last = now;
-    if (script) {
-      script->Feed(script_time, engine.GetInput());
-      script_time += elapsed;
-    }
-    const double frame_start = Now();
-    const double before_simulation = ThreadCpuSeconds();
-    engine.Frame(static_cast<float>(elapsed));
-    const double before_drawing = ThreadCpuSeconds();
-    renderer.Render(world, pixels);
-    const double after_drawing = ThreadCpuSeconds();
-    const auto count_frame = [&] {
-      timings.Add(before_drawing - before_simulation, after_drawing - before_drawing,
-                  ThreadCpuSeconds() - after_drawing);
-    };
-    draw_calls += renderer.Stats().draw_calls;
-    triangles += renderer.Stats().triangles;
-    draw_calls_max = std::max<std::int64_t>(draw_calls_max, renderer.Stats().draw_calls);
-    ++frames_drawn;
-    if (taking_screenshot && frames_drawn >= std::max(options.screenshot_frames, 1)) {
-      const Bitmap shot = renderer.ReadPixels();
-      count_frame();
-      if (first_frame < 0 && options.report_timings) first_frame = SecondsSinceProcessStart();
-      if (Status saved = WritePng(options.screenshot, shot); !saved) {
-        Fail(saved.error());
-        return finish(1);
-      }
-      return finish(0);
-    }
-    if (taking_screenshot && frames_drawn == 1 && options.report_timings) {
-      renderer.ReadPixels();  // waits for the frame to be finished
-      first_frame = SecondsSinceProcessStart();
-    }
-    if (!taking_screenshot) {
-      renderer.Present(pixels);
-      if (gui) gui->Draw(engine);
-      SDL_GL_SwapWindow(window.get());
-      if (!presented && options.report_timings) first_frame = SecondsSinceProcessStart();
-      presented = true;
-    }
-    count_frame();
-    frames_wall += Now() - frame_start;
-    // The frame's work, without the wait for its turn below, against the display's budget.
-    if (governed && frames_drawn > 1 &&
-        governor.AddFrame(Now() - frame_start, period > 0 ? period : 1.0 / 60)) {
-      quality = governor.Level();
-      renderer.SetQuality(SettingsFor(quality));
-      if (options.report_timings)
-        std::fprintf(stderr, "skidlane: quality steps to %s after frame %d\n",
-                     QualityName(quality).c_str(), frames_drawn);
-    }
-    if (options.max_frames > 0 && frames_drawn >= options.max_frames) return finish(0);
-
-    if (!taking_screenshot && period > 0) {
-      deadline += period;
-      const double after = Now();
-      if (deadline < after - period) deadline = after;  // fell behind: no rush to catch up
-      for (double remaining = deadline - Now(); remaining > 0; remaining = deadline - Now()) {
-        if (remaining > 0.002)
-          SDL_Delay(static_cast<Uint32>((remaining - 0.001) * 1000));
-        else
-          SDL_Delay(0);
+bool DesktopSession::HandleEvents() {
+  SDL_Event event;
+  bool quit = false;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) quit = true;
+    if (event.type == SDL_WINDOWEVENT) {
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          minimised_ = !taking_screenshot_;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          minimised_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          unfocused_ = !taking_screenshot_;
+          pointer_->Cancel();
+          keys_->Cancel();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          unfocused_ = false;
+          break;
+        default:
+          break;
       }
     }
+    if (gui_ && gui_->Handle(event, engine_)) continue;  // the debug interface took it
+    pointer_->Handle(event);
+    keys_->Handle(event);
   }
+  return !quit;
+}
+
+void DesktopSession::Pace(double period) {
+  if (taking_screenshot_ || period <= 0) return;
+  deadline_ += period;
+  const double after = Now();
+  if (deadline_ < after - period) deadline_ = after;  // fell behind: no rush to catch up
+  for (double remaining = deadline_ - Now(); remaining > 0; remaining = deadline_ - Now()) {
+    if (remaining > 0.002)
+      SDL_Delay(static_cast<Uint32>((remaining - 0.001) * 1000));
+    else
+      SDL_Delay(0);
+  }
+}
+
+std::optional<int> DesktopSession::Frame() {
+  if (!HandleEvents()) {
+    if (options_.before_quit) {
+      const std::string message = options_.before_quit(engine_);
+      if (!message.empty() && !taking_screenshot_)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, options_.title.c_str(), message.c_str(),
+                                 window_.get());
+    }
+    return 0;
+  }
+  if (minimised_ || unfocused_) {
+    // Paused: wait for the window to come back without spinning, and do not count the time.
+    SDL_WaitEventTimeout(nullptr, 100);
+    deadline_ = Now();
+    loop_->Resume(deadline_);
+    return std::nullopt;
+  }
+  const int want_vsync = taking_screenshot_ ? 0 : (engine_.Pacing().vsync_count > 0 ? 1 : 0);
+  if (want_vsync != applied_vsync_) {
+    SDL_GL_SetSwapInterval(want_vsync);  // a driver that refuses keeps its own setting
+    applied_vsync_ = want_vsync;
+  }
+  if (audio_.valid() && audio_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+    Services::Of(engine_).SetAudio(audio_.get());
+  const glm::ivec2 pixels = FollowDrawable();
+  loop_->Frame(Now(), pixels);
+  const int frames = loop_->FramesDrawn();
+  if (taking_screenshot_ && frames >= std::max(options_.screenshot_frames, 1)) {
+    const Bitmap shot = renderer_->ReadPixels();
+    loop_->EndFrame(Now());
+    if (options_.report_timings) loop_->FirstFrameShown();
+    if (Status saved = WritePng(options_.screenshot, shot); !saved) {
+      Fail(saved.error());
+      return 1;
+    }
+    return 0;
+  }
+  if (taking_screenshot_ && frames == 1 && options_.report_timings) {
+    renderer_->ReadPixels();  // waits for the frame to be finished
+    loop_->FirstFrameShown();
+  }
+  if (!taking_screenshot_) {
+    renderer_->Present(pixels);
+    if (gui_) gui_->Draw(engine_);
+    SDL_GL_SwapWindow(window_.get());
+    loop_->FirstFrameShown();
+    presented_ = true;
+  }
+  loop_->EndFrame(Now());
+  if (options_.max_frames > 0 && frames >= options_.max_frames) return 0;
+  Pace(loop_->Period());
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunDesktop(Engine& engine, const DesktopOptions& options) {
+  DesktopSession session(engine, options);
+  if (std::optional<int> failed = session.Open()) return *failed;
+  for (;;)
+    if (std::optional<int> code = session.Frame()) return session.Close(*code);
 }
 
 bool ShowMessageBox(const std::string& title, const std::string& text) {

@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/gl_functions.h"
+#include "platform/backends/gl/gl_functions.h"
 
 #include <SDL.h>
 

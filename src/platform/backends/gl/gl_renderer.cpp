@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/gl_renderer.h"
+#include "platform/backends/gl/gl_renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/backends/sdl/gl_functions.h"
+#include "platform/backends/gl/gl_functions.h"
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/directional_light.h"
@@ -51,7 +51,7 @@ const char* const kSystemFonts[] = {kDefaultFontFile,
 
 // >> shaders
 
-const char* kMeshVertex = R"(#version 330 core
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -75,7 +75,7 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+const char* kMeshFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
@@ -138,17 +138,17 @@ void main() {
 }
 )";
 
-const char* kShadowVertex = R"(#version 330 core
+const char* kShadowVertex = R"(
 layout(location = 0) in vec3 a_position;
 uniform mat4 u_light_model;
 void main() { gl_Position = u_light_model * vec4(a_position, 1.0); }
 )";
 
-const char* kShadowFragment = R"(#version 330 core
+const char* kShadowFragment = R"(
 void main() {}
 )";
 
-const char* kSkyVertex = R"(#version 330 core
+const char* kSkyVertex = R"(
 out vec2 v_ndc;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
@@ -157,7 +157,7 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
+const char* kSkyFragment = R"(
 in vec2 v_ndc;
 out vec4 o_color;
 uniform mat4 u_inv_view_proj;
@@ -222,14 +222,14 @@ void main() {
 }
 )";
 
-const char* kSkyCopyFragment = R"(#version 330 core
+const char* kSkyCopyFragment = R"(
 in vec2 v_ndc;
 out vec4 o_color;
 uniform sampler2D u_sky;
 void main() { o_color = texture(u_sky, v_ndc * 0.5 + 0.5); }
 )";
 
-const char* kUiVertex = R"(#version 330 core
+const char* kUiVertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
@@ -245,7 +245,7 @@ void main() {
 )";
 
 // Output is premultiplied: sprites are uploaded premultiplied, text coverage multiplies here.
-const char* kUiFragment = R"(#version 330 core
+const char* kUiFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
@@ -270,7 +270,7 @@ void main() {
 }
 )";
 
-const char* kEffectVertex = R"(#version 330 core
+const char* kEffectVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec4 a_color;
 layout(location = 2) in vec2 a_uv;
@@ -284,7 +284,7 @@ void main() {
 }
 )";
 
-const char* kEffectFragment = R"(#version 330 core
+const char* kEffectFragment = R"(
 in vec4 v_color;
 in vec2 v_uv;
 out vec4 o_color;
@@ -311,9 +311,22 @@ void ReportProblem(const std::string& text) {
   std::fprintf(stderr, "skidlane: %s\n", text.c_str());
 }
 
+// The shaders are written once; the version line (and, for OpenGL ES, the precision) is the
+// backend's.
+#if defined(__EMSCRIPTEN__)
+constexpr const char* kVertexPreamble = "#version 300 es\n";
+constexpr const char* kFragmentPreamble =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+    "precision highp sampler2DShadow;\n";
+#else
+constexpr const char* kVertexPreamble = "#version 330 core\n";
+constexpr const char* kFragmentPreamble = "#version 330 core\n";
+#endif
+
 Result<GLuint> Compile(GLenum kind, const char* source, const char* name) {
   GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {kind == GL_VERTEX_SHADER ? kVertexPreamble : kFragmentPreamble, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

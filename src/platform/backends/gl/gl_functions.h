@@ -1,11 +1,29 @@
-// The OpenGL 3.3 core functions the desktop renderer calls, loaded at run time through
-// SDL_GL_GetProcAddress once a context is current. They live in platform::gl, so they never
-// clash with a system libGL's own symbols; `using namespace platform::gl;` in renderer code.
+// The OpenGL functions the renderer calls. On the desktop (OpenGL 3.3 core) they are loaded at
+// run time through SDL_GL_GetProcAddress once a context is current (sdl/gl_functions.cpp) and
+// live in platform::gl, so they never clash with a system libGL's own symbols; in the browser
+// (WebGL 2, OpenGL ES 3.0) they are Emscripten's own. `using namespace platform::gl;` in
+// renderer code.
 #pragma once
 
-#include <GL/glcorearb.h>
-
 #include <string>
+
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+
+namespace platform::gl {
+
+// OpenGL ES names the draw buffers of a framebuffer only as a list.
+inline void glDrawBuffer(GLenum buffer) {
+  glDrawBuffers(1, &buffer);
+}
+inline bool LoadFunctions(std::string&) {
+  return true;
+}
+
+}  // namespace platform::gl
+
+#else
+#include <GL/glcorearb.h>
 
 #define SKIDLANE_GL_FUNCTIONS(X)                                               \
   X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                                   \
@@ -92,3 +110,5 @@ SKIDLANE_GL_FUNCTIONS(SKIDLANE_GL_DECLARE)
 bool LoadFunctions(std::string& missing);
 
 }  // namespace platform::gl
+
+#endif
