@@ -1,5 +1,5 @@
 // Contacts of the physics world: surfaces and seams after each narrowphase, and the reports
-// derived from Bullet's manifolds after each step.
+// derived from Bullet's manifolds after each substep and at the step's end.
 #include <algorithm>
 #include <tuple>
 
@@ -168,24 +168,71 @@ void PhysicsWorldImpl::RemoveInternalEdgeContacts() {
   }
 }
 
-// >> reports
+// >> after each substep
 
-void PhysicsWorldImpl::DeriveContacts() {
-  samples_.clear();
-  int order = 0;
-  // Solid contacts from Bullet's manifolds (triggers get none: the dispatcher skips them).
+void PhysicsWorldImpl::AfterSubstep() {
+  PlaceCarriedTriggers();  // so triggers riding on bodies are looked at where they are now
+  if (push_inspector) InspectPushes();
+  Observe(true);
+}
+
+void PhysicsWorldImpl::InspectPushes() {
+  pushes_.clear();
   const int count = dispatcher_->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
-    if (manifold->getNumContacts() == 0 || world_->IsPredictive(manifold)) continue;
     const btCollisionObject* o0 = manifold->getBody0();
     const btCollisionObject* o1 = manifold->getBody1();
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
+      if (point.getAppliedImpulse() <= 0) continue;
+      const ColliderRecord* c0 = Resolve(o0, point.m_index0);
+      const ColliderRecord* c1 = Resolve(o1, point.m_index1);
+      if (!c0 || !c1 || c0 == c1 || c0->trigger || c1->trigger) continue;
+      if (c0->id > c1->id) std::swap(c0, c1);
+      auto same = [&](const SubstepPush& push) {
+        return push.a == c0->component && push.b == c1->component;
+      };
+      auto found = std::find_if(pushes_.begin(), pushes_.end(), same);
+      if (found == pushes_.end()) {
+        pushes_.push_back({c0->component, c1->component, 0});
+        found = pushes_.end() - 1;
+      }
+      found->impulse += point.getAppliedImpulse();
+    }
+  }
+  push_inspector(substep_, pushes_);
+}
+
+bool PhysicsWorldImpl::Touching(const ColliderRecord& a, const ColliderRecord& b) const {
+  const auto key = std::minmax(a.id, b.id);
+  return std::any_of(touching_.begin(), touching_.end(),
+                     [&](const Touch& t) { return t.a_id == key.first && t.b_id == key.second; });
+}
+
+// >> reports
+
+void PhysicsWorldImpl::Observe(bool solved) {
+  samples_.clear();
+  int order = 0;
+  // Solid contacts from Bullet's manifolds (triggers get none: the dispatcher skips them). A
+  // point counts while it is close enough, or once the substep's solver pushed on it: a push
+  // is a touch, however far apart the boxes were when it was predicted.
+  const int count = dispatcher_->getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
+    if (manifold->getNumContacts() == 0) continue;
+    const bool predictive = world_->IsPredictive(manifold);
+    if (predictive && !solved) continue;
+    const btCollisionObject* o0 = manifold->getBody0();
+    const btCollisionObject* o1 = manifold->getBody1();
+    for (int p = 0; p < manifold->getNumContacts(); ++p) {
+      const btManifoldPoint& point = manifold->getContactPoint(p);
+      const bool pushed = solved && point.getAppliedImpulse() > 0;
+      if (!pushed && (predictive || point.getDistance() > kSolidTouchDistance)) continue;
       ColliderRecord* c0 = Resolve(o0, point.m_index0);
       ColliderRecord* c1 = Resolve(o1, point.m_index1);
       if (!c0 || !c1 || c0 == c1 || c0->trigger || c1->trigger) continue;
-      if (point.getDistance() > kSolidTouchDistance) continue;
       ContactPoint contact;
       contact.point =
           FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
@@ -233,16 +280,13 @@ void PhysicsWorldImpl::DeriveContacts() {
   });
 
   current_.clear();
-  report_points_.clear();
-  std::vector<std::pair<std::size_t, std::size_t>> point_ranges;  // per entry of current_
   for (std::size_t i = 0; i < samples_.size();) {
     std::size_t j = i;
     while (j < samples_.size() && samples_[j].a == samples_[i].a && samples_[j].b == samples_[i].b)
       ++j;
     const Sample& first = samples_[i];
-    current_.push_back(
-        {first.a->id, first.b->id, first.a, first.b, first.a->trigger || first.b->trigger});
-    point_ranges.emplace_back(i, j - i);
+    current_.push_back({first.a->id, first.b->id, first.a, first.b,
+                        first.a->trigger || first.b->trigger, i, j - i});
     i = j;
   }
   // Box against box, Bullet makes points only while the shapes overlap, so a body resting or
@@ -261,68 +305,73 @@ void PhysicsWorldImpl::DeriveContacts() {
     if (!ColliderBox(*old.a, a_frame, a_half) || !ColliderBox(*old.b, b_frame, b_half)) continue;
     if (!BoxesOverlap(a_frame, a_half, b_frame, b_half, kSolidTouchDistance)) continue;
     current_.push_back(old);
-    point_ranges.emplace_back(0, 0);
+    current_.back().first_sample = 0;
+    current_.back().sample_count = 0;
   }
   if (current_.size() > fresh) {
-    std::vector<std::size_t> by_pair(current_.size());
-    for (std::size_t i = 0; i < by_pair.size(); ++i) by_pair[i] = i;
-    std::sort(by_pair.begin(), by_pair.end(), [&](std::size_t x, std::size_t y) {
-      return std::tie(current_[x].a_id, current_[x].b_id) <
-             std::tie(current_[y].a_id, current_[y].b_id);
+    std::sort(current_.begin(), current_.end(), [](const Touch& x, const Touch& y) {
+      return std::tie(x.a_id, x.b_id) < std::tie(y.a_id, y.b_id);
     });
-    std::vector<Touch> sorted_touches;
-    std::vector<std::pair<std::size_t, std::size_t>> sorted_ranges;
-    for (std::size_t i : by_pair) {
-      sorted_touches.push_back(current_[i]);
-      sorted_ranges.push_back(point_ranges[i]);
-    }
-    current_.swap(sorted_touches);
-    point_ranges.swap(sorted_ranges);
   }
 
-  reports_.clear();
-  std::vector<Report> ends, begins, exits, enters, stays;
+  // What changed since the last look, in this order: ends, begins, exits, enters.
+  ends_.clear();
+  begins_.clear();
+  exits_.clear();
+  enters_.clear();
   const auto velocity_of = [](const ColliderRecord* c) {
-    return c->body ? FromBullet(c->body->step_start_velocity) : Vector3(0);
+    return c->body ? FromBullet(c->body->substep_start_velocity) : Vector3(0);
   };
   const auto make = [](ReportKind kind, const Touch& t) {
     return Report{kind, t.a->object, t.b->object, t.a->component, t.b->component};
   };
+  const auto gone = [&](const Touch& t) {
+    if (!t.trigger) {
+      ends_.push_back(make(ReportKind::kEnd, t));
+      return;
+    }
+    // Entered and left within the step: it still gets its one stay, before the exit.
+    const bool entered_now = std::any_of(reports_.begin(), reports_.end(), [&](const Report& r) {
+      return r.kind == ReportKind::kEnter && r.a_collider == t.a->component &&
+             r.b_collider == t.b->component;
+    });
+    if (entered_now) exits_.push_back(make(ReportKind::kStay, t));
+    exits_.push_back(make(ReportKind::kExit, t));
+  };
   std::size_t old_index = 0;
-  for (std::size_t n = 0; n < current_.size(); ++n) {
-    const Touch& now = current_[n];
+  for (const Touch& now : current_) {
     const auto key = std::make_pair(now.a_id, now.b_id);
     while (old_index < touching_.size() &&
-           std::make_pair(touching_[old_index].a_id, touching_[old_index].b_id) < key) {
-      const Touch& gone = touching_[old_index++];
-      (gone.trigger ? exits : ends)
-          .push_back(make(gone.trigger ? ReportKind::kExit : ReportKind::kEnd, gone));
-    }
+           std::make_pair(touching_[old_index].a_id, touching_[old_index].b_id) < key)
+      gone(touching_[old_index++]);
     const bool was_touching = old_index < touching_.size() &&
                               touching_[old_index].a_id == now.a_id &&
                               touching_[old_index].b_id == now.b_id;
-    if (was_touching) ++old_index;
-    if (now.trigger) {
-      if (!was_touching) enters.push_back(make(ReportKind::kEnter, now));
-      stays.push_back(make(ReportKind::kStay, now));
-    } else if (!was_touching) {
+    if (was_touching) {
+      ++old_index;
+    } else if (now.trigger) {
+      enters_.push_back(make(ReportKind::kEnter, now));
+    } else {
       Report begin = make(ReportKind::kBegin, now);
       begin.first_point = report_points_.size();
-      begin.point_count = point_ranges[n].second;
-      for (std::size_t s = 0; s < point_ranges[n].second; ++s)
-        report_points_.push_back(samples_[point_ranges[n].first + s].point);
+      begin.point_count = now.sample_count;
+      for (std::size_t s = 0; s < now.sample_count; ++s)
+        report_points_.push_back(samples_[now.first_sample + s].point);
       begin.relative_velocity = velocity_of(now.a) - velocity_of(now.b);
-      begins.push_back(begin);
+      begins_.push_back(begin);
     }
   }
-  while (old_index < touching_.size()) {
-    const Touch& gone = touching_[old_index++];
-    (gone.trigger ? exits : ends)
-        .push_back(make(gone.trigger ? ReportKind::kExit : ReportKind::kEnd, gone));
-  }
-  for (auto* group : {&ends, &begins, &exits, &enters, &stays})
+  while (old_index < touching_.size()) gone(touching_[old_index++]);
+  for (auto* group : {&ends_, &begins_, &exits_, &enters_})
     reports_.insert(reports_.end(), group->begin(), group->end());
   touching_.swap(current_);
+}
+
+void PhysicsWorldImpl::AddStays() {
+  for (const Touch& t : touching_)
+    if (t.trigger)
+      reports_.push_back(
+          Report{ReportKind::kStay, t.a->object, t.b->object, t.a->component, t.b->component});
 }
 
 template <class Call>
