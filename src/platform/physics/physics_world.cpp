@@ -567,7 +567,7 @@ void PhysicsWorldImpl::Step(float step_seconds) {
   for (auto& b : bodies_)
     if (b->Dynamic()) b->substep_start_velocity = b->body->getLinearVelocity();
   world_->DetectAfterStep();
-  Observe(false);
+  LookAtStepEnd();
   AddStays();
   WriteBack();
   DeliverReports();

@@ -193,6 +193,9 @@ class PhysicsWorldImpl {
     bool trigger = false;
     std::size_t first_sample = 0, sample_count = 0;  // its points in the last look's samples
   };
+  static bool ByIds(const Touch& x, const Touch& y) {
+    return x.a_id < y.a_id || (x.a_id == y.a_id && x.b_id < y.b_id);
+  }
   struct Sample {
     ColliderRecord* a;
     ColliderRecord* b;
@@ -242,9 +245,16 @@ class PhysicsWorldImpl {
   void WriteBack();
   void RemoveInternalEdgeContacts();
   void InspectPushes();
-  // One look at what touches: after each substep (`solved`: its solver's pushes count) and at
-  // the poses the step ended with. Appends what changed since the last look to the reports.
-  void Observe(bool solved);
+  // Looks at what touches, each appending what changed to this step's reports. After each
+  // substep only what begins counts (a pair counts once the substep's solver pushed it); what
+  // ended is settled by the look at the poses the step ended with, which also finds begins.
+  void LookAfterSubstep();
+  void LookAtStepEnd();
+  void TriggerOverlaps(int& order, bool only_new);
+  void SortSamples();
+  static ContactPoint MakePoint(const btManifoldPoint& point, bool swapped);
+  void Began(const Touch& touch);
+  bool TouchingIds(std::uint64_t a_id, std::uint64_t b_id) const;
   void AddStays();
   void DeliverReports();
   void DeliverPendingEnds();
