@@ -8,10 +8,11 @@
 // applied, then three Bullet substeps of 1/150 s run (constant forces act in each, integrated
 // exactly: half their push before the substep's move, half after), dynamic bodies write their
 // poses back, and the step's contact and trigger reports go out.
-// What touches is looked at after every substep (a solid pair touches while its boxes are
-// within 5 mm, or as soon as the substep's solver pushed it apart) and once more at the poses
-// the step ended with, so a touch that begins and ends between two steps' ends is reported in
-// its step all the same: a begin and then an end, or an enter, a stay and an exit.
+// What touches is looked at after every substep, for what began in it (a solid pair touches
+// while its boxes are within 5 mm, or as soon as the substep's solver pushed it apart), and
+// once more at the poses the step ended with, for what ended and what began last. So a touch
+// that begins and ends between two steps' ends is reported in its step all the same: a begin
+// and then an end, or an enter, a stay and an exit.
 // Reports go out look by look, in the order things happened; within one look: contact ends,
 // contact begins, trigger exits, trigger enters (each in a stable order: by collider creation).
 // Trigger stays come last, one for every pair inside at the step's end (the step of the enter
