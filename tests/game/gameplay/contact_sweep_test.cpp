@@ -66,7 +66,9 @@ class PushAudit {
  private:
   // The pushes of the last step against the begins it reported.
   void Settle() {
-    for (const auto& [a, b] : pending_) {
+    for (const auto& push : pending_) {
+      const BoxCollider* a = push.first;
+      const BoxCollider* b = push.second;
       const bool heard =
           log_ && std::any_of(log_->begun.begin(), log_->begun.end(), [&](auto& p) {
             return (p.first == a && p.second == b) || (p.first == b && p.second == a);
