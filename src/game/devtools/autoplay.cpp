@@ -51,6 +51,10 @@ std::string FormatAutoplayLine(const AutoplayLine& line) {
     for (std::size_t i = 0; i < line.taps.size(); ++i) out += (i ? ", " : " ") + line.taps[i];
   }
   if (!line.note.empty()) out += " (" + line.note + ")";
+  if (!line.misses.empty()) {
+    out += "; missed";
+    for (std::size_t i = 0; i < line.misses.size(); ++i) out += (i ? ", " : " ") + line.misses[i];
+  }
   if (line.memory.resident > 0) {
     char figures[160];
     std::snprintf(figures, sizeof figures,
@@ -185,6 +189,10 @@ class Player {
         ++line.shots;
         if (outcome.end != ShotEnd::kParked) {
           parked_all = false;
+          line.misses.push_back("part " + std::to_string(stages[k]->part + 1) + " car " +
+                                std::to_string(stages[k]->car + 1) + " try " +
+                                std::to_string(attempt + 1) + ": " + ShotEndName(outcome.end) +
+                                (outcome.hit_kind.empty() ? "" : " on " + outcome.hit_kind));
           RetryAfterMiss(outcome, line);
         } else if (k + 1 < stages.size() && !driver_.AwaitNextCar(car)) {
           return false;

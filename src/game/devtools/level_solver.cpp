@@ -16,6 +16,7 @@
 #include "game/devtools/shot_driver.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/player_manager.h"
+#include "game/gameplay/shot_model.h"
 #include "game/levels/human_script.h"
 #include "game/levels/interact_drift_car.h"
 #include "game/levels/interact_move_car.h"
@@ -368,7 +369,7 @@ AimedShot ShotFor(const StageSolution& stage, int moment, int aim,
   shot.moment = moment;
   shot.wait = stage.waits[moment];
   shot.pointer_x = SweepPointerX(aim, stage.positions, options.screen.x);
-  shot.angle = shot.pointer_x * 150 / options.screen.x - 75;
+  shot.angle = AimAngleAt(shot.pointer_x, options.screen.x);
   return shot;
 }
 

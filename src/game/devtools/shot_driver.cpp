@@ -107,7 +107,7 @@ ShotOutcome ShotDriver::Fire(const AimedShot& shot, bool keep_path) {
   engine_.GetInput().FeedRelease(pointer);
   Frame();
   ++shots_;
-  out.shot.angle = Game().currentAngle;
+  out.shot.angle = Game().shot.currentAngle;
   if (!car || !car->IsDrifting()) return out;
   const double released = engine_.GetTime().GameTime();
   constexpr float kShotLimit = 8;  // seconds; borders end every missed shot long before
