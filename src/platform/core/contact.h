@@ -22,7 +22,9 @@ struct Contact {
   Component* other_collider = nullptr;  // its collider component
   Component* collider = nullptr;        // this object's collider in the touch
   std::vector<ContactPoint> points;     // deepest point first; empty in contact-end reports
-  Vector3 relative_velocity{0};         // this body's velocity minus the other's, before the step
+  // This body's velocity minus the other's before the substep the touch began in (before the
+  // step's drag in its first substep).
+  Vector3 relative_velocity{0};
 };
 
 struct TriggerContact {

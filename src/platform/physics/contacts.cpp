@@ -1,5 +1,5 @@
 // Contacts of the physics world: surfaces and seams after each narrowphase, and the reports
-// derived from Bullet's manifolds after each step.
+// derived from Bullet's manifolds after each substep and at the step's end.
 #include <algorithm>
 #include <tuple>
 
@@ -168,9 +168,102 @@ void PhysicsWorldImpl::RemoveInternalEdgeContacts() {
   }
 }
 
+// >> after each substep
+
+void PhysicsWorldImpl::AfterSubstep() {
+  PlaceCarriedTriggers();  // so triggers riding on bodies are looked at where they are now
+  if (push_inspector) InspectPushes();
+  LookAfterSubstep();
+}
+
+void PhysicsWorldImpl::InspectPushes() {
+  pushes_.clear();
+  const int count = dispatcher_->getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = manifold->getBody0();
+    const btCollisionObject* o1 = manifold->getBody1();
+    for (int p = 0; p < manifold->getNumContacts(); ++p) {
+      const btManifoldPoint& point = manifold->getContactPoint(p);
+      if (point.getAppliedImpulse() <= 0) continue;
+      const ColliderRecord* c0 = Resolve(o0, point.m_index0);
+      const ColliderRecord* c1 = Resolve(o1, point.m_index1);
+      if (!c0 || !c1 || c0 == c1 || c0->trigger || c1->trigger) continue;
+      if (c0->id > c1->id) std::swap(c0, c1);
+      auto same = [&](const SubstepPush& push) {
+        return push.a == c0->component && push.b == c1->component;
+      };
+      auto found = std::find_if(pushes_.begin(), pushes_.end(), same);
+      if (found == pushes_.end()) {
+        pushes_.push_back({c0->component, c1->component, 0});
+        found = pushes_.end() - 1;
+      }
+      found->impulse += point.getAppliedImpulse();
+    }
+  }
+  push_inspector(substep_, pushes_);
+}
+
+bool PhysicsWorldImpl::Touching(const ColliderRecord& a, const ColliderRecord& b) const {
+  const auto [low, high] = std::minmax(a.id, b.id);
+  return TouchingIds(low, high);
+}
+
+bool PhysicsWorldImpl::TouchingIds(std::uint64_t a_id, std::uint64_t b_id) const {
+  Touch key;
+  key.a_id = a_id;
+  key.b_id = b_id;
+  return std::binary_search(touching_.begin(), touching_.end(), key, ByIds);
+}
+
 // >> reports
 
-void PhysicsWorldImpl::DeriveContacts() {
+void PhysicsWorldImpl::LookAfterSubstep() {
+  samples_.clear();
+  int order = 0;
+  // Solid points close enough, or pushed on by this substep's solver (predicted ones included:
+  // a push is a touch, however far apart the boxes were when it was predicted).
+  const int count = dispatcher_->getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
+    if (manifold->getNumContacts() == 0) continue;
+    const bool predictive = world_->IsPredictive(manifold);
+    const btCollisionObject* o0 = manifold->getBody0();
+    const btCollisionObject* o1 = manifold->getBody1();
+    for (int p = 0; p < manifold->getNumContacts(); ++p) {
+      const btManifoldPoint& point = manifold->getContactPoint(p);
+      const bool pushed = point.getAppliedImpulse() > 0;
+      if (!pushed && (predictive || point.getDistance() > kSolidTouchDistance)) continue;
+      ColliderRecord* c0 = Resolve(o0, point.m_index0);
+      ColliderRecord* c1 = Resolve(o1, point.m_index1);
+      if (!c0 || !c1 || c0 == c1 || c0->trigger || c1->trigger) continue;
+      const bool swapped = c0->id > c1->id;
+      if (swapped) std::swap(c0, c1);
+      if (TouchingIds(c0->id, c1->id)) continue;
+      samples_.push_back({c0, c1, MakePoint(point, swapped), order++});
+    }
+  }
+  TriggerOverlaps(order, true);
+  if (samples_.empty()) return;
+  SortSamples();
+  begins_.clear();
+  enters_.clear();
+  for (std::size_t i = 0; i < samples_.size();) {
+    std::size_t j = i;
+    while (j < samples_.size() && samples_[j].a == samples_[i].a && samples_[j].b == samples_[i].b)
+      ++j;
+    const Sample& first = samples_[i];
+    const Touch touch{
+        first.a->id, first.b->id, first.a, first.b, first.a->trigger || first.b->trigger, i, j - i};
+    Began(touch);
+    touching_.insert(std::upper_bound(touching_.begin(), touching_.end(), touch, ByIds), touch);
+    i = j;
+  }
+  for (auto* group : {&begins_, &enters_})
+    reports_.insert(reports_.end(), group->begin(), group->end());
+}
+
+void PhysicsWorldImpl::LookAtStepEnd() {
   samples_.clear();
   int order = 0;
   // Solid contacts from Bullet's manifolds (triggers get none: the dispatcher skips them).
@@ -182,67 +275,26 @@ void PhysicsWorldImpl::DeriveContacts() {
     const btCollisionObject* o1 = manifold->getBody1();
     for (int p = 0; p < manifold->getNumContacts(); ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
+      if (point.getDistance() > kSolidTouchDistance) continue;
       ColliderRecord* c0 = Resolve(o0, point.m_index0);
       ColliderRecord* c1 = Resolve(o1, point.m_index1);
       if (!c0 || !c1 || c0 == c1 || c0->trigger || c1->trigger) continue;
-      if (point.getDistance() > kSolidTouchDistance) continue;
-      ContactPoint contact;
-      contact.point =
-          FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-      contact.normal = FromBullet(point.m_normalWorldOnB);  // from body1 towards body0
-      contact.separation = point.getDistance();
-      if (c0->id > c1->id) {
-        std::swap(c0, c1);
-        contact.normal = -contact.normal;
-      }
-      samples_.push_back({c0, c1, contact, order++});
+      const bool swapped = c0->id > c1->id;
+      if (swapped) std::swap(c0, c1);
+      samples_.push_back({c0, c1, MakePoint(point, swapped), order++});
     }
   }
-  // Trigger overlaps: every pair whose bounds meet, tested shape against shape. (Manifold points
-  // are no measure here: a point made where a body entered only grows deeper as it passes.)
-  btBroadphasePairArray& pairs = world_->getPairCache()->getOverlappingPairArray();
-  for (int i = 0; i < pairs.size(); ++i) {
-    const auto* o0 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-    const auto* o1 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
-    if (o0->hasContactResponse() && o1->hasContactResponse()) continue;
-    const auto each_collider = [](const btCollisionObject* object, auto&& call) {
-      if (object->getUserIndex() == kTagCollider) {
-        call(static_cast<ColliderRecord*>(object->getUserPointer()));
-      } else {
-        for (ColliderRecord* solid : static_cast<BodyRecord*>(object->getUserPointer())->solids)
-          call(solid);
-      }
-    };
-    each_collider(o0, [&](ColliderRecord* c0) {
-      each_collider(o1, [&](ColliderRecord* c1) {
-        if (c0 == c1 || !(c0->trigger || c1->trigger)) return;
-        btTransform f0, f1;
-        btVector3 h0, h1;
-        if (!ColliderBox(*c0, f0, h0) || !ColliderBox(*c1, f1, h1)) return;
-        if (!BoxesOverlap(f0, h0, f1, h1, 0)) return;
-        ColliderRecord* a = c0->id < c1->id ? c0 : c1;
-        ColliderRecord* b = a == c0 ? c1 : c0;
-        samples_.push_back({a, b, ContactPoint{}, order++});
-      });
-    });
-  }
-  // Pair by pair in creation order; within a pair the deepest point first.
-  std::sort(samples_.begin(), samples_.end(), [](const Sample& x, const Sample& y) {
-    return std::tie(x.a->id, x.b->id, x.point.separation, x.order) <
-           std::tie(y.a->id, y.b->id, y.point.separation, y.order);
-  });
+  TriggerOverlaps(order, false);
+  SortSamples();
 
   current_.clear();
-  report_points_.clear();
-  std::vector<std::pair<std::size_t, std::size_t>> point_ranges;  // per entry of current_
   for (std::size_t i = 0; i < samples_.size();) {
     std::size_t j = i;
     while (j < samples_.size() && samples_[j].a == samples_[i].a && samples_[j].b == samples_[i].b)
       ++j;
     const Sample& first = samples_[i];
-    current_.push_back(
-        {first.a->id, first.b->id, first.a, first.b, first.a->trigger || first.b->trigger});
-    point_ranges.emplace_back(i, j - i);
+    current_.push_back({first.a->id, first.b->id, first.a, first.b,
+                        first.a->trigger || first.b->trigger, i, j - i});
     i = j;
   }
   // Box against box, Bullet makes points only while the shapes overlap, so a body resting or
@@ -261,68 +313,125 @@ void PhysicsWorldImpl::DeriveContacts() {
     if (!ColliderBox(*old.a, a_frame, a_half) || !ColliderBox(*old.b, b_frame, b_half)) continue;
     if (!BoxesOverlap(a_frame, a_half, b_frame, b_half, kSolidTouchDistance)) continue;
     current_.push_back(old);
-    point_ranges.emplace_back(0, 0);
+    current_.back().first_sample = 0;
+    current_.back().sample_count = 0;
   }
-  if (current_.size() > fresh) {
-    std::vector<std::size_t> by_pair(current_.size());
-    for (std::size_t i = 0; i < by_pair.size(); ++i) by_pair[i] = i;
-    std::sort(by_pair.begin(), by_pair.end(), [&](std::size_t x, std::size_t y) {
-      return std::tie(current_[x].a_id, current_[x].b_id) <
-             std::tie(current_[y].a_id, current_[y].b_id);
-    });
-    std::vector<Touch> sorted_touches;
-    std::vector<std::pair<std::size_t, std::size_t>> sorted_ranges;
-    for (std::size_t i : by_pair) {
-      sorted_touches.push_back(current_[i]);
-      sorted_ranges.push_back(point_ranges[i]);
-    }
-    current_.swap(sorted_touches);
-    point_ranges.swap(sorted_ranges);
-  }
+  if (current_.size() > fresh) std::sort(current_.begin(), current_.end(), ByIds);
 
-  reports_.clear();
-  std::vector<Report> ends, begins, exits, enters, stays;
-  const auto velocity_of = [](const ColliderRecord* c) {
-    return c->body ? FromBullet(c->body->step_start_velocity) : Vector3(0);
-  };
+  // What changed since the last look, in this order: ends, begins, exits, enters.
+  ends_.clear();
+  begins_.clear();
+  exits_.clear();
+  enters_.clear();
   const auto make = [](ReportKind kind, const Touch& t) {
     return Report{kind, t.a->object, t.b->object, t.a->component, t.b->component};
   };
+  const auto gone = [&](const Touch& t) {
+    if (!t.trigger) {
+      ends_.push_back(make(ReportKind::kEnd, t));
+      return;
+    }
+    // Entered and left within the step: it still gets its one stay, before the exit.
+    const bool entered_now = std::any_of(reports_.begin(), reports_.end(), [&](const Report& r) {
+      return r.kind == ReportKind::kEnter && r.a_collider == t.a->component &&
+             r.b_collider == t.b->component;
+    });
+    if (entered_now) exits_.push_back(make(ReportKind::kStay, t));
+    exits_.push_back(make(ReportKind::kExit, t));
+  };
   std::size_t old_index = 0;
-  for (std::size_t n = 0; n < current_.size(); ++n) {
-    const Touch& now = current_[n];
+  for (const Touch& now : current_) {
     const auto key = std::make_pair(now.a_id, now.b_id);
     while (old_index < touching_.size() &&
-           std::make_pair(touching_[old_index].a_id, touching_[old_index].b_id) < key) {
-      const Touch& gone = touching_[old_index++];
-      (gone.trigger ? exits : ends)
-          .push_back(make(gone.trigger ? ReportKind::kExit : ReportKind::kEnd, gone));
-    }
+           std::make_pair(touching_[old_index].a_id, touching_[old_index].b_id) < key)
+      gone(touching_[old_index++]);
     const bool was_touching = old_index < touching_.size() &&
                               touching_[old_index].a_id == now.a_id &&
                               touching_[old_index].b_id == now.b_id;
-    if (was_touching) ++old_index;
-    if (now.trigger) {
-      if (!was_touching) enters.push_back(make(ReportKind::kEnter, now));
-      stays.push_back(make(ReportKind::kStay, now));
-    } else if (!was_touching) {
-      Report begin = make(ReportKind::kBegin, now);
-      begin.first_point = report_points_.size();
-      begin.point_count = point_ranges[n].second;
-      for (std::size_t s = 0; s < point_ranges[n].second; ++s)
-        report_points_.push_back(samples_[point_ranges[n].first + s].point);
-      begin.relative_velocity = velocity_of(now.a) - velocity_of(now.b);
-      begins.push_back(begin);
-    }
+    if (was_touching)
+      ++old_index;
+    else
+      Began(now);
   }
-  while (old_index < touching_.size()) {
-    const Touch& gone = touching_[old_index++];
-    (gone.trigger ? exits : ends)
-        .push_back(make(gone.trigger ? ReportKind::kExit : ReportKind::kEnd, gone));
-  }
-  for (auto* group : {&ends, &begins, &exits, &enters, &stays})
+  while (old_index < touching_.size()) gone(touching_[old_index++]);
+  for (auto* group : {&ends_, &begins_, &exits_, &enters_})
     reports_.insert(reports_.end(), group->begin(), group->end());
   touching_.swap(current_);
+}
+
+// Trigger overlaps: every pair whose bounds meet, tested shape against shape. (Manifold points
+// are no measure here: a point made where a body entered only grows deeper as it passes.)
+void PhysicsWorldImpl::TriggerOverlaps(int& order, bool only_new) {
+  btBroadphasePairArray& pairs = world_->getPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    if (o0->hasContactResponse() && o1->hasContactResponse()) continue;
+    const auto each_collider = [](const btCollisionObject* object, auto&& call) {
+      if (object->getUserIndex() == kTagCollider) {
+        call(static_cast<ColliderRecord*>(object->getUserPointer()));
+      } else {
+        for (ColliderRecord* solid : static_cast<BodyRecord*>(object->getUserPointer())->solids)
+          call(solid);
+      }
+    };
+    each_collider(o0, [&](ColliderRecord* c0) {
+      each_collider(o1, [&](ColliderRecord* c1) {
+        if (c0 == c1 || !(c0->trigger || c1->trigger)) return;
+        ColliderRecord* a = c0->id < c1->id ? c0 : c1;
+        ColliderRecord* b = a == c0 ? c1 : c0;
+        if (only_new && TouchingIds(a->id, b->id)) return;
+        btTransform f0, f1;
+        btVector3 h0, h1;
+        if (!ColliderBox(*c0, f0, h0) || !ColliderBox(*c1, f1, h1)) return;
+        if (!BoxesOverlap(f0, h0, f1, h1, 0)) return;
+        samples_.push_back({a, b, ContactPoint{}, order++});
+      });
+    });
+  }
+}
+
+ContactPoint PhysicsWorldImpl::MakePoint(const btManifoldPoint& point, bool swapped) {
+  ContactPoint contact;
+  contact.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+  contact.normal = FromBullet(point.m_normalWorldOnB);  // from body1 towards body0
+  if (swapped) contact.normal = -contact.normal;
+  contact.separation = point.getDistance();
+  return contact;
+}
+
+void PhysicsWorldImpl::SortSamples() {
+  // Pair by pair in creation order; within a pair the deepest point first.
+  std::sort(samples_.begin(), samples_.end(), [](const Sample& x, const Sample& y) {
+    return std::tie(x.a->id, x.b->id, x.point.separation, x.order) <
+           std::tie(y.a->id, y.b->id, y.point.separation, y.order);
+  });
+}
+
+void PhysicsWorldImpl::Began(const Touch& touch) {
+  if (touch.trigger) {
+    enters_.push_back(Report{ReportKind::kEnter, touch.a->object, touch.b->object,
+                             touch.a->component, touch.b->component});
+    return;
+  }
+  const auto velocity_of = [](const ColliderRecord* c) {
+    return c->body ? FromBullet(c->body->substep_start_velocity) : Vector3(0);
+  };
+  Report begin{ReportKind::kBegin, touch.a->object, touch.b->object, touch.a->component,
+               touch.b->component};
+  begin.first_point = report_points_.size();
+  begin.point_count = touch.sample_count;
+  for (std::size_t s = 0; s < touch.sample_count; ++s)
+    report_points_.push_back(samples_[touch.first_sample + s].point);
+  begin.relative_velocity = velocity_of(touch.a) - velocity_of(touch.b);
+  begins_.push_back(begin);
+}
+
+void PhysicsWorldImpl::AddStays() {
+  for (const Touch& t : touching_)
+    if (t.trigger)
+      reports_.push_back(
+          Report{ReportKind::kStay, t.a->object, t.b->object, t.a->component, t.b->component});
 }
 
 template <class Call>

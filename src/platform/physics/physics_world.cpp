@@ -52,6 +52,14 @@ bool PhysicsWorld::ColliderPose(const BoxCollider& collider, Vector3* center,
   return true;
 }
 
+bool PhysicsWorld::Touching(const BoxCollider& a, const BoxCollider& b) const {
+  return a.record_ && b.record_ && impl_->Touching(*a.record_, *b.record_);
+}
+
+void PhysicsWorld::SetPushInspector(PushInspector inspector) {
+  impl_->push_inspector = std::move(inspector);
+}
+
 namespace detail {
 namespace {
 
@@ -96,6 +104,11 @@ void SteppingWorld::performDiscreteCollisionDetection() {
   if (!detection_fresh_) btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
   detection_fresh_ = false;
   owner_.AfterNarrowphase();  // surfaces depend on this substep's velocities
+}
+
+void SteppingWorld::internalSingleStepSimulation(btScalar seconds) {
+  btDiscreteDynamicsWorld::internalSingleStepSimulation(seconds);
+  owner_.AfterSubstep();
 }
 
 void SteppingWorld::DetectAfterStep() {
@@ -518,8 +531,14 @@ void PhysicsWorldImpl::Step(float step_seconds) {
 
   const float substep = step_seconds / PhysicsWorld::kSubsteps;
   late_impulses_.resize(bodies_.size());
+  reports_.clear();
+  report_points_.clear();
+  PlaceCarriedTriggers();  // each substep places them again once it has moved the bodies
   for (int i = 0; i < PhysicsWorld::kSubsteps; ++i) {
-    PlaceCarriedTriggers();
+    substep_ = i;
+    for (auto& b : bodies_)
+      b->substep_start_velocity =
+          i == 0 || !b->Dynamic() ? b->step_start_velocity : b->body->getLinearVelocity();
     // Bullet clears forces after each call, so they go in before every substep. Bullet moves a
     // body by its velocity after the force's whole push, which runs it ahead of the true path
     // by half a substep's push (over a tenth of a unit after the car's launch). Half the
@@ -545,9 +564,12 @@ void PhysicsWorldImpl::Step(float step_seconds) {
       if (!late_impulses_[k].isZero()) bodies_[k]->body->applyCentralImpulse(late_impulses_[k]);
   }
 
+  for (auto& b : bodies_)
+    if (b->Dynamic()) b->substep_start_velocity = b->body->getLinearVelocity();
   world_->DetectAfterStep();
+  LookAtStepEnd();
+  AddStays();
   WriteBack();
-  DeriveContacts();
   DeliverReports();
 }
 

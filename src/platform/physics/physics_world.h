@@ -6,10 +6,17 @@
 //
 // One step: colliders and bodies follow the changes of their objects and components, drag is
 // applied, then three Bullet substeps of 1/150 s run (constant forces act in each, integrated
-// exactly: half their push before the substep's move, half after), dynamic bodies
-// write their poses back, and contact and trigger reports (of the poses the step ended with) go
-// out in this order: contact ends, contact begins, trigger exits, trigger enters, trigger stays
-// (each in a stable order: by collider creation). Trigger stays include the step of the enter.
+// exactly: half their push before the substep's move, half after), dynamic bodies write their
+// poses back, and the step's contact and trigger reports go out.
+// What touches is looked at after every substep, for what began in it (a solid pair touches
+// while its boxes are within 5 mm, or as soon as the substep's solver pushed it apart), and
+// once more at the poses the step ended with, for what ended and what began last. So a touch
+// that begins and ends between two steps' ends is reported in its step all the same: a begin
+// and then an end, or an enter, a stay and an exit.
+// Reports go out look by look, in the order things happened; within one look: contact ends,
+// contact begins, trigger exits, trigger enters (each in a stable order: by collider creation).
+// Trigger stays come last, one for every pair inside at the step's end (the step of the enter
+// included); a pair entered and left within the step gets its one stay just before its exit.
 // Ends caused by a collider leaving the world (disabled, its object deactivated or destroyed)
 // come first in the next reports, or in the same step when a report's hook caused them; an
 // object marked for destruction leaves at the next step. An end whose other object is already
@@ -18,7 +25,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <span>
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
@@ -31,6 +40,14 @@ class Rigidbody;
 namespace detail {
 class PhysicsWorldImpl;
 }
+
+// A push of the solver within one substep: a solid pair (a created first) whose contact points
+// got a non-zero impulse, summed over them.
+struct SubstepPush {
+  const BoxCollider* a = nullptr;
+  const BoxCollider* b = nullptr;
+  float impulse = 0;
+};
 
 class PhysicsWorld : public EngineSystem {
  public:
@@ -57,6 +74,12 @@ class PhysicsWorld : public EngineSystem {
   std::size_t TouchingPairCount() const;
   // Where the world holds a collider's box now (scene space); false when it is not in the world.
   bool ColliderPose(const BoxCollider& collider, Vector3* center, Quaternion* rotation) const;
+  // Whether the world counts the two colliders as touching (what its reports have told so far).
+  bool Touching(const BoxCollider& a, const BoxCollider& b) const;
+  // Called after each substep's solve, before the substep's contacts count, with every pair
+  // pushed in it (`substep` from 0). Only while set does the world look for pushes.
+  using PushInspector = std::function<void(int substep, std::span<const SubstepPush> pushes)>;
+  void SetPushInspector(PushInspector inspector);
 
  private:
   friend class BoxCollider;

@@ -13,6 +13,7 @@
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/physics/physics_material.h"
+#include "platform/physics/physics_world.h"
 
 namespace platform {
 
@@ -95,6 +96,7 @@ struct BodyRecord {
   bool has_placed = false;
   std::uint64_t now_stamp = 0;  // the object's chain stamp when `now` was composed
   btVector3 step_start_velocity{0, 0, 0};
+  btVector3 substep_start_velocity{0, 0, 0};  // what a contact begun in the substep reports
   ConstantForce* force = nullptr;
   bool Dynamic() const { return !kinematic; }
 };
@@ -111,7 +113,8 @@ class SteppingDispatcher : public btCollisionDispatcher {
   }
 };
 
-// Bullet's world with one hook: after each substep's narrowphase, our surfaces and seams.
+// Bullet's world with two hooks: after each substep's narrowphase, our surfaces and seams; after
+// each substep, a look at what it touched.
 class SteppingWorld : public btDiscreteDynamicsWorld {
  public:
   SteppingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
@@ -119,7 +122,9 @@ class SteppingWorld : public btDiscreteDynamicsWorld {
                 PhysicsWorldImpl& owner)
       : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), owner_(owner) {}
   void performDiscreteCollisionDetection() override;
-  // Collision detection at the poses the step ended with, so reports describe the step's end.
+  // One substep: Bullet's, then ours (what the substep touched).
+  void internalSingleStepSimulation(btScalar seconds) override;
+  // Collision detection at the poses the step ended with, for the step's last look at contacts.
   // Until something moves or changes, the next substep reuses it instead of detecting again.
   void DetectAfterStep();
   void Invalidate() { detection_fresh_ = false; }
@@ -152,13 +157,16 @@ class PhysicsWorldImpl {
   // >> Bullet hooks
   bool NeedsPair(const btCollisionObject* a, const btCollisionObject* b) const;
   void AfterNarrowphase();
+  void AfterSubstep();
 
   // >> inspection
   std::size_t BodyCount() const { return bodies_.size(); }
   std::size_t ColliderCount() const { return colliders_.size(); }
   std::size_t TouchingPairCount() const { return touching_.size(); }
   bool ColliderBox(const ColliderRecord& record, btTransform& frame, btVector3& half) const;
+  bool Touching(const ColliderRecord& a, const ColliderRecord& b) const;
   bool smooth_internal_edges = true;
+  PhysicsWorld::PushInspector push_inspector;
 
  private:
   struct OverlapFilter : btOverlapFilterCallback {
@@ -183,7 +191,11 @@ class PhysicsWorldImpl {
     ColliderRecord* a = nullptr;
     ColliderRecord* b = nullptr;
     bool trigger = false;
+    std::size_t first_sample = 0, sample_count = 0;  // its points in the last look's samples
   };
+  static bool ByIds(const Touch& x, const Touch& y) {
+    return x.a_id < y.a_id || (x.a_id == y.a_id && x.b_id < y.b_id);
+  }
   struct Sample {
     ColliderRecord* a;
     ColliderRecord* b;
@@ -198,7 +210,7 @@ class PhysicsWorldImpl {
     Component* a_collider;
     Component* b_collider;
     std::size_t first_point = 0, point_count = 0;
-    Vector3 relative_velocity{0};  // a's body minus b's, at the step's start
+    Vector3 relative_velocity{0};  // a's body minus b's, at the start of the substep
   };
   // An end caused by a collider leaving the world; its objects may be gone by delivery.
   struct PendingEnd {
@@ -232,7 +244,18 @@ class PhysicsWorldImpl {
   void PlaceCarriedTriggers();
   void WriteBack();
   void RemoveInternalEdgeContacts();
-  void DeriveContacts();
+  void InspectPushes();
+  // Looks at what touches, each appending what changed to this step's reports. After each
+  // substep only what begins counts (a pair counts once the substep's solver pushed it); what
+  // ended is settled by the look at the poses the step ended with, which also finds begins.
+  void LookAfterSubstep();
+  void LookAtStepEnd();
+  void TriggerOverlaps(int& order, bool only_new);
+  void SortSamples();
+  static ContactPoint MakePoint(const btManifoldPoint& point, bool swapped);
+  void Began(const Touch& touch);
+  bool TouchingIds(std::uint64_t a_id, std::uint64_t b_id) const;
+  void AddStays();
   void DeliverReports();
   void DeliverPendingEnds();
   template <class Call>
@@ -257,7 +280,8 @@ class PhysicsWorldImpl {
   std::vector<Touch> current_;
   std::vector<Sample> samples_;
   std::vector<ContactPoint> report_points_;
-  std::vector<Report> reports_;
+  std::vector<Report> reports_;                         // this step's, in the order they happened
+  std::vector<Report> ends_, begins_, exits_, enters_;  // one look's, reused
   std::vector<PendingEnd> pending_ends_;
   std::vector<Component*> receivers_;
   struct EdgeCandidate {
@@ -266,6 +290,8 @@ class PhysicsWorldImpl {
     int static_side;  // 0: body0 of the manifold is the static one
   };
   std::vector<EdgeCandidate> edge_candidates_;
+  std::vector<SubstepPush> pushes_;  // the inspector's, reused
+  int substep_ = 0;                  // of the step running
   struct Reach {
     btVector3 min, max;
   };
