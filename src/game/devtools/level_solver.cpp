@@ -430,10 +430,10 @@ class Solver {
     stage.timed = live && HasMovingObstacles(live->Object());
     stage.waits =
         stage.timed && !options_.timed_waits.empty() ? options_.timed_waits : std::vector<float>{0};
-    if (first_try && stage.timed && stage.waits.size() > 1) {
-      const float step = stage.waits[1] - stage.waits[0];
-      while (stage.waits.size() < 2 * options_.timed_waits.size())
-        stage.waits.push_back(stage.waits.back() + step);
+    if (first_try && stage.timed) {
+      const float step = stage.waits.size() > 1 ? stage.waits[1] - stage.waits[0] : 0.5f;
+      const std::size_t moments = std::max<std::size_t>(4, 2 * stage.waits.size());
+      while (stage.waits.size() < moments) stage.waits.push_back(stage.waits.back() + step);
     }
     const bool stop_at_window = options_.first_window_only || first_try;
     bool gate_known = false;
