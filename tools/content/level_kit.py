@@ -588,7 +588,7 @@ def flowerbed(name, position, size=(2.5, 2.5), colors=("#f06292", "#ffd54f", "#b
     return node(name, position, children=children)
 
 
-# >> the shot model, for placing slots and coins (the game's GameManager computes the same)
+# >> the shot model, for placing slots and coins (the game's ShotModelFor computes the same)
 
 def shot_position(angle, d, x0=0.0):
     """(x, z) of the car `d` seconds after the release of a shot aimed at `angle` degrees."""

@@ -51,6 +51,10 @@ std::string FormatAutoplayLine(const AutoplayLine& line) {
     for (std::size_t i = 0; i < line.taps.size(); ++i) out += (i ? ", " : " ") + line.taps[i];
   }
   if (!line.note.empty()) out += " (" + line.note + ")";
+  if (!line.misses.empty()) {
+    out += "; missed";
+    for (std::size_t i = 0; i < line.misses.size(); ++i) out += (i ? ", " : " ") + line.misses[i];
+  }
   if (line.memory.resident > 0) {
     char figures[160];
     std::snprintf(figures, sizeof figures,
@@ -66,6 +70,12 @@ std::string FormatAutoplayLine(const AutoplayLine& line) {
 }
 
 namespace {
+
+std::string FormatSeconds(float seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", static_cast<double>(seconds));
+  return text;
+}
 
 struct Candidate {
   Button* button = nullptr;
@@ -179,12 +189,19 @@ class Player {
     for (int attempt = 0; attempt < options_.tries_per_part; ++attempt) {
       bool parked_all = true;
       for (std::size_t k = 0; k < stages.size() && parked_all; ++k) {
-        if (!stages[k]->chosen) return false;
+        if (!stages[k]->planned) return false;
         const PlayerManager* car = driver_.Game().currentPlayer;
-        ShotOutcome outcome = driver_.Fire(*stages[k]->chosen, false);
+        ShotOutcome outcome = driver_.Fire(*stages[k]->planned, false);
         ++line.shots;
         if (outcome.end != ShotEnd::kParked) {
           parked_all = false;
+          line.misses.push_back(
+              "part " + std::to_string(stages[k]->part + 1) + " car " +
+              std::to_string(stages[k]->car + 1) + " try " + std::to_string(attempt + 1) + ": " +
+              ShotEndName(outcome.end) +
+              (outcome.hit_kind.empty() ? "" : " on " + outcome.hit_kind) +
+              (outcome.late > 0 ? " (fired " + FormatSeconds(outcome.late) + " s after its clock)"
+                                : ""));
           RetryAfterMiss(outcome, line);
         } else if (k + 1 < stages.size() && !driver_.AwaitNextCar(car)) {
           return false;
@@ -278,6 +295,7 @@ class Player {
           ApplicationModel::CurrentLevel() == level_before) {
         line.note = "no screen after the win: the next level was set up directly";
         ApplicationModel::NextLevel();
+        driver_.AlignToSteps(0);
         game.GameInit(true);
         driver_.Frames(2);
         return;

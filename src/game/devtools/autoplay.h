@@ -36,6 +36,8 @@ struct AutoplayLine {
   std::string result;             // "won", or what stopped the run
   std::vector<std::string> taps;  // screen buttons tapped after the level, "Component.Method"
   std::string note;               // how the run went on where no screen came up for it
+  // Planned shots that did not park, as "part P car C try T: how it ended" (all 1-based).
+  std::vector<std::string> misses;
   // What the process and the game hold once the level is left behind (the next one waits):
   // memory, live scene objects and components, physics bodies, cached templates.
   platform::ProcessMemory memory;

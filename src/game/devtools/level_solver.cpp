@@ -16,6 +16,7 @@
 #include "game/devtools/shot_driver.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/player_manager.h"
+#include "game/gameplay/shot_model.h"
 #include "game/levels/human_script.h"
 #include "game/levels/interact_drift_car.h"
 #include "game/levels/interact_move_car.h"
@@ -74,10 +75,11 @@ std::string FormatPlan(const LevelSolution& level) {
     out << "part " << p << " slots " << level.part_slots[p] << " two "
         << (p < level.part_two_cars.size() && level.part_two_cars[p] ? 1 : 0) << "\n";
   for (const StageSolution& s : level.stages) {
-    if (!s.chosen) continue;
-    out << "shot " << s.part << " " << s.car << " " << s.chosen->aim << " " << s.chosen->moment
-        << " " << s.chosen->wait << " " << s.chosen->pointer_x << " " << s.chosen->angle << " "
-        << s.chosen_slot << "\n";
+    const std::optional<AimedShot>& shot = s.planned ? s.planned : s.chosen;
+    if (!shot) continue;
+    out << "shot " << s.part << " " << s.car << " " << shot->aim << " " << shot->moment << " "
+        << shot->wait << " " << shot->pointer_x << " " << shot->angle << " "
+        << (s.planned ? s.planned_slot : s.chosen_slot) << " " << shot->clock << "\n";
   }
   return out.str();
 }
@@ -103,12 +105,14 @@ std::optional<LevelSolution> ParsePlan(const std::string& text) {
     StageSolution stage;
     AimedShot shot;
     if (!(in >> stage.part >> stage.car >> shot.aim >> shot.moment >> shot.wait >> shot.pointer_x >>
-          shot.angle >> stage.chosen_slot))
+          shot.angle >> stage.chosen_slot >> shot.clock))
       return std::nullopt;
     if (stage.part < 0 || stage.part >= static_cast<int>(parts) ||
         stage.car != cars[static_cast<std::size_t>(stage.part)]++)
       return std::nullopt;
     stage.chosen = shot;
+    stage.planned = shot;
+    stage.planned_slot = stage.chosen_slot;
     stage.winnable = true;
     level.stages.push_back(std::move(stage));
   }
@@ -361,6 +365,11 @@ bool HasWindow(const StageSolution& stage, int m, int margin) {
   return false;
 }
 
+// A level is started from its home screen a moment after it is built (the screen before fades
+// out, the first touch lands): a straight play fires its first shot counting from this age of
+// the level copy, by which the autoplay has always touched.
+constexpr float kLevelStartClock = 3;
+
 AimedShot ShotFor(const StageSolution& stage, int moment, int aim,
                   const LevelSolveOptions& options) {
   AimedShot shot;
@@ -368,7 +377,8 @@ AimedShot ShotFor(const StageSolution& stage, int moment, int aim,
   shot.moment = moment;
   shot.wait = stage.waits[moment];
   shot.pointer_x = SweepPointerX(aim, stage.positions, options.screen.x);
-  shot.angle = shot.pointer_x * 150 / options.screen.x - 75;
+  shot.angle = AimAngleAt(shot.pointer_x, options.screen.x);
+  shot.clock = stage.gate_clock + shot.wait;
   return shot;
 }
 
@@ -408,7 +418,10 @@ class Solver {
   };
 
   // Sweeps shot `car` of part `part`; the `prefix` shots park the cars before it first.
-  StageSolution Sweep(int part, int car, const std::vector<Lead>& prefix) {
+  // `first_try`: the first car of the part as a straight play from the level's start meets it;
+  // else as a retry does. The sweep stops at the first moment with a window, trying moments
+  // further on (the obstacles' phase there is the level's, not one the sweep can pick).
+  StageSolution Sweep(int part, int car, const std::vector<Lead>& prefix, bool first_try = false) {
     StageSolution stage;
     stage.part = part;
     stage.car = car;
@@ -417,6 +430,13 @@ class Solver {
     stage.timed = live && HasMovingObstacles(live->Object());
     stage.waits =
         stage.timed && !options_.timed_waits.empty() ? options_.timed_waits : std::vector<float>{0};
+    if (first_try && stage.timed) {
+      const float step = stage.waits.size() > 1 ? stage.waits[1] - stage.waits[0] : 0.5f;
+      const std::size_t moments = std::max<std::size_t>(4, 2 * stage.waits.size());
+      while (stage.waits.size() < moments) stage.waits.push_back(stage.waits.back() + step);
+    }
+    const bool stop_at_window = options_.first_window_only || first_try;
+    bool gate_known = false;
     for (int m = 0; m < static_cast<int>(stage.waits.size()); ++m) {
       for (int aim = 0; aim < stage.positions; ++aim) {
         ShotOutcome outcome;
@@ -425,11 +445,20 @@ class Solver {
           stage.outcomes.push_back(outcome);
           continue;
         }
+        if (!gate_known) {
+          // A first try at a later part meets the level as a straight play brings it there:
+          // its copy was built when the level started, not by this retry.
+          const float here = static_cast<float>(driver().CopyAge());
+          stage.gate_clock = !first_try || car > 0   ? here
+                             : part_gate_clock_ >= 0 ? part_gate_clock_
+                                                     : std::max(here, kLevelStartClock);
+          gate_known = true;
+        }
         outcome = driver().Fire(ShotFor(stage, m, aim, options_), options_.keep_paths);
         if (outcome.end == ShotEnd::kFailed) driver().AwaitFailScreen();
         stage.outcomes.push_back(std::move(outcome));
       }
-      if (options_.first_window_only && m + 1 < static_cast<int>(stage.waits.size()) &&
+      if (stop_at_window && m + 1 < static_cast<int>(stage.waits.size()) &&
           HasWindow(stage, m, options_.margin)) {
         stage.waits.resize(static_cast<std::size_t>(m) + 1);
         break;
@@ -440,6 +469,9 @@ class Solver {
   }
 
   ShotDriver& driver() { return session_.Driver(); }
+  // The level copy's age when the current part's gate opens in a straight play from the
+  // level's start; -1 for the first part, whose gate opens with the retry's.
+  float part_gate_clock_ = -1;
   bool AwaitNextCar(const PlayerManager* before) { return driver().AwaitNextCar(before); }
 
   // A fresh attempt at the current part, with the cars before this one parked.
@@ -469,30 +501,52 @@ class Solver {
   // tried until the cars after it can park too.
   std::vector<StageSolution> SolveFrom(int p, int car, int cars, const std::vector<Lead>& prefix) {
     StageSolution stage = Sweep(p, car, prefix);
+    // The plan's shots: a later car's sweep already meets the part as a first try does (the
+    // cars before it fire at their clocks), the first car's is swept again as a straight play
+    // meets it. Without moving obstacles the age of the copy changes nothing.
+    StageSolution first;
+    if (car == 0 && stage.timed) {
+      first = Sweep(p, car, prefix, true);
+    } else if (car == 0) {
+      first.waits = stage.waits;
+      first.positions = stage.positions;
+      first.windows = stage.windows;
+      first.gate_clock =
+          part_gate_clock_ >= 0 ? part_gate_clock_ : std::max(stage.gate_clock, kLevelStartClock);
+    }
+    const StageSolution& plan = car == 0 ? first : stage;
+    Choose(stage);
     if (car + 1 >= cars) {
-      Choose(stage);
+      ChoosePlan(stage, plan);
       return {std::move(stage)};
     }
     std::vector<int> tried;
     std::vector<StageSolution> best;
-    for (const AimWindow& window : stage.windows) {
+    for (const AimWindow& window : plan.windows) {
       if (window.Width() < options_.margin) break;
       if (std::find(tried.begin(), tried.end(), window.slot) != tried.end()) continue;
       tried.push_back(window.slot);
-      Lead lead{ShotFor(stage, window.moment, window.Middle(), options_), window.slot};
+      Lead lead{ShotFor(plan, window.moment, window.Middle(), options_), window.slot};
       std::vector<Lead> longer = prefix;
       longer.push_back(lead);
       std::vector<StageSolution> rest = SolveFrom(p, car + 1, cars, longer);
       const bool good =
           std::all_of(rest.begin(), rest.end(), [](const StageSolution& s) { return s.winnable; });
       if (best.empty() || good) {
-        stage.chosen = lead.shot;
-        stage.chosen_slot = lead.slot;
+        stage.planned = lead.shot;
+        stage.planned_slot = lead.slot;
         best = std::move(rest);
       }
       if (good) break;
     }
-    if (!stage.chosen) Choose(stage);
+    if (!stage.planned) ChoosePlan(stage, plan);
+    // The retry's choice for the tables: its widest window into the slot the plan took.
+    for (const AimWindow& window : stage.windows)
+      if (window.slot == stage.planned_slot && window.Width() >= options_.margin) {
+        stage.chosen = ShotFor(stage, window.moment, window.Middle(), options_);
+        stage.chosen_slot = window.slot;
+        break;
+      }
     if (best.empty()) {
       for (int later = car + 1; later < cars; ++later) {
         StageSolution none;
@@ -514,6 +568,21 @@ class Solver {
     return true;
   }
 
+  // The plan's shot: the middle of the widest window a first try meets; failing that, the
+  // retry's choice at the first try's clock.
+  void ChoosePlan(StageSolution& stage, const StageSolution& plan) {
+    if (!plan.windows.empty() && plan.windows.front().Width() >= options_.margin) {
+      const AimWindow& best = plan.windows.front();
+      stage.planned = ShotFor(plan, best.moment, best.Middle(), options_);
+      stage.planned_slot = best.slot;
+    } else if (stage.chosen) {
+      stage.planned = stage.chosen;
+      stage.planned->clock = plan.gate_clock + stage.chosen->wait;
+      stage.planned_slot = stage.chosen_slot;
+      stage.note = "no window where a first try meets the part; the plan may miss";
+    }
+  }
+
   void Choose(StageSolution& stage) {
     if (stage.windows.empty()) return;
     const AimWindow& best = stage.windows.front();
@@ -527,7 +596,7 @@ class Solver {
     for (StageSolution& s : out_.stages)
       if (s.part == p) stages.push_back(&s);
     for (StageSolution* s : stages) {
-      if (!s->winnable || !s->chosen) {
+      if (!s->winnable || !s->planned) {
         out_.note = "part " + std::to_string(p) + " has no winning shot" +
                     (stages.size() > 1 ? " for car " + std::to_string(s->car + 1) : "");
         return false;
@@ -539,7 +608,7 @@ class Solver {
     }
     for (std::size_t i = 0; i < stages.size(); ++i) {
       PlayerManager* before = driver().Game().currentPlayer;
-      ShotOutcome outcome = driver().Fire(*stages[i]->chosen, options_.keep_paths);
+      ShotOutcome outcome = driver().Fire(*stages[i]->planned, options_.keep_paths);
       if (outcome.end != ShotEnd::kParked) {
         out_.note = "part " + std::to_string(p) +
                     ": the chosen shot did not park when played again (" +
@@ -560,6 +629,8 @@ class Solver {
         out_.note = "the level did not move on to part " + std::to_string(p + 1);
         return false;
       }
+      // The shots were fired at their clocks, so this copy is as old as a straight play's.
+      part_gate_clock_ = static_cast<float>(driver().CopyAge());
       return true;
     }
     if (!driver().Until([&] { return levels.partIndex >= parts; }, driver().FramesFor(2))) {

@@ -13,7 +13,11 @@
 //
 // Each call owns one engine for its whole run, so levels can be solved side by side in threads.
 // Every attempt starts from the game's own retry (a fresh level copy with its obstacles at their
-// start), so a shot's firing moment is counted from the touch gate opening after that retry.
+// start), and the firing moments count from the gate opening after it: the part as a retry
+// meets it, which proves and measures the level. Obstacles move by the copy's clock, and a
+// first try at a later part meets them where a straight play from the level's start leaves
+// them; a part with moving obstacles is swept again that way for the shot the plan keeps
+// (`planned`), with the copy's age at its press (`clock`), which the autoplay keeps to.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +40,9 @@ struct AimedShot {
   float angle = 0;      // degrees, as the game derives it from pointer_x
   float wait = 0;       // seconds from the touch gate opening to the press
   int moment = 0;       // index of `wait` among the sweep's waits
+  // The level copy's age at the press, seconds: the clock the obstacles move by. Negative:
+  // `wait` after the gate opens.
+  float clock = -1;
 };
 
 struct ShotOutcome {
@@ -48,6 +55,7 @@ struct ShotOutcome {
   float rest_heading = 0;               // parked: the car's heading at rest, degrees (+x of +z)
   float slot_heading = 0;               // parked: the slot's heading, degrees
   float fire_clock = 0;                 // seconds from the level copy's creation to the press
+  float late = 0;                       // seconds the press came after the shot's clock
   float seconds = 0;                    // from the release to the shot's end
 };
 
@@ -65,14 +73,21 @@ struct AimWindow {
 // of a two-car part side by side, else one after another from the start line).
 struct StageSolution {
   int part = 0;
-  int car = 0;                        // 0: the part's first car (the left one of a pair)
-  bool timed = false;                 // moving obstacles: several firing moments were tried
-  std::vector<float> waits;           // the firing moments tried
+  int car = 0;               // 0: the part's first car (the left one of a pair)
+  bool timed = false;        // moving obstacles: several firing moments were tried
+  std::vector<float> waits;  // the firing moments tried
+  // The level copy's age when the gate opens for this car in this sweep's attempts; the
+  // firing moments count from it.
+  float gate_clock = 0;
   int positions = 0;                  // pointer positions per moment
   std::vector<ShotOutcome> outcomes;  // outcomes[moment * positions + aim]
   std::vector<AimWindow> windows;     // every run of parking aims, widest first
-  std::optional<AimedShot> chosen;    // the shot played to go on (middle of the widest window)
+  std::optional<AimedShot> chosen;    // the widest window's middle, as a retry meets the part
   int chosen_slot = -1;
+  // The shot played to go on and kept in the plan: as a straight play from the level's start
+  // meets the part (its first try), where moving obstacles stand elsewhere than after a retry.
+  std::optional<AimedShot> planned;
+  int planned_slot = -1;
   bool winnable = false;  // some window is at least the margin wide
   std::string note;       // what went wrong, when something did
 

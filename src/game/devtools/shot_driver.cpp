@@ -1,5 +1,6 @@
 #include "game/devtools/shot_driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -43,6 +44,28 @@ void ShotDriver::Frame() {
   engine_.Frame(frame_seconds_);
 }
 
+double ShotDriver::CopyAge() const {
+  const GameManager* game = GameManager::Instance();
+  const double built = game && game->levelManager ? game->levelManager->LevelBuiltAt() : 0;
+  return engine_.GetTime().GameTime() - built;
+}
+
+void ShotDriver::AlignToSteps(int frames_ahead) {
+  constexpr double kStep = platform::Time::kFixedStep, kEpsilon = 1e-7;  // as the engine steps
+  const auto lands_on_step = [&] {
+    double acc = engine_.StepAccumulator();
+    for (int i = 0; i < frames_ahead; ++i) {
+      acc += frame_seconds_;
+      while (acc + kEpsilon >= kStep) acc -= kStep;
+      if (acc < 0) acc = 0;
+    }
+    return acc < 1e-6 || acc > kStep - 1e-6;
+  };
+  // Frames of 1/60 s meet the 1/50 s steps every sixth frame; a frame time that meets them
+  // seldom or never is left as it is.
+  for (int i = 0; i < 12 && !lands_on_step(); ++i) Frame();
+}
+
 void ShotDriver::Frames(int count) {
   for (int i = 0; i < count; ++i) Frame();
 }
@@ -74,19 +97,24 @@ void ShotDriver::TapMiddle() {
 void ShotDriver::TapWidget(const platform::SceneObject& widget) {
   Vector2 centre{0};
   for (const Vector2& corner : platform::ui::ScreenCorners(widget)) centre += corner * 0.25f;
-  Tap(centre);
+  constexpr int kTapFrames = 2;
+  AlignToSteps(kTapFrames + 1);
+  Tap(centre, kTapFrames);
 }
 
 bool ShotDriver::Retry() {
+  AlignToSteps(0);
   Game().GameRetry();
-  copy_born_ = engine_.GetTime().GameTime();
   return Until([this] { return !Game().IsBlockTouch; }, FramesFor(2));
 }
 
 ShotOutcome ShotDriver::Fire(const AimedShot& shot, bool keep_path) {
   ShotOutcome out;
   out.shot = shot;
-  Frames(FramesFor(shot.wait));
+  if (shot.clock >= 0)
+    Frames(std::max(0, FramesFor(static_cast<float>(shot.clock - CopyAge()))));
+  else
+    Frames(FramesFor(shot.wait));
   platform::Ref<PlayerManager> car = Game().currentPlayer;
   LevelPart* part = CurrentPart();
   if (!car || !part) return out;
@@ -100,14 +128,16 @@ ShotOutcome ShotDriver::Fire(const AimedShot& shot, bool keep_path) {
   // The same aim on this screen: the angle follows the share of the width.
   const Vector2 screen = engine_.GetInput().ScreenSize();
   const Vector2 pointer{shot.pointer_x * screen.x / solver_width_, screen.y * kPointerHeight};
-  out.fire_clock = static_cast<float>(engine_.GetTime().GameTime() - copy_born_);
+  out.fire_clock = static_cast<float>(CopyAge());
+  if (shot.clock >= 0 && out.fire_clock > shot.clock + frame_seconds_ / 2)
+    out.late = out.fire_clock - shot.clock;
   engine_.GetInput().FeedPress(pointer);
   Frames(kHoldFrames + 1);
   recorder->Arm(part->GetTransform().Position());
   engine_.GetInput().FeedRelease(pointer);
   Frame();
   ++shots_;
-  out.shot.angle = Game().currentAngle;
+  out.shot.angle = Game().shot.currentAngle;
   if (!car || !car->IsDrifting()) return out;
   const double released = engine_.GetTime().GameTime();
   constexpr float kShotLimit = 8;  // seconds; borders end every missed shot long before

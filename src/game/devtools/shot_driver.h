@@ -29,6 +29,8 @@ class ShotDriver {
   LevelManager& Levels();
   LevelPart* CurrentPart();
   int Shots() const { return shots_; }
+  // Seconds since the live level copy was built: the clock its obstacles move by.
+  double CopyAge() const;
 
   // >> time
   void Frame();
@@ -41,13 +43,18 @@ class ShotDriver {
   void Tap(platform::Vector2 pointer, int frames = 2);
   // A short press in the middle of the screen, clear of the buttons: starts a level.
   void TapMiddle();
-  // Taps the middle of a widget, as a finger would.
+  // Taps the middle of a widget, as a finger would. The release ends on a physics step
+  // boundary, so a level copy the tap builds starts in step with the solver's copies.
   void TapWidget(const platform::SceneObject& widget);
+  // Runs frames until the frame `frames_ahead` from now ends on a physics step boundary.
+  void AlignToSteps(int frames_ahead);
 
   // >> the game flow
   // The game's retry: a fresh copy of the level at the current part. True once the gate opens.
   bool Retry();
-  // Fires from a waiting car with the gate open and follows the shot to its end.
+  // Fires from a waiting car with the gate open and follows the shot to its end. The press
+  // comes when the level copy is `shot.clock` old (at once if it is older), or `shot.wait`
+  // from now for a shot without a clock.
   ShotOutcome Fire(const AimedShot& shot, bool keep_path);
   // After a failed shot: until the fail screen is up.
   void AwaitFailScreen();
@@ -58,7 +65,6 @@ class ShotDriver {
   platform::Engine& engine_;
   float frame_seconds_;
   float solver_width_;
-  double copy_born_ = 0;
   int shots_ = 0;
 };
 

@@ -29,26 +29,8 @@ using UIType = ScreenSwitch::UIType;
 SKIDLANE_COMPONENT(GameManager);
 
 namespace {
-constexpr float kSpeedUpTime = 0.1f;    // seconds from rest to the launch velocity
-constexpr float kDotInterval = 0.04f;   // seconds of model trajectory between preview dots
 constexpr float kHoldThreshold = 0.1f;  // a press shorter than this aims and fires nothing
-constexpr float kDegToRad = 0.017453292f;
-// The shot model's tuning.
-constexpr float kShotSpeed = 40;           // launch speed along the road, units per second
-constexpr float kDriftSpeed = 32;          // sideways speed that sharp shots brake through to
-constexpr float kTan17_5 = 0.3152988f;     // tan 17.5 degrees: forward braking per sideways braking
-constexpr float kTan30 = 0.57735026f;      // tan 30 degrees
-constexpr float kSpeedUpGain = 10;         // launch acceleration per unit of launch velocity
-constexpr float kSpeedUpDistance = 0.05f;  // distance covered while speeding up, per unit
-constexpr float kSlowDownGain = 2.725f;    // sideways braking per unit of sideways speed
-constexpr float kSharpAim = 30;            // degrees; sharper shots brake until drift speed
-constexpr float kGentleSlowDownTime = 2;   // seconds of braking for gentler shots
-constexpr float kAimDegreesAcross = 150;   // aim swept by a drag across the whole screen
-constexpr float kAimMargin = 0.2f;         // share of the screen at each side that aims no further
-constexpr float kLookCountBase = 20;       // preview dots for aims up to kLookCountFrom degrees
-constexpr float kLookCountFrom = 25;
-constexpr float kRadToDeg = 57.29578f;
-constexpr float kKeyAimStep = 5;  // degrees per press of an aim key
+constexpr float kKeyAimStep = 5;        // degrees per press of an aim key
 constexpr float kMaxAim = 45;
 }  // namespace
 
@@ -95,16 +77,8 @@ void GameManager::OnFrame() {
 // >> aim and shot
 
 void GameManager::initPath() {
-  initPathParam();
   initPosAngle();
   if (path) path->Init();
-}
-
-void GameManager::initPathParam() {
-  defaultV = kShotSpeed;
-  defaultDriftV = kDriftSpeed;
-  tan18 = kTan17_5;
-  tan30 = kTan30;
 }
 
 void GameManager::initPosAngle() {
@@ -114,68 +88,16 @@ void GameManager::initPosAngle() {
 }
 
 void GameManager::setAngle(float clamped_x) {
-  currentAngle = clamped_x * kAimDegreesAcross / screenWidth - kAimDegreesAcross / 2;
+  currentAngle = AimAngleAt(clamped_x, screenWidth);
 }
 
 void GameManager::setPosXToAngle() {
-  const float left = kAimMargin * screenWidth, right = (1 - kAimMargin) * screenWidth;
-  if (currentScreenPosX < left) currentScreenPosX = left;
-  if (currentScreenPosX > right) currentScreenPosX = right;
+  currentScreenPosX = ClampAimX(currentScreenPosX, screenWidth);
   setAngle(currentScreenPosX);
 }
 
 void GameManager::calShootParam() {
-  const float a = currentAngle;
-  const float t = std::tan(a * kDegToRad);
-  currentVx = t * defaultV;
-  ShootVel = Vector3(currentVx, 0, defaultV);
-  SpeedUpAcc = ShootVel * kSpeedUpGain;
-  SpeedUpDis = ShootVel * kSpeedUpDistance;
-  if (std::abs(a) > kSharpAim) {
-    currentAx = t * currentVx * kSlowDownGain;
-    CurrentSlowDownTime = (std::abs(currentVx) + defaultDriftV) / currentAx;
-  } else {
-    currentAx = std::abs(currentVx) * kSlowDownGain * tan30;
-    CurrentSlowDownTime = kGentleSlowDownTime;
-  }
-  currentAz = -(currentAx * tan18);
-  const float side = a >= 0 ? -1.0f : 1.0f;
-  SlowDownAcc = Vector3(side * currentAx, 0, currentAz);
-  const float T = CurrentSlowDownTime;
-  DriftMaxVel = ShootVel + SlowDownAcc * T;
-  driftMaxDis = ShootVel * T + SlowDownAcc * 0.5f * T * T;
-  SecondAcc = Vector3(0, 0, currentAz);
-}
-
-Vector3 GameManager::GetShootPosByTime(float d) const {
-  const float T = CurrentSlowDownTime;
-  if (d <= kSpeedUpTime) return SpeedUpAcc * 0.5f * d * d;
-  if (d <= kSpeedUpTime + T) {
-    const float u = d - kSpeedUpTime;
-    return SpeedUpDis + ShootVel * u + SlowDownAcc * 0.5f * u * u;
-  }
-  const float w = d - (T + kSpeedUpTime);
-  return SpeedUpDis + driftMaxDis + DriftMaxVel * w + SecondAcc * 0.5f * w * w;
-}
-
-float GameManager::getShootLookAtByTime(float d) const {
-  const float T = CurrentSlowDownTime;
-  Vector3 v;
-  if (d > kSpeedUpTime + T) {
-    v = DriftMaxVel + SecondAcc * (d - (T + kSpeedUpTime));
-  } else {
-    v = ShootVel;
-    if (d > kSpeedUpTime) v += SlowDownAcc * (d - kSpeedUpTime);
-  }
-  const float speed = glm::length(v);
-  if (speed <= 0) return 0;  // a resting model has no heading; face forward
-  return std::asin(glm::clamp(v.x / speed, -1.0f, 1.0f)) * kRadToDeg;
-}
-
-int GameManager::getLookCnt() const {
-  const float A = std::abs(currentAngle);
-  if (A <= kLookCountFrom) return static_cast<int>(kLookCountBase);
-  return static_cast<int>(kLookCountBase) + static_cast<int>(A - kLookCountFrom) / 2;
+  shot = ShotModelFor(currentAngle);
 }
 
 bool GameManager::ifPointOnSomeBtn() const {
@@ -282,7 +204,7 @@ void GameManager::freshPlayerLookAt() {
 
 void GameManager::playerShoot() {
   IsBlockTouch = true;
-  if (currentPlayer) currentPlayer->DriftMove(currentAngle);
+  if (currentPlayer) currentPlayer->DriftMove(shot);
 }
 
 // >> preview
@@ -292,10 +214,10 @@ void GameManager::freshPath() {
   setPosXToAngle();
   calShootParam();
   if (!path) return;
-  const int n = getLookCnt();
+  const int n = shot.getLookCnt();
   for (int i = 0; i < n; ++i) {
-    const float d = static_cast<float>(i) * kDotInterval;
-    path->FreshDot(i, GetShootPosByTime(d), getShootLookAtByTime(d));
+    const ShotModel::Dot dot = shot.PreviewDot(i);
+    path->FreshDot(i, dot.pos, dot.lookAt);
   }
   path->FreshOthers(n);
 }
@@ -309,10 +231,10 @@ void GameManager::FreshGreyPath(float targetX) {
   calShootParam();
   if (!path) return;
   // The hint shows a way to park, never a way through an obstacle: its path stops short of one.
-  const int n = greyDotsBeforeObstacle(getLookCnt());
+  const int n = greyDotsBeforeObstacle(shot.getLookCnt());
   for (int i = 0; i < n; ++i) {
-    const float d = static_cast<float>(i) * kDotInterval;
-    path->FreshDot(i, GetShootPosByTime(d), getShootLookAtByTime(d), "grey");
+    const ShotModel::Dot dot = shot.PreviewDot(i);
+    path->FreshDot(i, dot.pos, dot.lookAt, "grey");
   }
   path->FreshOthers(n, "grey");
 }
@@ -346,9 +268,8 @@ int GameManager::greyDotsBeforeObstacle(int count) const {
   constexpr float kBodyHeight = 0.4f;
   const platform::Transform& origin = path->Object().GetTransform();
   for (int i = 1; i < count; ++i) {  // the first dot is the car itself
-    const float d = static_cast<float>(i) * kDotInterval;
     const platform::Vector3 world =
-        origin.TransformPoint(GetShootPosByTime(d) + platform::Vector3(0, kBodyHeight, 0));
+        origin.TransformPoint(shot.PreviewDot(i).pos + platform::Vector3(0, kBodyHeight, 0));
     for (const platform::BoxCollider* box : blocks) {
       const platform::Transform& frame = box->Object().GetTransform();
       const platform::Vector3 scale =

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/gameplay/shot_model.h"
 #include "game/levels/level_flow.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -27,27 +28,14 @@ class GameManager : public LevelFlow {
   LevelManager* levelManager = nullptr;
   platform::SceneObject* hitEff = nullptr;
 
-  // >> shot model (units per second, per second squared, degrees)
-  float defaultV = 0;
-  float defaultDriftV = 0;
-  // tan 17.5 degrees, despite the name: forward braking per unit of sideways braking.
-  float tan18 = 0;
-  float tan30 = 0;
+  // >> aim (pixels, degrees)
   float screenWidth = 0;
   float targetScreenPosX = 0;
   float currentScreenPosX = 0;
   float currentAngle = 0;
-  float currentVx = 0;
-  float currentAx = 0;
-  float currentAz = 0;
-  platform::Vector3 ShootVel{0};
-  platform::Vector3 SpeedUpAcc{0};
-  platform::Vector3 SpeedUpDis{0};
-  platform::Vector3 SlowDownAcc{0};
-  float CurrentSlowDownTime = 0;
-  platform::Vector3 driftMaxDis{0};
-  platform::Vector3 DriftMaxVel{0};
-  platform::Vector3 SecondAcc{0};
+  // The shot last worked out from the aim; the next release fires it. All zero until the
+  // first aim (a release before any aim fires a shot that goes nowhere).
+  ShotModel shot;
 
   // >> input state
   bool isMouseButton = false;
@@ -69,13 +57,9 @@ class GameManager : public LevelFlow {
 
   // >> aim and shot
   void initPath();
-  void initPathParam();
   void initPosAngle();
   void setPosXToAngle();
   void calShootParam();
-  platform::Vector3 GetShootPosByTime(float duration) const;
-  float getShootLookAtByTime(float duration) const;
-  int getLookCnt() const;
   bool ifPointOnSomeBtn() const;
   void checkInput();
   void checkKeys();

@@ -5,6 +5,7 @@
 #include "game/gameplay/camera_animation.h"
 #include "game/gameplay/game_manager.h"
 #include "game/gameplay/screen_switch.h"
+#include "game/gameplay/shot_model.h"
 #include "game/levels/car_contact.h"
 #include "game/levels/parking_script.h"
 #include "game/levels/pick_up_object_script.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr float kShotMass = 5;
 constexpr float kParkDistance = 3;  // the car's centre must come closer than this to the slot's
 constexpr float kRampPull = 45;     // extra downward pull while flying, per second squared
-constexpr float kSpeedUpSeconds = 0.1f;
 constexpr int kSettleSteps = 4;  // physics steps a parked car slides before it stops dead
 }  // namespace
 
@@ -100,49 +100,33 @@ void PlayerManager::LookAt(float angle) {
   ResetPlayer();
 }
 
-void PlayerManager::DriftMove(float angle) {
-  GameManager* game = GameManager::Instance();
-  if (!game || !playerBody || !playerConstantForce) return;
+void PlayerManager::DriftMove(const ShotModel& shot) {
+  if (!playerBody || !playerConstantForce) return;
   playerBody->SetMass(kShotMass);
   playerBody->SetKinematic(false);
   isFlied = false;
   if (CameraAnimation* camera = CameraAnimation::Instance()) camera->FieldScaler();
   SetIsDrifting(true);
-  playerConstantForce->SetForce(game->SpeedUpAcc * playerBody->Mass());
+  playerConstantForce->SetForce(shot.SpeedUpAcc * playerBody->Mass());
   drift_started_ = true;
-  driftCoro = StartSequence(waitForDrift(angle));
-}
-
-float PlayerManager::DriftSpin(float a) {
-  if (a > 40) return -90 - a * a / 40 * 2.5f;
-  if (a > 36) return -90 - a * a / 36 * 2.1f;
-  if (a > 33) return -90 - 1.8f * a;
-  if (a > 0) return -90 - 1.2f * a;
-  if (a >= -33) return 90 - 1.2f * a;
-  if (a >= -36) return 90 - 1.8f * a;
-  if (a >= -40) return 90 + a * a / 36 * 2.1f;
-  return 90 + a * a / 40 * 2.5f;
+  driftCoro = StartSequence(waitForDrift(shot));
 }
 
 // The phases change on the physics step at which the shot model's phase ends, whatever the
 // frame rate: the first step after the release is the model's time 0. A phase end inside a
 // step takes that step's share of the lateral push, so the car's velocity matches the model's.
-platform::Sequence PlayerManager::waitForDrift(float angle) {
-  currentAngle = angle;
+platform::Sequence PlayerManager::waitForDrift(ShotModel shot) {
+  currentAngle = shot.currentAngle;
   constexpr float kStep = platform::Time::kFixedStep;
-  co_await platform::PhysicsSteps(static_cast<int>(std::lround(kSpeedUpSeconds / kStep)));
-  GameManager* game = GameManager::Instance();
-  if (!game) co_return;
-  const float spin = DriftSpin(angle);
+  co_await platform::PhysicsSteps(static_cast<int>(std::lround(ShotModel::kSpeedUpTime / kStep)));
   GetEngine()
       .Tweens()
-      .RotateLocal(Object(), {0, spin, 0}, std::abs(angle) * 0.012f + 0.46f,
-                   platform::RotateMode::kAdd)
-      .SetDelay(0.07f)
+      .RotateLocal(Object(), {0, shot.driftSpin, 0}, shot.spinSeconds, platform::RotateMode::kAdd)
+      .SetDelay(ShotModel::kSpinDelay)
       .SetPhysicsStep();  // the body turns the same way at any frame rate
-  playerBody->SetVelocity(game->ShootVel);
-  playerConstantForce->SetForce(game->SlowDownAcc * playerBody->Mass());
-  const float steps = game->CurrentSlowDownTime / kStep;
+  playerBody->SetVelocity(shot.ShootVel);
+  playerConstantForce->SetForce(shot.SlowDownAcc * playerBody->Mass());
+  const float steps = shot.CurrentSlowDownTime / kStep;
   const int whole = static_cast<int>(std::floor(steps + 1e-3f));
   const float share = steps - static_cast<float>(whole);
   co_await platform::PhysicsSteps(whole);

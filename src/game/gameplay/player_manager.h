@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "game/gameplay/shot_model.h"
 #include "game/levels/car_contact.h"
 #include "platform/core/component.h"
 #include "platform/core/event.h"
@@ -39,12 +40,10 @@ class PlayerManager : public LevelCar {
   void onSkinChange(int id);
   void ResetPlayer();
   void LookAt(float angle);
-  void DriftMove(float angle);
+  // Fires `shot` from the waiting state; the car drives it without asking anyone else.
+  void DriftMove(const ShotModel& shot);
   bool IsDrifting() const override { return isDrifting; }
   void SetIsDrifting(bool value);
-
-  // The spin the drift adds about the car's up axis for an aim angle, in degrees.
-  static float DriftSpin(float angle);
 
   // >> contacts
   // Another drifting car that touches this one (waiting or parked) fails.
@@ -58,7 +57,7 @@ class PlayerManager : public LevelCar {
   std::string CheckFields() const override;
 
  private:
-  platform::Sequence waitForDrift(float angle);
+  platform::Sequence waitForDrift(ShotModel shot);
   platform::Sequence driftEndAnimation(ParkingScript* thisPark);
   void playerToPark(ParkingScript* thisPark);
   void failContact(const platform::Contact& contact);

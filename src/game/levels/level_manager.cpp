@@ -40,6 +40,7 @@ bool LevelManager::generateLevelByName(const std::string& levelName) {
     return false;
   }
   load_error_.clear();
+  built_at_ = GetEngine().GetTime().GameTime();
   level = script;
   levelParts = script->GetLevelParts();
   for (LevelPart* part : levelParts)

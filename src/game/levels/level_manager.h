@@ -35,11 +35,15 @@ class LevelManager : public platform::Component {
 
   // The last level that failed to load, with the reason; empty after a good load.
   const std::string& LoadError() const { return load_error_; }
+  // Game time at which the live copy was built. Its obstacles start moving with the next
+  // frame, whether it was built inside a frame (a button) or between frames.
+  double LevelBuiltAt() const { return built_at_; }
 
  private:
   void releaseLeftLevels(const std::string& levelName);
   void destroyLevel();
   std::string load_error_;
+  double built_at_ = 0;
 };
 
 }  // namespace skidlane

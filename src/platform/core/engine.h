@@ -106,6 +106,9 @@ class Engine {
 
   // >> the frame
   void Frame(float seconds);
+  // Simulated seconds not yet taken by a physics step: where the next frame falls between
+  // the fixed steps (0 right after a step boundary).
+  double StepAccumulator() const { return fixed_accumulator_; }
   Time& GetTime() { return time_; }
   const Time& GetTime() const { return time_; }
   Input& GetInput() { return input_; }

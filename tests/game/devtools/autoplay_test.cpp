@@ -115,6 +115,23 @@ TEST(Autoplay, StopsAtALevelThatDoesNotBuild) {
   EXPECT_EQ(ApplicationModel::CurrentLevel(), 123);
 }
 
+// What the solver plans wins in the game on the first try: the first part, fired after the
+// home screen's first touch, and the second, whose train and pedestrians have been moving
+// since the level started. Solving and playing the level takes a few seconds.
+TEST(Autoplay, EveryPlannedShotParksOnTheFirstTry) {
+  GameHarness game("", {1080, 1920}, 6);  // the shipped Level1_7
+  AutoplayOptions options;
+  options.levels = 1;
+  options.solve.positions = 41;
+  const auto lines = Autoplay(game.GetEngine(), options);
+  ASSERT_EQ(lines.size(), 1u);
+  const AutoplayLine& line = lines[0];
+  EXPECT_EQ(line.level, "Level1_7");
+  EXPECT_TRUE(line.won) << skidlane::FormatAutoplayLine(line);
+  EXPECT_TRUE(line.misses.empty()) << skidlane::FormatAutoplayLine(line);
+  EXPECT_EQ(line.shots, 2) << skidlane::FormatAutoplayLine(line);
+}
+
 TEST(Autoplay, KnowsWhichButtonsLeadOn) {
   const std::vector<std::pair<std::string, ButtonRole>> cases = {
       {"OnGetBtnClick", ButtonRole::kOffer},        {"OnOpenBtnClick", ButtonRole::kOffer},

@@ -3,12 +3,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "game/gameplay/game_manager.h"
+#include "game/gameplay/generate_path.h"
 #include "game/gameplay/player_manager.h"
+#include "game/gameplay/shot_model.h"
 #include "platform/core/engine.h"
+#include "platform/physics/physics.h"
 #include "support/game_harness.h"
 
 using skidlane::GameManager;
@@ -44,32 +48,34 @@ TEST_F(ShotModel, WorkedValues) {
   };
   for (const Case& c : cases) {
     Aim(c.angle);
-    EXPECT_NEAR(game->currentVx, c.vx, 2e-3) << c.angle;
-    EXPECT_NEAR(game->currentAx, c.ax, 2e-2) << c.angle;
-    EXPECT_NEAR(game->CurrentSlowDownTime, c.T, 1e-3) << c.angle;
-    EXPECT_NEAR(game->currentAz, c.az, 2e-2) << c.angle;
-    EXPECT_NEAR(game->DriftMaxVel.x, c.end_vx, 2e-2) << c.angle;
-    EXPECT_EQ(game->ShootVel.z, 40);
+    const skidlane::ShotModel& shot = game->shot;
+    EXPECT_NEAR(shot.currentVx, c.vx, 2e-3) << c.angle;
+    EXPECT_NEAR(shot.currentAx, c.ax, 2e-2) << c.angle;
+    EXPECT_NEAR(shot.CurrentSlowDownTime, c.T, 1e-3) << c.angle;
+    EXPECT_NEAR(shot.currentAz, c.az, 2e-2) << c.angle;
+    EXPECT_NEAR(shot.DriftMaxVel.x, c.end_vx, 2e-2) << c.angle;
+    EXPECT_EQ(shot.ShootVel.z, 40);
   }
   Aim(30.001f);  // just above 30 takes the wide branch
-  EXPECT_NEAR(game->CurrentSlowDownTime, 1.52f, 0.01f);
+  EXPECT_NEAR(game->shot.CurrentSlowDownTime, 1.52f, 0.01f);
 }
 
 TEST_F(ShotModel, TrajectoryPhasesAndHeadings) {
   Aim(20);
-  EXPECT_EQ(game->GetShootPosByTime(0), platform::Vector3(0));
-  const platform::Vector3 end_of_speed_up = game->GetShootPosByTime(0.1f);
-  EXPECT_NEAR(end_of_speed_up.z, 2, 1e-4);                   // 40 * 0.05
-  EXPECT_NEAR(game->getShootLookAtByTime(0.05f), 20, 1e-3);  // the launch heading, not the speed
+  const skidlane::ShotModel& shot = game->shot;
+  EXPECT_EQ(shot.GetShootPosByTime(0), platform::Vector3(0));
+  const platform::Vector3 end_of_speed_up = shot.GetShootPosByTime(0.1f);
+  EXPECT_NEAR(end_of_speed_up.z, 2, 1e-4);                  // 40 * 0.05
+  EXPECT_NEAR(shot.getShootLookAtByTime(0.05f), 20, 1e-3);  // the launch heading, not the speed
   // Continuous at the phase joins.
   for (float t : {0.1f, 2.1f}) {
-    const platform::Vector3 before = game->GetShootPosByTime(t - 1e-4f),
-                            after = game->GetShootPosByTime(t + 1e-4f);
+    const platform::Vector3 before = shot.GetShootPosByTime(t - 1e-4f),
+                            after = shot.GetShootPosByTime(t + 1e-4f);
     EXPECT_LT(glm::length(after - before), 0.02f);
   }
   Aim(0);
-  EXPECT_NEAR(game->GetShootPosByTime(3).z, 118, 1e-3);  // 2 + 40 * 2.9, no deceleration at all
-  EXPECT_EQ(game->getShootLookAtByTime(3), 0);
+  EXPECT_NEAR(shot.GetShootPosByTime(3).z, 118, 1e-3);  // 2 + 40 * 2.9, no deceleration at all
+  EXPECT_EQ(shot.getShootLookAtByTime(3), 0);
 }
 
 TEST_F(ShotModel, ScreenXClampsToTheAimRangeAndDotCounts) {
@@ -84,7 +90,8 @@ TEST_F(ShotModel, ScreenXClampsToTheAimRangeAndDotCounts) {
     game->currentScreenPosX = c.x;
     game->setPosXToAngle();
     EXPECT_NEAR(game->currentAngle, c.angle, 1e-3) << c.x;
-    EXPECT_EQ(game->getLookCnt(), c.dots) << c.x;
+    game->calShootParam();
+    EXPECT_EQ(game->shot.getLookCnt(), c.dots) << c.x;
   }
   game->currentScreenPosX = 100;
   game->setPosXToAngle();
@@ -110,10 +117,9 @@ TEST(DriftSpin, TableBoundariesAndMirror) {
       {-40, 90 + 1600 / 36.0f * 2.1f},
       {-45, 90 + 45 * 45 / 40.0f * 2.5f},
   };
-  for (const Case& c : cases)
-    EXPECT_NEAR(PlayerManager::DriftSpin(c.angle), c.spin, 1e-3) << c.angle;
+  for (const Case& c : cases) EXPECT_NEAR(skidlane::DriftSpinFor(c.angle), c.spin, 1e-3) << c.angle;
   for (float a = 0.5f; a <= 45; a += 0.5f)
-    EXPECT_FLOAT_EQ(PlayerManager::DriftSpin(-a), -PlayerManager::DriftSpin(a)) << a;
+    EXPECT_FLOAT_EQ(skidlane::DriftSpinFor(-a), -skidlane::DriftSpinFor(a)) << a;
 }
 
 class StepCounter : public platform::Component {
@@ -143,7 +149,7 @@ float WorstShotError(float angle, int fps, int phase) {
     game.Run().Frame();
     if (!car->IsDrifting()) break;  // a border ends the shot
     const float elapsed = static_cast<float>(counter.steps) * platform::Time::kFixedStep;
-    const platform::Vector3 model = game.Game().GetShootPosByTime(elapsed);
+    const platform::Vector3 model = game.Game().shot.GetShootPosByTime(elapsed);
     const platform::Vector3 real = car->GetTransform().Position() - start;
     worst = std::max(worst, glm::length(platform::Vector2(real.x, real.z) -
                                         platform::Vector2(model.x, model.z)));
@@ -174,6 +180,57 @@ TEST(ShotPhysics, CarFollowsTheModelAtEveryAngleFrameRateAndPhase) {
     }
   }
   RecordProperty("worst_error", std::to_string(worst));
+}
+
+}  // namespace
+
+namespace {
+
+// The value is a pure function of the angle: the same angle gives the same bits, and a
+// mirrored angle a mirrored shot.
+TEST(ShotValue, SameAngleSameBitsAndMirroredAngleMirroredShot) {
+  for (float a = -45; a <= 45; a += 0.75f) {
+    const skidlane::ShotModel one = skidlane::ShotModelFor(a), two = skidlane::ShotModelFor(a);
+    EXPECT_EQ(std::memcmp(&one, &two, sizeof one), 0) << a;
+    EXPECT_EQ(one.currentAngle, a);
+    EXPECT_EQ(one.driftSpin, skidlane::DriftSpinFor(a));
+    if (a == 0) continue;
+    const skidlane::ShotModel mirror = skidlane::ShotModelFor(-a);
+    EXPECT_FLOAT_EQ(mirror.ShootVel.x, -one.ShootVel.x) << a;
+    EXPECT_FLOAT_EQ(mirror.CurrentSlowDownTime, one.CurrentSlowDownTime) << a;
+    EXPECT_FLOAT_EQ(mirror.GetShootPosByTime(1).x, -one.GetShootPosByTime(1).x) << a;
+    EXPECT_EQ(mirror.getLookCnt(), one.getLookCnt()) << a;
+  }
+}
+
+// The preview shows the value's dots, and the car drives the value it was handed at the
+// release: an aim computed meanwhile (the home screen's hint, another car) changes neither.
+TEST(ShotValue, PreviewShowsTheValueAndTheCarDrivesTheShotItWasGiven) {
+  testing_support::GameHarness game("Fixture_Open");
+  game.Touch(game.XForAngle(0), 2);
+  const float x = game.XForAngle(20);
+  game.Run().Press({x, 800});
+  game.Run().Frames(12);  // past the 0.1 s hold: aiming
+  GameManager& manager = game.Game();
+  const skidlane::ShotModel fired = manager.shot;
+  ASSERT_NEAR(fired.currentAngle, 20, 0.2f);
+  for (int i = 0; i < fired.getLookCnt(); ++i) {
+    const platform::SceneObject* dot = manager.path->dotTransLst[static_cast<std::size_t>(i)];
+    ASSERT_TRUE(dot->ActiveSelf()) << i;
+    const platform::Vector3 expected = fired.PreviewDot(i).pos + platform::Vector3(0, 0.3f, 0);
+    EXPECT_LT(glm::length(dot->GetTransform().LocalPosition() - expected), 1e-4f) << i;
+  }
+  game.Run().Release();
+  game.Run().Frame();
+  PlayerManager* car = game.Car();
+  ASSERT_TRUE(car && car->IsDrifting());
+  manager.currentAngle = -40;  // another aim worked out while the car speeds up
+  manager.calShootParam();
+  ASSERT_NE(manager.shot.ShootVel.x, fired.ShootVel.x);
+  game.Run().Frames(7);  // past the 0.1 s speed-up: the launch velocity is set
+  const platform::Vector3 v = car->Object().GetComponent<platform::Rigidbody>()->Velocity();
+  EXPECT_NEAR(v.x, fired.ShootVel.x + fired.SlowDownAcc.x * 0.02f, 1.5f);
+  EXPECT_GT(v.x, 5);  // the fired shot swings right; the later aim would go left
 }
 
 }  // namespace
