@@ -839,10 +839,10 @@ void GlRenderer::EnsureTargets(glm::ivec2 size) {
   // rasteriser's depth of a large clipped triangle errs by more than the millimetres between a
   // plane and the surface it lies on (the road over the ground shows stripes of grass).
   const int short_side = std::min(size.x, size.y);
-  const float scale =
-      short_side > 0 ? std::max(quality_.render_scale,
-                                static_cast<float>(kMinSceneSide) / static_cast<float>(short_side))
-                     : 1.0f;
+  const float scale = short_side > 0
+                          ? std::max(quality_.render_scale, static_cast<float>(kMinSceneSide) /
+                                                                static_cast<float>(short_side))
+                          : 1.0f;
   const glm::ivec2 scene =
       scale >= 1 ? size : glm::max(glm::ivec2(glm::round(Vector2(size) * scale)), glm::ivec2(1));
   const bool in_window = compose_in_window_ && scene != size;
