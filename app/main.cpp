@@ -245,13 +245,10 @@ bool WaitForGameScene(platform::HeadlessRunner& runner) {
 platform::QualityChoice ChooseQuality(platform::Engine& engine,
                                       const std::optional<platform::QualityChoice>& asked) {
   platform::SettingsStore& store = platform::Services::Of(engine).GetStore();
-  if (asked) {
-    store.SetText(platform::kQualityKey, platform::QualityName(*asked));
-    return *asked;
-  }
-  platform::Result<platform::QualityChoice> stored =
-      platform::ParseQuality(store.GetText(platform::kQualityKey));
-  return stored ? *stored : platform::QualityChoice{};
+  const platform::QualityChoice choice =
+      platform::StartingQuality(asked, store.GetText(platform::kQualityKey));
+  if (asked) store.SetText(platform::kQualityKey, platform::StoredQuality(choice));
+  return choice;
 }
 
 int RunHeadless(const Options& options, const std::filesystem::path& content,

@@ -25,6 +25,10 @@ QualitySettings SettingsFor(QualityLevel level) {
 
 Result<QualityChoice> ParseQuality(std::string_view text) {
   if (text == "auto") return QualityChoice{};
+  if (text.starts_with("auto:")) {
+    Result<QualityChoice> start = ParseQuality(text.substr(5));
+    if (start && !start->automatic) return QualityChoice{true, start->level};
+  }
   if (text == "low") return QualityChoice{false, QualityLevel::kLow};
   if (text == "medium") return QualityChoice{false, QualityLevel::kMedium};
   if (text == "high") return QualityChoice{false, QualityLevel::kHigh};
@@ -47,6 +51,17 @@ std::string QualityName(const QualityChoice& choice) {
   return choice.automatic ? "auto" : QualityName(choice.level);
 }
 
+std::string StoredQuality(const QualityChoice& choice) {
+  return choice.automatic ? "auto:" + QualityName(choice.level) : QualityName(choice.level);
+}
+
+QualityChoice StartingQuality(const std::optional<QualityChoice>& asked, std::string_view stored) {
+  const Result<QualityChoice> kept = ParseQuality(stored);
+  if (!asked) return kept ? *kept : QualityChoice{};
+  if (asked->automatic && kept && kept->automatic) return *kept;
+  return *asked;
+}
+
 bool QualityGovernor::AddFrame(double frame_seconds, double budget_seconds) {
   if (!(budget_seconds > 0)) return false;
   ++frames_;
@@ -61,6 +76,7 @@ bool QualityGovernor::AddFrame(double frame_seconds, double budget_seconds) {
     calm_windows_ = 0;
     if (level_ == QualityLevel::kLow) return false;
     dropped_from_ = static_cast<int>(level_);
+    ++drops_[dropped_from_];
     level_ = static_cast<QualityLevel>(static_cast<int>(level_) - 1);
     return true;
   }
@@ -70,6 +86,7 @@ bool QualityGovernor::AddFrame(double frame_seconds, double budget_seconds) {
   }
   if (level_ == QualityLevel::kHigh) return false;
   const int up = static_cast<int>(level_) + 1;
+  if (drops_[up] >= 2) return false;  // settled: that level missed frames twice
   const int needed = up == dropped_from_ ? kCalmAfterDrop : kCalmWindows;
   if (++calm_windows_ < needed) return false;
   calm_windows_ = 0;

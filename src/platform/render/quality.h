@@ -3,10 +3,11 @@
 //
 //   Result<QualityChoice> choice = ParseQuality("auto");
 //   QualitySettings settings = SettingsFor(QualityLevel::kLow);   // what the renderer uses
-//   QualityGovernor governor(QualityLevel::kHigh);
+//   QualityGovernor governor(choice->level);   // auto starts low, or where it settled last
 //   if (governor.AddFrame(frame_seconds, 1.0 / 60)) renderer.SetQuality(...Level());
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,21 +31,28 @@ QualitySettings SettingsFor(QualityLevel level);
 
 struct QualityChoice {
   bool automatic = true;
-  QualityLevel level = QualityLevel::kHigh;  // the fixed level, or where auto starts
+  QualityLevel level = QualityLevel::kLow;  // the fixed level, or where auto starts
   bool operator==(const QualityChoice&) const = default;
 };
 
-// "low", "medium", "high" or "auto"; anything else is an error that lists them.
+// "low", "medium", "high" or "auto" (which starts low); the stored form of auto also names
+// where it starts, "auto:medium". Anything else is an error that lists them.
 Result<QualityChoice> ParseQuality(std::string_view text);
-std::string QualityName(const QualityChoice& choice);
+std::string QualityName(const QualityChoice& choice);  // "auto" whatever its level
 std::string QualityName(QualityLevel level);
+// The text kept in the settings store: QualityName, and auto's level after a colon.
+std::string StoredQuality(const QualityChoice& choice);
+// The choice a run starts with: the one asked for, else the stored one, else auto. Auto asked
+// again starts where the stored auto settled.
+QualityChoice StartingQuality(const std::optional<QualityChoice>& asked, std::string_view stored);
 
 // The settings store's key of the player's choice, a text ParseQuality reads.
 inline constexpr const char* kQualityKey = "Quality";
 
 // Steps the level down when frames miss the display's budget and back up when there is room.
-// A step needs a sustained trend, and a level that was left for missing frames is tried again
-// only after a long calm, so the picture does not flicker between levels.
+// A step needs a sustained trend, a level that was left for missing frames is tried again
+// only after a long calm, and one left twice is not tried again, so the picture does not
+// flicker between levels.
 class QualityGovernor {
  public:
   explicit QualityGovernor(QualityLevel start) : level_(start) {}
@@ -64,7 +72,8 @@ class QualityGovernor {
   int frames_ = 0, late_ = 0;
   bool all_roomy_ = true;
   int calm_windows_ = 0;
-  int dropped_from_ = -1;  // the level last left for missing frames
+  int dropped_from_ = -1;     // the level last left for missing frames
+  int drops_[3] = {0, 0, 0};  // times each level was left for missing frames
 };
 
 }  // namespace platform

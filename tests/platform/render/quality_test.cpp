@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -15,7 +17,7 @@ TEST(Quality, NamesParseAndLevelsSpendLessDownwards) {
     ASSERT_TRUE(parsed) << name;
     EXPECT_EQ(QualityName(*parsed), name);
   }
-  for (const char* bad : {"", "Low", "ultra", "high "}) {
+  for (const char* bad : {"", "Low", "ultra", "high ", "auto:", "auto:auto", "auto:ultra"}) {
     Result<QualityChoice> parsed = ParseQuality(bad);
     ASSERT_FALSE(parsed) << bad;
     EXPECT_NE(parsed.error().find("low, medium, high or auto"), std::string::npos);
@@ -56,6 +58,96 @@ TEST(Quality, NamesParseAndLevelsSpendLessDownwards) {
   }
   EXPECT_EQ(BuiltInMesh(MeshShape::kBox, MeshDetail::kCoarse).indices.size(),
             BuiltInMesh(MeshShape::kBox).indices.size());
+}
+
+// Auto starts low, keeps where it settled, and a fixed choice or a new auto replaces it.
+TEST(Quality, AutoStartsLowOrWhereTheLastRunSettled) {
+  const QualityChoice auto_low{true, QualityLevel::kLow}, auto_medium{true, QualityLevel::kMedium};
+  const QualityChoice high{false, QualityLevel::kHigh};
+  EXPECT_EQ(*ParseQuality("auto"), auto_low);
+  EXPECT_EQ(*ParseQuality("auto:medium"), auto_medium);
+  EXPECT_EQ(QualityName(auto_medium), "auto");
+  EXPECT_EQ(StoredQuality(auto_medium), "auto:medium");
+  EXPECT_EQ(*ParseQuality(StoredQuality(high)), high);
+  struct Case {
+    std::optional<QualityChoice> asked;
+    std::string stored;
+    QualityChoice starts;
+  };
+  const std::vector<Case> cases = {
+      {std::nullopt, "", auto_low},                // a fresh machine
+      {std::nullopt, "damaged", auto_low},         // unreadable: as fresh
+      {std::nullopt, "auto:medium", auto_medium},  // where the last run settled
+      {std::nullopt, "high", high},                // the player's fixed choice
+      {auto_low, "auto:medium", auto_medium},      // auto asked again: the settled level
+      {auto_low, "high", auto_low},                // auto asked instead of a fixed level
+      {high, "auto:medium", high},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StartingQuality(c.asked, c.stored), c.starts)
+        << (c.asked ? StoredQuality(*c.asked) : "none") << " over '" << c.stored << "'";
+}
+
+// Frame times in, levels out: each case feeds stretches of frames (a share of the budget each)
+// and names the level after every stretch.
+TEST(QualityGovernor, TableOfFrameTimesAndTheLevelsTheyLeadTo) {
+  constexpr double kBudget = 1.0 / 60;
+  constexpr int W = QualityGovernor::kWindow;
+  constexpr int kCalm = QualityGovernor::kCalmWindows, kLong = QualityGovernor::kCalmAfterDrop;
+  using L = QualityLevel;
+  struct Stretch {
+    int frames;
+    double share;  // of the budget, each frame
+    L after;
+    bool one_late = false;  // one frame a window at 1.5 budgets, under a quarter of it
+  };
+  struct Case {
+    const char* name;
+    L start;
+    std::vector<Stretch> stretches;
+  };
+  const std::vector<Case> cases = {
+      {"a fast device climbs from low to high, one step per calm",
+       L::kLow,
+       {{W * (kCalm - 1), 0.2, L::kLow}, {W, 0.2, L::kMedium}, {W * kCalm, 0.2, L::kHigh}}},
+      {"frames on budget without room hold the start", L::kLow, {{W * 50, 0.8, L::kLow}}},
+      {"a slow device stays low", L::kLow, {{W * 50, 3.0, L::kLow}}},
+      {"one late frame in every window spoils the room but is no miss",
+       L::kMedium,
+       {{W * 50, 0.2, L::kMedium, true}}},
+      {"room, then misses: up and straight back down",
+       L::kLow,
+       {{W * kCalm, 0.2, L::kMedium}, {W, 2.0, L::kLow}}},
+      {"a level left once is tried again only after the long calm",
+       L::kMedium,
+       {{W, 2.0, L::kLow}, {W * (kLong - 1), 0.2, L::kLow}, {W, 0.2, L::kMedium}}},
+      {"no flapping: a level left twice is not tried again",
+       L::kMedium,
+       {{W, 2.0, L::kLow},
+        {W * kLong, 0.2, L::kMedium},
+        {W, 2.0, L::kLow},
+        {W * kLong * 5, 0.2, L::kLow}}},
+      {"settled below a level, the one beneath still steps down and back",
+       L::kHigh,
+       {{W, 2.0, L::kMedium},
+        {W * kLong, 0.2, L::kHigh},
+        {W, 2.0, L::kMedium},
+        {W * kLong * 3, 0.2, L::kMedium},
+        {W, 2.0, L::kLow},
+        {W * kLong, 0.2, L::kMedium},
+        {W * kLong * 3, 0.2, L::kMedium}}},
+  };
+  for (const Case& c : cases) {
+    QualityGovernor governor(c.start);
+    int step = 0;
+    for (const Stretch& s : c.stretches) {
+      for (int i = 0; i < s.frames; ++i)
+        governor.AddFrame(kBudget * (s.one_late && i % W == 7 ? 1.5 : s.share), kBudget);
+      EXPECT_EQ(QualityName(governor.Level()), QualityName(s.after))
+          << c.name << ", after stretch " << step;
+      ++step;
+    }
+  }
 }
 
 TEST(QualityGovernor, StepsDownOnMissedFramesAndUpOnlyAfterCalm) {

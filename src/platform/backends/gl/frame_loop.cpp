@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "platform/render/render_world.h"
+#include "platform/services/services.h"
+#include "platform/store/store.h"
 
 namespace platform {
 
@@ -12,7 +14,9 @@ FrameLoop::FrameLoop(Engine& engine, GlRenderer& renderer, FrameLoopOptions opti
     : engine_(engine),
       renderer_(renderer),
       options_(std::move(options)),
-      quality_(options_.quality.level),
+      // A fixed step draws the same pictures each run: auto draws them at high.
+      quality_(options_.quality.automatic && options_.fixed_step ? QualityLevel::kHigh
+                                                                 : options_.quality.level),
       governor_(quality_),
       governed_(options_.quality.automatic && !options_.fixed_step) {
   renderer_.SetQuality(SettingsFor(quality_));
@@ -61,6 +65,8 @@ void FrameLoop::EndFrame(double now) {
       governor_.AddFrame(now - frame_start_, period > 0 ? period : 1.0 / 60)) {
     quality_ = governor_.Level();
     renderer_.SetQuality(SettingsFor(quality_));
+    // The next run starts where this one settles.
+    Services::Of(engine_).GetStore().SetText(kQualityKey, StoredQuality({true, quality_}));
     if (options_.report_timings)
       std::fprintf(stderr, "skidlane: quality steps to %s after frame %d\n",
                    QualityName(quality_).c_str(), frames_drawn_);

@@ -9,8 +9,9 @@
 //   return loop.Finish(code);                   // the timings report, when asked for
 //
 // Auto quality follows the frame's working time (without the wait for its turn) against the
-// display's budget; a fixed step (screenshots) advances 1 / target frame rate per frame and
-// keeps the quality where it starts.
+// display's budget, starting where the choice says (low, or where the last run settled) and
+// keeping each step in the settings store; a fixed step (screenshots) advances 1 / target
+// frame rate per frame and draws auto at high throughout.
 #pragma once
 
 #include <cstdint>

@@ -840,10 +840,16 @@ void GlRenderer::SetQuality(const QualitySettings& quality) {
 }
 
 void GlRenderer::EnsureTargets(glm::ivec2 size) {
+  // A scene under kMinSceneSide pixels across is not drawn smaller still: in so few pixels the
+  // rasteriser's depth of a large clipped triangle errs by more than the millimetres between a
+  // plane and the surface it lies on (the road over the ground shows stripes of grass).
+  const int short_side = std::min(size.x, size.y);
+  const float scale = short_side > 0
+                          ? std::max(quality_.render_scale, static_cast<float>(kMinSceneSide) /
+                                                                static_cast<float>(short_side))
+                          : 1.0f;
   const glm::ivec2 scene =
-      quality_.render_scale >= 1
-          ? size
-          : glm::max(glm::ivec2(glm::round(Vector2(size) * quality_.render_scale)), glm::ivec2(1));
+      scale >= 1 ? size : glm::max(glm::ivec2(glm::round(Vector2(size) * scale)), glm::ivec2(1));
   const bool in_window = compose_in_window_ && scene != size;
   if (size == target_size_ && scene == scene_size_ && samples_ == built_samples_ &&
       in_window == composed_in_window_)

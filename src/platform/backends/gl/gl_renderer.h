@@ -58,6 +58,8 @@ class GlRenderer {
 
   // Loads GL functions, compiles shaders, uploads the built-in meshes. Needs a current context.
   Status Init();
+  // The fewest pixels across the scene is drawn in, whatever the render scale.
+  static constexpr int kMinSceneSide = 288;
   // Draws every active camera of `world` into the offscreen target of `size` pixels.
   void Render(const RenderWorld& world, glm::ivec2 size);
   // Copies the last frame to the window's framebuffer, scaled to `window_pixels`.
