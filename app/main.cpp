@@ -380,9 +380,9 @@ int main(int argc, char** argv) {
     return cli::UsageError(app, "--plans is what --autoplay plays by; add --autoplay N");
   if (app.count("--level") > 0 &&
       (options.level < 1 || options.level > skidlane::ApplicationModel::kMaxLevel + 1))
-    return cli::UsageError(app, fmt::format("--level {}: level numbers run from 1 to {}",
-                                            options.level,
-                                            skidlane::ApplicationModel::kMaxLevel + 1));
+    return cli::UsageError(app,
+                           fmt::format("--level {}: level numbers run from 1 to {}", options.level,
+                                       skidlane::ApplicationModel::kMaxLevel + 1));
   std::optional<platform::DeviceInfo> device;
   if (!options.device.empty()) {
     platform::Result<platform::DeviceInfo> preset = platform::FindDevicePreset(options.device);

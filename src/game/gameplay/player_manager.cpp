@@ -28,7 +28,7 @@ namespace {
 constexpr float kShotMass = 5;
 constexpr float kParkDistance = 3;  // the car's centre must come closer than this to the slot's
 constexpr float kRampPull = 45;     // extra downward pull while flying, per second squared
-constexpr int kSettleSteps = 4;  // physics steps a parked car slides before it stops dead
+constexpr int kSettleSteps = 4;     // physics steps a parked car slides before it stops dead
 }  // namespace
 
 void PlayerManager::Fields(platform::FieldSet<PlayerManager>& f) {
