@@ -125,7 +125,9 @@ TEST_F(CommandLine, FrameTimeProfilesPaceAHeadlessRunAndBadOnesAreRefused) {
 TEST_F(CommandLine, LevelNumbersBeyondTheGameAreRefused) {
   for (const std::string level : {"0", "1000001", "2147483647"}) {
     EXPECT_EQ(Run("--headless --frames 5 --level " + level), 2) << level;
-    EXPECT_EQ(output_, "skidlane: --level " + level + ": level numbers run from 1 to 1000000\n");
+    EXPECT_EQ(output_, "skidlane: --level " + level +
+                           ": level numbers run from 1 to 1000000 (skidlane --help lists the "
+                           "options)\n");
   }
   EXPECT_EQ(Run("--headless --frames 5 --level 1000000"), 0) << output_;
 }

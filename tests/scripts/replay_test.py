@@ -13,8 +13,13 @@ import sys
 import tempfile
 
 
+# Each save mixes an id of its own into its checksums (so one save's journal cannot pass for
+# another's): those columns differ between any two saves, however alike their values.
+PER_SAVE_COLUMNS = {"sum", "save_id"}
+
+
 def saved_state(data_dir):
-    """Every table of every store file in the data folder, rows sorted."""
+    """Every table of every store file in the data folder, rows sorted, checksums aside."""
     state = {}
     for name in sorted(os.listdir(data_dir)):
         path = os.path.join(data_dir, name)
@@ -23,7 +28,11 @@ def saved_state(data_dir):
         db = sqlite3.connect(f"file:{path}?mode=ro", uri=True)
         tables = [r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name")]
         for table in tables:
-            state[f"{name}:{table}"] = sorted(db.execute(f'SELECT * FROM "{table}"').fetchall(), key=repr)
+            columns = [r[1] for r in db.execute(f'PRAGMA table_info("{table}")')
+                       if r[1] not in PER_SAVE_COLUMNS]
+            listed = ", ".join(f'"{c}"' for c in columns)
+            state[f"{name}:{table}"] = sorted(db.execute(f'SELECT {listed} FROM "{table}"').fetchall(),
+                                              key=repr)
         db.close()
     return state
 

@@ -118,7 +118,8 @@ TEST(LevelSolver, TheLeanCopyPlaysLikeTheLevelAsWritten) {
   const auto solve = [](bool keep_looks) {
     skidlane::LevelSolveRequest request;
     request.level_name = "Level10_7";
-    request.options.positions = 15;
+    // Fine enough that every part has a winning aim (grazes fail, so windows are narrow).
+    request.options.positions = 21;
     request.options.margin = 1;
     request.options.timed_waits = {0.5f};
     request.options.keep_looks = keep_looks;
