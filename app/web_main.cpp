@@ -72,8 +72,10 @@ void InstallDataServices(platform::Engine& engine) {
   services.SetSystemLocale(platform::WebSystemLocale());
   services.SetAnalytics(std::make_unique<platform::DiscardAnalytics>());
   if (!platform::WebHoldsSave()) {
+    // The game strip tells the player; this tab plays on from what the save holds.
     std::fputs("skidlane: the game is open in another tab; this one does not save\n", stderr);
-    return;  // the services' own store keeps this tab's play in memory
+    services.SetStore(platform::OpenSaveHeldElsewhere({platform::WebSaveFolder(), ""}).store);
+    return;
   }
   platform::SetCommitListener(platform::WebWriteSaveThrough);
   platform::StoreOpening opened = platform::OpenSettingsStore({platform::WebSaveFolder(), ""});

@@ -43,13 +43,22 @@ foreach(file IN LISTS SKIDLANE_PAGE_FILES)
                      DEPENDS "${file}" VERBATIM)
   list(APPEND SKIDLANE_PAGE_COPIES "${SKIDLANE_WWW}/${rel}")
 endforeach()
+# The game's face comes from the system on the desktop (fonts-dejavu-core); the browser gets a
+# copy in its first content package.
+set(SKIDLANE_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH
+    "DejaVu Sans Bold, packed for the browser")
+if(NOT EXISTS "${SKIDLANE_WEB_FONT}")
+  message(FATAL_ERROR "${SKIDLANE_WEB_FONT} is missing: install fonts-dejavu-core (scripts/setup)")
+endif()
 file(GLOB_RECURSE SKIDLANE_CONTENT_FILES CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/content/*")
 find_package(Python3 COMPONENTS Interpreter REQUIRED)
 add_custom_command(OUTPUT "${SKIDLANE_WWW}/content.json" "${SKIDLANE_WWW}/content-first.pack"
                           "${SKIDLANE_WWW}/content-rest.pack"
                    COMMAND Python3::Interpreter "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web/pack_content.py"
-                           "${CMAKE_CURRENT_SOURCE_DIR}/content" "${SKIDLANE_WWW}" Level
-                   DEPENDS ${SKIDLANE_CONTENT_FILES} "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web/pack_content.py"
+                           "${CMAKE_CURRENT_SOURCE_DIR}/content" "${SKIDLANE_WWW}"
+                           --with "fonts/DejaVuSans-Bold.ttf=${SKIDLANE_WEB_FONT}" Level
+                   DEPENDS ${SKIDLANE_CONTENT_FILES} "${SKIDLANE_WEB_FONT}"
+                           "${CMAKE_CURRENT_SOURCE_DIR}/cmake/web/pack_content.py"
                    COMMENT "Content packages" VERBATIM)
 # Last: the page's stamp (a version and file list for the service worker), when it exists.
 set(SKIDLANE_STAMP "${CMAKE_CURRENT_SOURCE_DIR}/packaging/web/stamp_bundle.py")

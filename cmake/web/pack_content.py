@@ -3,7 +3,9 @@
 screen read) and the rest (the levels), each a little-endian u32 index length, a JSON index
 [[path, bytes], ...] and the files; content.json names both with their sizes.
 
-Usage: pack_content.py CONTENT_DIR OUT_DIR [LATER_FOLDER ...]   (default later folder: Level)
+Usage: pack_content.py CONTENT_DIR OUT_DIR [--with REL=FILE ...] [LATER_FOLDER ...]
+(default later folder: Level). `--with` adds a file from outside content/ to the first package
+as REL: the system font, which the desktop reads from the system and a browser has no copy of.
 """
 
 import json
@@ -37,12 +39,24 @@ def main(argv):
     if len(argv) < 3:
         sys.exit(__doc__)
     content, out = argv[1], argv[2]
-    later = set(argv[3:] or ["Level"])
+    extra, later = [], set()
+    args = iter(argv[3:])
+    for arg in args:
+        if arg == "--with":
+            rel, sep, full = next(args, "").partition("=")
+            if not sep or not rel or not os.path.isfile(full):
+                sys.exit(f"pack_content: --with wants REL=FILE of an existing file, not '{rel}{sep}{full}'")
+            extra.append((rel, full))
+        else:
+            later.add(arg)
+    later = later or {"Level"}
     if not os.path.isdir(content):
         sys.exit(f"pack_content: {content} is not a folder")
     first, rest = [], []
     for rel, full in files_under(content):
         (rest if rel.split("/")[0] in later else first).append((rel, full))
+    taken = {rel for rel, _ in first}
+    first += [(rel, full) for rel, full in extra if rel not in taken]
     os.makedirs(out, exist_ok=True)
     packages = {}
     for key, files, name in (("first", first, "content-first.pack"), ("rest", rest, "content-rest.pack")):

@@ -103,6 +103,20 @@ describe('the game in a phone browser', { concurrency: false }, () => {
     await shot('6-reloaded');
   });
 
+  test('a second tab is told the game is open elsewhere and does not write', async () => {
+    const second = await context.newPage();
+    second.on('console', (message) => logs.push(`second tab ${message.type()}: ${message.text()}`));
+    await second.goto(address(server.url));
+    const home = await waitForStatus(second, 'the home screen in a second tab',
+                                     (s) => s.scene === 'game' && s.screen === level1.home);
+    assert.equal(home.levelsCompleted, 1, 'the second tab plays on from the save');
+    assert.equal(await second.evaluate(() => Module.skidlane.holdsSave), false);
+    await second.waitForTimeout(500);  // the notice strip fades in
+    await second.screenshot({ path: path.join(shots, '6b-second-tab.png') });
+    await second.close();
+    assert.equal(await page.evaluate(() => Module.skidlane.holdsSave), true);
+  });
+
   test('reloads with no network through the service worker', async () => {
     const controlled = await page.evaluate(async () => {
       await navigator.serviceWorker.ready;

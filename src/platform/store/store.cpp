@@ -305,6 +305,15 @@ StoreOpening OpenSettingsStore(const DataDirectory& dir) {
   return opened;
 }
 
+StoreOpening OpenSaveHeldElsewhere(const DataDirectory& dir) {
+  StoreOpening busy = InMemory(
+      "settings: the save is in use by another running game; progress is "
+      "kept in memory only and is lost at exit",
+      dir.path.empty() ? fs::path() : dir.path / kSettingsFileName, {}, SaveState::kSaveInUse);
+  busy.in_use = true;
+  return busy;
+}
+
 StoreOpening OpenSettingsStoreFile(const fs::path& file) {
   const fs::path good = file.string() + std::string(kGoodCopySuffix);
   const SqliteStore::Inspection good_copy = SqliteStore::Inspect(good);

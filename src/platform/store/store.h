@@ -100,6 +100,9 @@ inline constexpr std::string_view kGoodCopySuffix = ".good";
 // Locks the data directory first (flock): when another running game holds it, the store is in
 // memory and `in_use` is set, so the caller can stop or play on without saving.
 StoreOpening OpenSettingsStore(const DataDirectory& dir);
+// For a save that another running game holds by a lock of its own (the browser's tabs): in
+// memory, starting from what the save reads as, never written, in the `kSaveInUse` state.
+StoreOpening OpenSaveHeldElsewhere(const DataDirectory& dir);
 // Opens (or creates) a store at an exact file path.
 StoreOpening OpenSettingsStoreFile(const std::filesystem::path& file);
 std::unique_ptr<SettingsStore> OpenMemoryStore();
