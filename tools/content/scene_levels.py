@@ -329,6 +329,10 @@ BOSS_LEAD = 1.5  # bits the boss level keeps above the scene's hardest other lev
 
 SCENE1_MEDIAN = 6.5  # scene 1's median as levelcheck measures it
 MEDIAN_STEP = 0.6    # the least each scene's median (estimated) climbs above the last
+# Bits a scene's plan starts above the last scene's median, where levelcheck measures the scene
+# under its estimate: scene 7's parts, with every graze a fail, come out about 0.6 bits easier
+# than planned, level with scene 6.
+MEASURED_LIFT = {7: 0.6}
 
 
 def estimate(recipes, truck_variant=None):
@@ -383,7 +387,7 @@ def climbing_plans():
     plans = {}
     last = SCENE1_MEDIAN
     for w in range(2, 11):
-        middle = last
+        middle = last + MEASURED_LIFT.get(w, 0)
         while True:
             plan = plan_around(w, middle)
             if median(estimates(w, plan)) >= last + MEDIAN_STEP:
