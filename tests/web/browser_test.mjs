@@ -82,6 +82,9 @@ describe('the game in a phone browser', { concurrency: false }, () => {
   test('the bar fills with the levels\' bytes as they arrive, then with the build', async () => {
     await waitForStatus(page, 'the game scene', (s) => s.scene === 'game', 120000);
     const frames = await page.evaluate(() => window.skidlaneLoadingFrames);
+    for (const old of fs.readdirSync(shots).filter((name) => /^1-loading-\d+\.png$/.test(name))) {
+      fs.rmSync(path.join(shots, old));
+    }
     frames.forEach((frame, i) => {
       if (!frame.png) return;
       fs.writeFileSync(path.join(shots, `1-loading-${String(i).padStart(3, '0')}.png`),
