@@ -24,6 +24,7 @@
 #include "platform/render/quality.h"
 #include "platform/services/services.h"
 #include "platform/store/store.h"
+#include "platform/ui/image.h"
 
 namespace {
 
@@ -126,15 +127,22 @@ const char* ScreenName() {
   return "";
 }
 
-// The game's fields of window.skidlaneStatus: the screen, the level played (1-based) and the
-// levels won so far (the saved CurrentLevel).
-std::string GameStatus() {
+// The game's fields of window.skidlaneStatus: the scene ("loading" until the game scene has
+// taken over, however long its build lasts after the download), the loading bar's fill as this
+// frame draws it, then the screen, the level played (1-based) and the levels won so far (the
+// saved CurrentLevel).
+std::string GameStatus(const platform::Engine& engine) {
   const skidlane::GameSceneManager* scenes = skidlane::GameSceneManager::Instance();
   const bool game = scenes && scenes->IsSceneLoadDone(skidlane::SceneEnum::GameScene);
-  if (!game) return "\"screen\":\"Loading\"";
+  if (!game) {
+    const auto* loading = engine.FindComponent<skidlane::PreLoading>();
+    const float bar =
+        loading && loading->progressImage ? loading->progressImage->fill_amount : 0.0f;
+    return fmt::format("\"scene\":\"loading\",\"screen\":\"Loading\",\"bar\":{}", bar);
+  }
   const int completed = skidlane::ApplicationModel::CurrentLevel();
-  return fmt::format("\"screen\":\"{}\",\"level\":{},\"levelsCompleted\":{}", ScreenName(),
-                     completed + 1, completed);
+  return fmt::format("\"scene\":\"game\",\"screen\":\"{}\",\"level\":{},\"levelsCompleted\":{}",
+                     ScreenName(), completed + 1, completed);
 }
 
 }  // namespace
@@ -168,6 +176,6 @@ int main(int argc, char** argv) {
                    built.error().c_str());
     return built.ok();
   };
-  web.status = GameStatus;
+  web.status = [&e = *engine] { return GameStatus(e); };
   return platform::RunWeb(std::move(engine), std::move(web));
 }

@@ -116,6 +116,28 @@ with tempfile.TemporaryDirectory() as temp:
         server.terminate()
         server.wait(timeout=10)
 
+    # --slow: the named file still comes whole (its pace is for the browser tests to watch).
+    server = subprocess.Popen([sys.executable, str(serve), str(www), "--port", "0",
+                               "--slow", "skidlane.wasm=2000000"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                              env={**os.environ, "SKIDLANE_SERVE_QUIET": "1"})
+    try:
+        url = server.stdout.readline().strip()
+        _, _, body = fetch(url + "skidlane.wasm")
+        check(body == (www / "skidlane.wasm").read_bytes(), "a slow file whole")
+        _, headers, body = fetch(url + "skidlane.wasm", gzip_ok=True)
+        check(headers.get("Content-Encoding") == "gzip"
+              and gzip.decompress(body) == (www / "skidlane.wasm").read_bytes(),
+              "a slow file whole in gzip")
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+    for bad in ["skidlane.wasm", "=100", "skidlane.wasm=0", "skidlane.wasm=fast", "a/b=100"]:
+        refused = subprocess.run([sys.executable, str(serve), str(www), "--port", "0",
+                                  "--slow", bad], capture_output=True, text=True, timeout=10)
+        check(refused.returncode == 2 and "FILE=BYTES_PER_SECOND" in refused.stderr,
+              f"--slow {bad} is refused")
+
     bad_root = subprocess.run([sys.executable, str(serve), temp, "--port", "0"],
                               capture_output=True, text=True, timeout=10)
     check(bad_root.returncode == 1 and "no index.html" in bad_root.stderr,

@@ -9,6 +9,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import {
   Finger, bundleDir, catchLoadingFrame, launchBrowser, phone, repo, serve, status, waitForStatus,
+  watchLoadingBar,
 } from './harness.mjs';
 import { level1 } from './level1.mjs';
 
@@ -31,11 +32,19 @@ async function shot(name) {
   return file;
 }
 
+// The levels' package (about 1.3 MB as sent, gzip) at 200 kB/s: its download lasts some
+// seconds, as on a phone's network, so the loading scene's frames see it under way. Only the
+// first load waits for it; the service worker serves it afterwards.
+const slowLevels = ['--slow', 'content-rest.pack=200000'];
+// The share of the canvas's width the loading bar's fill covers when full (740 of 1080).
+const barWidth = 740 / 1080;
+
 before(async () => {
-  server = await serve(bundleDir());
+  server = await serve(bundleDir(), slowLevels);
   browser = await launchBrowser();
   context = await browser.newContext(phone);
   await catchLoadingFrame(context);
+  await watchLoadingBar(context);
   page = await context.newPage();
   page.on('console', (message) => logs.push(`${message.type()}: ${message.text()}`));
   page.on('pageerror', (error) => logs.push(`pageerror: ${error.message}`));
@@ -68,6 +77,46 @@ describe('the game in a phone browser', { concurrency: false }, () => {
     });
     assert.deepEqual({ width: size.width, height: size.height },
                      { width: phone.viewport.width * 3, height: phone.viewport.height * 3 });
+  });
+
+  test('the bar fills with the levels\' bytes as they arrive, then with the build', async () => {
+    await waitForStatus(page, 'the game scene', (s) => s.scene === 'game', 120000);
+    const frames = await page.evaluate(() => window.skidlaneLoadingFrames);
+    for (const old of fs.readdirSync(shots).filter((name) => /^1-loading-\d+\.png$/.test(name))) {
+      fs.rmSync(path.join(shots, old));
+    }
+    frames.forEach((frame, i) => {
+      if (!frame.png) return;
+      fs.writeFileSync(path.join(shots, `1-loading-${String(i).padStart(3, '0')}.png`),
+                       Buffer.from(frame.png.replace(/^data:image\/png;base64,/, ''), 'base64'));
+      delete frame.png;
+    });
+    fs.writeFileSync(path.join(shots, 'loading-frames.json'), JSON.stringify(frames, null, 1));
+    const seen = JSON.stringify(frames.map((f) => [f.loading, f.bar, f.yellow]));
+    // Every frame draws the bytes here when it was drawn: 0.8 of the way to 0.9 is the download.
+    const share = 0.9 * 0.8;
+    const downloading = frames.filter((f) => f.loading > 0 && f.loading < 1);
+    for (const f of downloading) {
+      assert.ok(Math.abs(f.bar - share * f.loading) < 1e-3, `bar ${f.bar} at bytes ${f.loading}`);
+    }
+    for (const f of frames) {
+      if (f.bar > 0.05) {
+        assert.ok(Math.abs(f.yellow - f.bar * barWidth) < 0.02,
+                  `drawn ${f.yellow} of the width for a bar at ${f.bar}: ${seen}`);
+      }
+    }
+    // At least two frames while the download runs, the drawn fill growing with the bytes.
+    const growing = downloading.filter((f, i) => i === 0 || f.loading > downloading[i - 1].loading);
+    assert.ok(growing.length >= 2, `frames during the download: ${seen}`);
+    const first = growing[0], last = growing[growing.length - 1];
+    assert.ok(last.yellow > first.yellow + 0.02,
+              `the drawn bar grows from ${first.yellow} to ${last.yellow}: ${seen}`);
+    for (let i = 1; i < frames.length; ++i) {
+      assert.ok(frames[i].bar >= frames[i - 1].bar, `the bar never goes back: ${seen}`);
+    }
+    // Then the build, still in the loading scene, the bar past the download's share.
+    assert.ok(frames.some((f) => f.loading === 1 && f.bar >= share - 1e-3),
+              `frames of the build after the download: ${seen}`);
   });
 
   test('reaches the home screen', async () => {

@@ -46,11 +46,12 @@ export async function launchBrowser() {
   return chromium.launch({ executablePath: findChromium(), headless: true, args, chromiumSandbox: false });
 }
 
-// Starts tools/webbundle/serve.py on a free port of 127.0.0.1; resolves to { url, stop }.
-export function serve(root) {
+// Starts tools/webbundle/serve.py on a free port of 127.0.0.1 (`options` are more of its
+// arguments, e.g. ['--slow', 'content-rest.pack=200000']); resolves to { url, stop }.
+export function serve(root, options = []) {
   return new Promise((resolve, reject) => {
     const child = spawn('python3', [path.join(repo, 'tools', 'webbundle', 'serve.py'), root,
-                                     '--port', '0'],
+                                     '--port', '0', ...options],
                         { stdio: ['ignore', 'pipe', 'pipe'],
                           env: { ...process.env, SKIDLANE_SERVE_QUIET: '1' } });
     let errors = '';
@@ -186,6 +187,56 @@ export function catchLoadingFrame(context) {
         const canvas = document.getElementById('canvas');
         window.skidlaneLoadingShot = { loading: status.loading, png: canvas.toDataURL('image/png') };
       }
+    });
+  });
+}
+
+// Before any script of the page runs: after every frame of the loading scene (in the task that
+// drew it, so the picture is that frame's), the status and the loading bar's fill as drawn:
+// the widest run of the bar's yellow along a row of the canvas, as a share of the canvas
+// width. window.skidlaneLoadingFrames: [{ frames, loading, bar, yellow, png? }], a picture kept
+// for the first frame and whenever the bar has grown by a tenth of the canvas since the last.
+export function watchLoadingBar(context) {
+  return context.addInitScript(() => {
+    const frames = [];
+    window.skidlaneLoadingFrames = frames;
+    const scratch = document.createElement('canvas');
+    let lastShot = -1;
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) => request((stamp) => {
+      callback(stamp);
+      const status = window.skidlaneStatus;
+      if (!status || status.scene !== 'loading' || !(status.frames > 1)) return;
+      const canvas = document.getElementById('canvas');
+      // A third of the drawn size is enough to see the bar's end within a pixel or two.
+      const width = Math.round(canvas.width / 3), height = Math.round(canvas.height / 3);
+      scratch.width = width;
+      scratch.height = height;
+      const draw = scratch.getContext('2d', { willReadFrequently: true });
+      draw.drawImage(canvas, 0, 0, width, height);
+      const pixels = draw.getImageData(0, 0, width, height).data;
+      let widest = 0;
+      for (let y = 0; y < height; ++y) {
+        let run = 0;
+        for (let x = 0; x < width; ++x) {
+          const at = (y * width + x) * 4;
+          const r = pixels[at], g = pixels[at + 1], b = pixels[at + 2];
+          // The fill's yellow (#ffd54f); the background is blue, the bar's back dark.
+          if (r > 200 && g > 160 && b < 150 && r - b > 90) {
+            run += 1;
+            widest = Math.max(widest, run);
+          } else {
+            run = 0;
+          }
+        }
+      }
+      const entry = { frames: status.frames, loading: status.loading, bar: status.bar,
+                      yellow: widest / width };
+      if (lastShot < 0 || entry.yellow - lastShot >= 0.1) {
+        entry.png = canvas.toDataURL('image/png');
+        lastShot = entry.yellow;
+      }
+      frames.push(entry);
     });
   });
 }

@@ -6,7 +6,10 @@ gzip for whoever asks for it, and every answer revalidated (no-cache), so a new 
 the page and its service worker at once. Binds 127.0.0.1 unless told otherwise; port 0 picks a
 free one. The first line printed is the address.
 
-    serve.py build-web/www [--host ADDR] [--port N]
+    serve.py build-web/www [--host ADDR] [--port N] [--slow FILE=BYTES_PER_SECOND ...]
+
+--slow sends the named file (by its name, in any folder) at about that many bytes a second, as
+it goes over the wire (compressed or not): the browser tests watch a download under way.
 """
 
 import argparse
@@ -19,6 +22,7 @@ import pathlib
 import socket
 import sys
 import threading
+import time
 
 TYPES = {
     ".html": "text/html; charset=utf-8",
@@ -41,6 +45,26 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     gzip_cache: dict = {}
     gzip_lock = threading.Lock()
+    slow: dict = {}  # file name -> bytes a second
+    rate = 0
+
+    def copyfile(self, source, outputfile):
+        if not self.rate:
+            return super().copyfile(source, outputfile)
+        # A twentieth of a second's worth at a time, sent on time.
+        chunk = max(1, self.rate // 20)
+        started = time.monotonic()
+        sent = 0
+        while True:
+            data = source.read(chunk)
+            if not data:
+                return None
+            outputfile.write(data)
+            outputfile.flush()
+            sent += len(data)
+            wait = started + sent / self.rate - time.monotonic()
+            if wait > 0:
+                time.sleep(wait)
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
@@ -53,6 +77,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             if not self.path.split("?", 1)[0].endswith("/"):
                 return super().send_head()  # the redirect to the folder's address
             path = path / "index.html"
+        self.rate = self.slow.get(path.name, 0)
         accepts_gzip = "gzip" in self.headers.get("Accept-Encoding", "")
         if not path.is_file() or not accepts_gzip or path.suffix in STORED:
             return super().send_head()
@@ -105,7 +130,16 @@ def main() -> int:
                         help="address to listen on (default 127.0.0.1; 0.0.0.0 for a phone on "
                              "the same network)")
     parser.add_argument("--port", type=int, default=8080, help="port (default 8080; 0: any free)")
+    parser.add_argument("--slow", action="append", default=[], metavar="FILE=BYTES_PER_SECOND",
+                        help="send FILE (a file name) at about that rate; repeatable")
     options = parser.parse_args()
+    for entry in options.slow:
+        name, _, rate = entry.partition("=")
+        if not name or "/" in name or not rate.isdigit() or int(rate) <= 0:
+            print(f"serve: --slow {entry}: expected FILE=BYTES_PER_SECOND, e.g. "
+                  "content-rest.pack=200000", file=sys.stderr)
+            return 2
+        Handler.slow[name] = int(rate)
     root = pathlib.Path(options.root)
     if not (root / "index.html").is_file():
         print(f"serve: no index.html in {root} (build it with scripts/web)", file=sys.stderr)

@@ -13,6 +13,17 @@ void SceneLoadOperation::Cancel() {
   if (SceneObject* holder = holder_.get()) engine_->Destroy(*holder);
 }
 
+float SceneLoadOperation::progress() const {
+  // Waiting for content: nothing is built yet, the bar is the arrival's share.
+  if (loader_ && loader_->arrival_ && next_ == 0 && !done_ && !cancelled_ && error_.empty())
+    return SceneLoader::kReady * SceneLoader::kArrivalShare * loader_->Arrived();
+  return progress_;
+}
+
+float SceneLoader::Arrived() const {
+  return arrival_ ? std::clamp(arrival_(), 0.0f, 1.0f) : 1.0f;
+}
+
 std::shared_ptr<SceneLoadOperation> SceneLoader::LoadSceneAsync(int index) {
   auto found = scenes_.find(index);
   if (found == scenes_.end()) return nullptr;
@@ -20,6 +31,7 @@ std::shared_ptr<SceneLoadOperation> SceneLoader::LoadSceneAsync(int index) {
   op->name_ = found->second.name;
   op->steps_ = found->second.steps;
   op->engine_ = &engine_;
+  op->loader_ = this;
   SceneObject& holder = engine_.CreateObject(op->name_ + " (loading)");
   holder.SetActive(false);
   // The old scene's unloading must not take the new one with it.
@@ -46,7 +58,7 @@ void SceneLoader::advance(SceneLoadOperation& op) {
     return;
   }
   const std::size_t total = op.steps_.size();
-  const float arrived = arrival_ ? std::clamp(arrival_(), 0.0f, 1.0f) : 1.0f;
+  const float arrived = Arrived();
   if (arrived < 1) {
     op.progress_ = kReady * kArrivalShare * arrived;
     return;

@@ -23,6 +23,8 @@
 
 namespace platform {
 
+class SceneLoader;
+
 using SceneBuildStep = std::function<Status(Engine&, SceneObject& holder)>;
 
 struct SceneDesc {
@@ -32,7 +34,9 @@ struct SceneDesc {
 
 class SceneLoadOperation {
  public:
-  float progress() const { return progress_; }
+  // While content is still arriving this is read live, so a frame shows the bytes that are
+  // here when it reads it, not those of the previous frame's end.
+  float progress() const;
   bool isDone() const { return done_; }
   bool allowSceneActivation = false;
   const std::string& error() const { return error_; }
@@ -51,6 +55,7 @@ class SceneLoadOperation {
   std::string error_;
   Ref<SceneObject> holder_;
   Engine* engine_ = nullptr;
+  const SceneLoader* loader_ = nullptr;
 };
 
 class SceneLoader final : public EngineSystem {
@@ -72,8 +77,11 @@ class SceneLoader final : public EngineSystem {
   // kArrivalShare of the way to kReady. Empty: everything is here.
   void SetArrival(std::function<float()> arrival) { arrival_ = std::move(arrival); }
   static constexpr float kArrivalShare = 0.8f;
+  // The content's arrival now, 0..1 (1 without an arrival).
+  float Arrived() const;
 
  private:
+  friend class SceneLoadOperation;
   void advance(SceneLoadOperation& op);
 
   Engine& engine_;

@@ -32,6 +32,7 @@
 #include "platform/debug/debug_gui.h"
 #include "platform/device/device_presets.h"
 #include "platform/device/fixed_device.h"
+#include "platform/render/ui_mesh.h"
 #include "platform/services/services.h"
 #include "platform/ui/ui.h"
 #include "support/game_harness.h"
@@ -374,6 +375,66 @@ TEST(LoadingScene, TheBarFollowsTheLoadAndTheGameSceneTakesOverAtNineTenths) {
   run.Frame();
   EXPECT_EQ(engine.FindObject("Loading"), nullptr);
   EXPECT_NE(engine.FindObject("EventManager"), nullptr);
+}
+
+// Content arriving while the loading scene shows (the browser's download): every frame draws
+// the bar at the bytes here in that frame, not at those of the frame before, then the build
+// fills the rest; the loading scene stays until both are done.
+TEST(LoadingScene, TheBarDrawsTheArrivalOfEachFrameThenTheBuild) {
+  platform::Engine engine;
+  platform::HeadlessRunner run(engine);
+  run.SetScreenSize({1080, 1920});
+  float arrived = 0;
+  platform::SceneLoader& loader = platform::SceneLoader::Of(engine);
+  loader.SetArrival([&arrived] { return arrived; });
+  skidlane::BuildPersistentObjects(engine);
+  ASSERT_TRUE(skidlane::BuildLoadingScene(engine));
+  const auto step = [](platform::Engine&, platform::SceneObject&) {
+    return platform::Status::Ok();
+  };
+  loader.Register(1, {"Scripted", {step, step}});
+  const platform::ui::Image* bar = engine.FindObject("Fill")->GetComponent<platform::ui::Image>();
+  const auto* ui_system = engine.FindSystem<platform::ui::UiSystem>();
+  ASSERT_NE(ui_system, nullptr);
+  // The drawn fill's width as a share of the bar's.
+  const auto drawn = [&] {
+    float share = -1;
+    ui_system->ForEachDrawItem([&](const platform::ui::UiDrawItem& item) {
+      if (item.image != bar) return;
+      std::vector<platform::UiVertex> vertices;
+      platform::AppendImageTriangles(item, vertices);
+      float right = item.bounds.min.x;
+      for (const platform::UiVertex& v : vertices) right = std::max(right, v.position.x);
+      share = (right - item.bounds.min.x) / item.bounds.Width();
+    });
+    return share;
+  };
+  const float share = platform::SceneLoader::kReady * platform::SceneLoader::kArrivalShare;
+  struct Case {
+    float arrived;
+    float bar;  // as drawn in that frame
+  };
+  const Case cases[] = {
+      {0.0f, 0.0f},
+      {0.0f, 0.0f},  // the load starts in the sequence's second frame
+      {0.17f, share * 0.17f},
+      {0.4f, share * 0.4f},
+      {0.41f, share * 0.41f},
+      {0.999f, share * 0.999f},
+      {1.0f, share},  // all here: the build starts this frame's end
+      // the first of two steps built
+      {1.0f, platform::SceneLoader::kReady * (platform::SceneLoader::kArrivalShare +
+                                              (1 - platform::SceneLoader::kArrivalShare) * 0.5f)},
+  };
+  for (const Case& c : cases) {
+    arrived = c.arrived;
+    run.Frame();
+    ASSERT_NE(engine.FindObject("Loading"), nullptr) << "arrived " << c.arrived;
+    EXPECT_NEAR(bar->fill_amount, c.bar, 1e-5f) << "arrived " << c.arrived;
+    EXPECT_NEAR(drawn(), c.bar, 1e-3f) << "arrived " << c.arrived;
+  }
+  for (int frame = 0; frame < 4 && engine.FindObject("Loading"); ++frame) run.Frame();
+  EXPECT_EQ(engine.FindObject("Loading"), nullptr);
 }
 
 // The screens the game scene hides in its first frame were drawn once when it took over (every

@@ -30,7 +30,9 @@ struct WebOptions {
   // Runs once the WebGL context is up, before the first frame; false stops the game.
   std::function<bool(Engine&)> setup;
   // The game's own fields of window.skidlaneStatus, as the members of a JSON object
-  // ("\"screen\":\"Home\",\"level\":1"), read after every frame; may be empty.
+  // ("\"screen\":\"Home\",\"level\":1"), read after every frame; may be empty. They replace
+  // the backend's own of the same name (the game knows best when its loading scene is over:
+  // "\"scene\":\"game\"").
   std::function<std::string()> status;
 };
 
