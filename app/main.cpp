@@ -383,9 +383,9 @@ int main(int argc, char** argv) {
     return cli::UsageError(app, "--plans is what --autoplay plays by; add --autoplay N");
   if (app.count("--level") > 0 &&
       (options.level < 1 || options.level > skidlane::ApplicationModel::kMaxLevel + 1))
-    return cli::UsageError(app, fmt::format("--level {}: level numbers run from 1 to {}",
-                                            options.level,
-                                            skidlane::ApplicationModel::kMaxLevel + 1));
+    return cli::UsageError(app,
+                           fmt::format("--level {}: level numbers run from 1 to {}", options.level,
+                                       skidlane::ApplicationModel::kMaxLevel + 1));
   std::optional<platform::DeviceInfo> device;
   if (!options.device.empty()) {
     platform::Result<platform::DeviceInfo> preset = platform::FindDevicePreset(options.device);
@@ -478,6 +478,16 @@ int main(int argc, char** argv) {
   desktop.width = size->width;
   desktop.height = size->height;
   desktop.fullscreen = options.fullscreen;
+  desktop.icon = content / "sprites" / "app_icon.png";
+  // The window opens where the player left it, unless this run asks for a size or a phone.
+  if (options.screenshot.empty()) {
+    std::optional<std::filesystem::path> override_dir;
+    if (!options.data_dir.empty()) override_dir = options.data_dir;
+    if (const platform::DataDirectory dir = platform::ResolveDataDirectory(override_dir);
+        dir.error.empty() && !dir.path.empty())
+      desktop.window_place_file = dir.path / "window.txt";
+    desktop.restore_window_place = app.count("--window") == 0 && !device && !options.fullscreen;
+  }
   desktop.screenshot = options.screenshot;
   desktop.screenshot_frames = options.screenshot_frames;
   desktop.max_frames = options.frames;
