@@ -28,6 +28,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/frame_stats.h"
 #include "platform/core/log.h"
+#include "platform/core/log_file.h"
 #include "platform/core/touch_script.h"
 #include "platform/device/device_presets.h"
 #include "platform/haptics/haptics.h"
@@ -437,6 +438,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::filesystem::path content = *found;
+  // A window run started from a menu has no terminal: its stderr is kept on disk as well, the
+  // last few runs of it. Before any thread starts: this forks.
+  if (!options.headless && options.screenshot.empty()) {
+    platform::Result<std::filesystem::path> log = platform::StateDirectory();
+    if (log) log = platform::StartLogFile(*log, 5);
+    if (!log)
+      std::fprintf(stderr, "skidlane: %s; the log goes to stderr only\n", log.error().c_str());
+  }
   // A bug report starting from the log names the build and the content it ran with.
   platform::Log::Info(skidlane::VersionLine() + ", content " + content.string());
   if (options.headless) {
