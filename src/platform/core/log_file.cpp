@@ -15,6 +15,7 @@ namespace platform {
 namespace {
 
 pid_t g_copier = -1;
+int g_terminal = -1;  // stderr as the program was given it
 
 std::filesystem::path Numbered(const std::filesystem::path& folder, int run) {
   return folder /
@@ -52,11 +53,8 @@ bool WriteAll(int fd, const char* data, ssize_t size) {
 void WaitForCopier() {
   if (g_copier <= 0) return;
   std::fflush(stderr);
-  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null >= 0) {
-    dup2(null, STDERR_FILENO);
-    close(null);
-  }
+  // What is written after this (a sanitizer's report at exit) still reaches the terminal.
+  if (g_terminal >= 0) dup2(g_terminal, STDERR_FILENO);
   // A program it started (a browser for a link) may hold stderr for long: wait a moment only.
   for (int tries = 0; tries < 100; ++tries) {
     if (waitpid(g_copier, nullptr, WNOHANG) != 0) break;
@@ -115,6 +113,7 @@ Result<std::filesystem::path> StartLogFile(const std::filesystem::path& folder, 
   }
   close(ends[0]);
   close(file);
+  g_terminal = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
   // stderr itself is the pipe now; it is not closed on exec, so programs started later
   // (a browser for a link) log here as well.
   dup2(ends[1], STDERR_FILENO);
