@@ -70,26 +70,43 @@ void PushWindowEvent(Uint8 kind) {
   SDL_PushEvent(&event);
 }
 
+// Where the run under xvfb-run writes what it says.
+fs::path ChildOutput() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return fs::temp_directory_path() /
+         ("skidlane_window_" + std::string(info->name()) + "_" + std::to_string(getpid()) + ".txt");
+}
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 bool OnPath(const char* program) {
   return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 // The window tests need a display: without one the test runs itself again under xvfb-run.
-bool RanOnVirtualDisplay(int& code) {
+bool RanOnVirtualDisplay(int& code, const fs::path& output) {
   if (std::getenv("DISPLAY")) return false;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
   const std::string self = fs::read_symlink("/proc/self/exe").string();
-  code = std::system(("xvfb-run -a -s '-screen 0 1280x1024x24' '" + self +
-                      "' --gtest_filter=" + filter + " >/dev/null 2>&1")
+  // Tests run side by side and xvfb-run -a takes the first free display from -n on: each
+  // starts its search elsewhere, so two rarely race for the same one.
+  const int first_display = 100 + (static_cast<int>(getpid()) * 13) % 800;
+  code = std::system(("xvfb-run -a -n " + std::to_string(first_display) +
+                      " -s '-screen 0 1280x1024x24' '" + self + "' --gtest_filter=" + filter +
+                      " > '" + output.string() + "' 2>&1")
                          .c_str());
   return true;
 }
 
 TEST(DesktopFocus, SoundHoldsWhileTheWindowIsAwayAndGoesOnWhenItIsBack) {
   if (!std::getenv("DISPLAY") && !OnPath("xvfb-run")) GTEST_SKIP() << "no display, no xvfb-run";
-  if (int code = 0; RanOnVirtualDisplay(code)) {
-    EXPECT_EQ(code, 0) << "the run under xvfb-run failed; run it there to see why";
+  if (int code = 0; RanOnVirtualDisplay(code, ChildOutput())) {
+    EXPECT_EQ(code, 0) << ReadAll(ChildOutput());
+    fs::remove(ChildOutput());
     return;
   }
   Engine engine(EngineDesc{.content_root = SKIDLANE_SOURCE_CONTENT});
@@ -202,8 +219,9 @@ class DesktopWindow : public ::testing::Test {
 };
 
 TEST_F(DesktopWindow, F11AndAltEnterSwitchFullscreenAndTheRunKeepsIt) {
-  if (int code = 0; RanOnVirtualDisplay(code)) {
-    EXPECT_EQ(code, 0) << "the run under xvfb-run failed; run it there to see why";
+  if (int code = 0; RanOnVirtualDisplay(code, ChildOutput())) {
+    EXPECT_EQ(code, 0) << ReadAll(ChildOutput());
+    fs::remove(ChildOutput());
     return;
   }
   struct Case {
@@ -243,8 +261,9 @@ TEST_F(DesktopWindow, F11AndAltEnterSwitchFullscreenAndTheRunKeepsIt) {
 }
 
 TEST_F(DesktopWindow, TheNextRunOpensWhereTheLastLeftOffOnAScreenThatIsThere) {
-  if (int code = 0; RanOnVirtualDisplay(code)) {
-    EXPECT_EQ(code, 0) << "the run under xvfb-run failed; run it there to see why";
+  if (int code = 0; RanOnVirtualDisplay(code, ChildOutput())) {
+    EXPECT_EQ(code, 0) << ReadAll(ChildOutput());
+    fs::remove(ChildOutput());
     return;
   }
   struct Case {
@@ -315,8 +334,9 @@ std::string StartupWMClass() {
 }
 
 TEST_F(DesktopWindow, TheWindowCarriesTheMenuEntrysClassAndTheGamesIcon) {
-  if (int code = 0; RanOnVirtualDisplay(code)) {
-    EXPECT_EQ(code, 0) << "the run under xvfb-run failed; run it there to see why";
+  if (int code = 0; RanOnVirtualDisplay(code, ChildOutput())) {
+    EXPECT_EQ(code, 0) << ReadAll(ChildOutput());
+    fs::remove(ChildOutput());
     return;
   }
   unsetenv("SDL_VIDEO_X11_WMCLASS");
