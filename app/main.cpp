@@ -28,6 +28,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/frame_stats.h"
 #include "platform/core/log.h"
+#include "platform/core/log_file.h"
 #include "platform/core/touch_script.h"
 #include "platform/device/device_presets.h"
 #include "platform/haptics/haptics.h"
@@ -434,6 +435,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::filesystem::path content = *found;
+  // A window run started from a menu has no terminal: its stderr is kept on disk as well, the
+  // last few runs of it. Before any thread starts: this forks.
+  if (!options.headless && options.screenshot.empty()) {
+    platform::Result<std::filesystem::path> log = platform::StateDirectory();
+    if (log) log = platform::StartLogFile(*log, 5);
+    if (!log)
+      std::fprintf(stderr, "skidlane: %s; the log goes to stderr only\n", log.error().c_str());
+  }
   // A bug report starting from the log names the build and the content it ran with.
   platform::Log::Info(skidlane::VersionLine() + ", content " + content.string());
   if (options.headless) {
@@ -475,6 +484,16 @@ int main(int argc, char** argv) {
   desktop.width = size->width;
   desktop.height = size->height;
   desktop.fullscreen = options.fullscreen;
+  desktop.icon = content / "sprites" / "app_icon.png";
+  // The window opens where the player left it, unless this run asks for a size or a phone.
+  if (options.screenshot.empty()) {
+    std::optional<std::filesystem::path> override_dir;
+    if (!options.data_dir.empty()) override_dir = options.data_dir;
+    if (const platform::DataDirectory dir = platform::ResolveDataDirectory(override_dir);
+        dir.error.empty() && !dir.path.empty())
+      desktop.window_place_file = dir.path / "window.txt";
+    desktop.restore_window_place = app.count("--window") == 0 && !device && !options.fullscreen;
+  }
   desktop.screenshot = options.screenshot;
   desktop.screenshot_frames = options.screenshot_frames;
   desktop.max_frames = options.frames;

@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "platform/backends/sdl/controller_rumble.h"
 #include "platform/backends/sdl/sdl_audio.h"
@@ -109,6 +111,57 @@ TEST_F(DesktopAudio, DamagedFileIsReportedWithItsPathAndTheRestPlays) {
   EXPECT_EQ(audio->PlayingCount("Drift"), 0);
   audio.reset();
   fs::remove_all(folder);
+}
+
+// Bytes the disk driver wrote from `from` on, as 16-bit samples.
+std::vector<std::int16_t> SamplesFrom(const fs::path& file, std::uintmax_t from) {
+  std::ifstream in(file, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(from));
+  std::vector<std::int16_t> samples;
+  std::int16_t sample = 0;
+  while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
+  return samples;
+}
+
+bool AllSilent(const std::vector<std::int16_t>& samples) {
+  for (std::int16_t sample : samples)
+    if (sample != 0) return false;
+  return true;
+}
+
+TEST_F(DesktopAudio, APausedMixerHoldsItsLoopInSilenceAndResumesIt) {
+  // The disk driver writes what would be heard to a file, at the pace of a sound card.
+  const fs::path out =
+      fs::temp_directory_path() / ("skidlane_heard_" + std::to_string(getpid()) + ".raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+  std::string error;
+  auto audio = SdlMixerAudio::Open(Desc(kSounds, {"Drift"}), error);
+  ASSERT_NE(audio, nullptr) << error;
+  const auto wait = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  const auto heard_since = [&](std::uintmax_t from) { return SamplesFrom(out, from); };
+
+  audio->Play("Drift");
+  wait(300);
+  EXPECT_FALSE(AllSilent(heard_since(0)));
+  audio->SetPaused(true);
+  audio->Play("coin_get");  // asked for while away: held as well
+  wait(150);                // what was mixed before the pause drains
+  const std::uintmax_t paused_at = fs::file_size(out);
+  wait(300);
+  const std::vector<std::int16_t> while_paused = heard_since(paused_at);
+  EXPECT_GT(while_paused.size(), 1000u) << "the device stopped writing";
+  EXPECT_TRUE(AllSilent(while_paused));
+  EXPECT_EQ(audio->PlayingCount("Drift"), 1);  // held, not stopped
+
+  audio->SetPaused(false);
+  wait(150);
+  const std::uintmax_t resumed_at = fs::file_size(out);
+  wait(300);
+  EXPECT_FALSE(AllSilent(heard_since(resumed_at)));
+  EXPECT_EQ(audio->PlayingCount("Drift"), 1);
+  audio.reset();
+  fs::remove(out);
 }
 
 TEST_F(DesktopAudio, WithoutASoundDeviceTheGameRunsSilent) {

@@ -43,14 +43,15 @@ TEST(SystemLanguageOfLocale, PosixAndBcp47Spellings) {
     EXPECT_EQ(SystemLanguageOfLocale(locale), language) << '"' << locale << '"';
 }
 
-TEST(SystemLocaleFromEnvironment, LcAllThenLcMessagesThenLang) {
+TEST(SystemLocaleFromEnvironment, LanguageThenLcAllThenLcMessagesThenLang) {
   const auto saved = [](const char* name) {
     const char* value = std::getenv(name);
     return value ? std::optional<std::string>(value) : std::nullopt;
   };
-  const std::vector<const char*> names = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  const std::vector<const char*> names = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
   std::vector<std::optional<std::string>> before;
   for (const char* name : names) before.push_back(saved(name));
+  unsetenv("LANGUAGE");
 
   setenv("LANG", "fr_FR.UTF-8", 1);
   setenv("LC_MESSAGES", "", 1);
@@ -62,6 +63,30 @@ TEST(SystemLocaleFromEnvironment, LcAllThenLcMessagesThenLang) {
   EXPECT_EQ(SystemLocaleFromEnvironment(), "es_ES");
   for (const char* name : names) unsetenv(name);
   EXPECT_EQ(SystemLocaleFromEnvironment(), "");
+
+  // LANGUAGE, a list by preference, comes before the locale unless that is C.
+  struct Case {
+    const char* lang;
+    const char* language;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"en_GB.UTF-8", "de_DE:fr", "de_DE"},
+      {"en_GB.UTF-8", "xx:fr", "fr"},         // an unknown language is skipped
+      {"en_GB.UTF-8", "xx:", "en_GB.UTF-8"},  // none known: the locale
+      {"en_GB.UTF-8", "", "en_GB.UTF-8"},
+      {"C", "de", "C"},  // the C locale ignores LANGUAGE
+      {"POSIX", "de", "POSIX"},
+      {"C.UTF-8", "de", "C.UTF-8"},
+      {"", "de", ""},  // no locale is the C locale
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.lang) + " / " + c.language);
+    setenv("LANG", c.lang, 1);
+    setenv("LANGUAGE", c.language, 1);
+    EXPECT_EQ(SystemLocaleFromEnvironment(), c.expected);
+  }
+  for (const char* name : names) unsetenv(name);
 
   for (std::size_t i = 0; i < names.size(); ++i)
     if (before[i]) setenv(names[i], before[i]->c_str(), 1);

@@ -203,6 +203,8 @@ TEST_F(DesktopScreenshot, NoDisplaySaysSoAndSuggestsHeadless) {
   // The log's opening line (the build and its content), then the one line that says why.
   EXPECT_EQ(output.rfind("skidlane ", 0), 0u) << output;
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 2) << output;
+  // A window run keeps the same lines in its log file, for a player started from a menu.
+  EXPECT_EQ(ReadText(dir_ / "state" / "skidlane" / "skidlane.log"), output);
 }
 
 TEST_F(DesktopScreenshot, MissingTextureIsReportedWithItsPathAndDrawnPlain) {

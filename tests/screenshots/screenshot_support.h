@@ -49,7 +49,9 @@ inline int RunProgram(const std::string& arguments, const fs::path& output, bool
   static int runs = 0;
   const int first_display = 100 + (static_cast<int>(getpid()) * 13 + 7 * runs++) % 800;
   const std::string virtual_display = " xvfb-run -a -n " + std::to_string(first_display) + " ";
-  const std::string command = environment + (display ? virtual_display : " ") +
+  // A window run keeps its log in the state folder: the test's, never the user's.
+  const std::string state = "XDG_STATE_HOME=" + Quoted(output.parent_path() / "state") + " ";
+  const std::string command = state + environment + (display ? virtual_display : " ") +
                               Quoted(SKIDLANE_PROGRAM) + " --seed 7 " + arguments + " > " +
                               Quoted(output) + " 2>&1";
   const int status = std::system(command.c_str());

@@ -317,6 +317,8 @@ int main(int argc, char** argv) {
       {"rays", Rays()},
       {"bar_back", Bar(0x1d2433)},
       {"bar_fill", Bar(0xffffff)},
+      // The desktop window's own icon, the menu icon's art.
+      {"app_icon", app_icon::Icon(128)},
   };
   for (const Entry& sprite : sprites) {
     const std::string path = folder + "/" + sprite.name + ".png";

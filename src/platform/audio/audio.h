@@ -3,6 +3,7 @@
 //   AudioDevice& audio = ...;           // owned by the front-end, outlives the game
 //   audio.Play("coin_get");             // one more instance; earlier ones keep playing
 //   audio.StopAll("Drift");             // stops every playing instance of that name
+//   audio.SetPaused(true);              // everything holds where it is, silent, until false
 // Tests use RecordingAudio (recording_audio.h); machines without sound and runs nobody hears
 // use SilentAudio.
 #pragma once
@@ -16,6 +17,9 @@ class AudioDevice {
   virtual ~AudioDevice() = default;
   virtual void Play(std::string_view name) = 0;
   virtual void StopAll(std::string_view name) = 0;
+  // While the window is away: playing sounds hold and new ones start held. A device that keeps
+  // no sound playing has nothing to hold.
+  virtual void SetPaused(bool) {}
 };
 
 // A device that plays nothing and keeps nothing.

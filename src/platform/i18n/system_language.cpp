@@ -75,11 +75,26 @@ SystemLanguage SystemLanguageOfLocale(std::string_view locale) {
 }
 
 std::string SystemLocaleFromEnvironment() {
+  std::string locale;
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
-    if (value != nullptr && value[0] != '\0') return value;
+    if (value != nullptr && value[0] != '\0') {
+      locale = value;
+      break;
+    }
   }
-  return {};
+  // As gettext has it: the LANGUAGE list wins over the locale, except in the C locale.
+  const std::string base = locale.substr(0, locale.find_first_of(".@"));
+  if (base.empty() || base == "C" || base == "POSIX") return locale;
+  const char* list = std::getenv("LANGUAGE");
+  for (std::string_view rest = list ? list : ""; !rest.empty();) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view entry = rest.substr(0, colon);
+    if (SystemLanguageOfLocale(entry) != SystemLanguage::kUnknown) return std::string(entry);
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
+  }
+  return locale;
 }
 
 }  // namespace platform

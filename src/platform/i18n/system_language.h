@@ -60,7 +60,8 @@ enum class SystemLanguage : int {
 // Chinese is simplified for CN/SG/Hans, traditional for TW/HK/MO/Hant, plain kChinese otherwise.
 SystemLanguage SystemLanguageOfLocale(std::string_view locale);
 
-// LC_ALL, then LC_MESSAGES, then LANG: the first one set and non-empty; "" when none is.
+// LC_ALL, then LC_MESSAGES, then LANG: the first one set and non-empty; "" when none is. Unless
+// that is the C locale, the first language of LANGUAGE ("de:fr") this list knows comes first.
 std::string SystemLocaleFromEnvironment();
 
 }  // namespace platform

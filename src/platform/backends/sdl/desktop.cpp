@@ -9,18 +9,21 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <future>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "platform/backends/gl/frame_loop.h"
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/backends/sdl/imgui_layer.h"
 #include "platform/backends/sdl/key_feed.h"
 #include "platform/backends/sdl/pointer_mapping.h"
+#include "platform/backends/sdl/window_place.h"
 #include "platform/core/frame_stats.h"
 #include "platform/debug/debug_gui.h"
 #include "platform/device/device_presets.h"
@@ -144,6 +147,12 @@ glm::ivec2 WindowSizeFor(const DesktopOptions& options) {
   return glm::ivec2(FitInside(phone, room));
 }
 
+bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode code = key.keysym.sym;
+  return code == SDLK_F11 ||
+         ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT));
+}
+
 }  // namespace
 
 Result<WindowSize> ParseWindowSize(std::string_view text) {
@@ -178,7 +187,7 @@ class DesktopSession {
   std::optional<int> Open();
   // Empty while the run goes on; else the exit code.
   std::optional<int> Frame();
-  int Close(int code) const { return loop_ ? loop_->Finish(code, presented_) : code; }
+  int Close(int code);
 
  private:
   std::optional<int> OpenWindow();
@@ -186,6 +195,14 @@ class DesktopSession {
   // False when the window was closed.
   bool HandleEvents();
   void Pace(double period);
+  // The sound holds while the window is away, as the simulation does.
+  void FollowAway();
+  void ToggleFullscreen();
+  void SetIcon();
+  bool Fullscreen() const;
+  // The window's inside in screen units, kept while it is not fullscreen.
+  void FollowWindowedRect();
+  std::optional<WindowPlace> RestoredPlace() const;
 
   Engine& engine_;
   const DesktopOptions& options_;
@@ -201,14 +218,18 @@ class DesktopSession {
   std::optional<FrameLoop> loop_;
   std::unique_ptr<ImGuiLayer> gui_;
   int applied_vsync_ = -1;
-  bool minimised_ = false, unfocused_ = false, presented_ = false;
+  bool minimised_ = false, unfocused_ = false, presented_ = false, sound_held_ = false;
   double deadline_ = 0;
+  PlaceRect windowed_;
 };
 
 std::optional<int> DesktopSession::OpenWindow() {
   // Touches arrive as touches; mouse events made up from them would press twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // SDL reads the class from its environment; one set by the user still wins.
+  setenv("SDL_VIDEO_X11_WMCLASS", options_.window_class.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", options_.window_class.c_str(), 0);
   if (SDL_InitSubSystem(kWindowSubsystems) != 0) {
     Fail(std::string("no display to open a window on (") + SDL_GetError() +
          "); run with --headless to play without one");
@@ -226,13 +247,31 @@ std::optional<int> DesktopSession::OpenWindow() {
   // Frames are drawn offscreen, so a screenshot needs no window on the screen.
   if (taking_screenshot_) flags |= SDL_WINDOW_HIDDEN;
   const glm::ivec2 window_size = WindowSizeFor(options_);
-  window_.reset(SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, window_size.x, window_size.y, flags));
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = window_size.x, h = window_size.y;
+  if (const std::optional<WindowPlace> last = RestoredPlace()) {
+    x = last->rect.x;
+    y = last->rect.y;
+    w = last->rect.width;
+    h = last->rect.height;
+    if (last->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  window_.reset(SDL_CreateWindow(options_.title.c_str(), x, y, w, h, flags));
   if (!window_) {
     Fail(std::string("cannot open a window (") + SDL_GetError() +
          "); run with --headless to play without one");
     return 2;
   }
+  if (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+    // Leaving fullscreen comes back to this.
+    SDL_Rect usable{0, 0, w, h};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    if (x == SDL_WINDOWPOS_CENTERED) x = usable.x + (usable.w - w) / 2;
+    if (y == SDL_WINDOWPOS_CENTERED) y = usable.y + (usable.h - h) / 2;
+    windowed_ = {x, y, w, h};
+  } else {
+    FollowWindowedRect();
+  }
+  SetIcon();
   context_.reset(SDL_GL_CreateContext(window_.get()));
   if (!context_) {
     Fail(std::string("OpenGL 3.3 core is not available (") + SDL_GetError() +
@@ -240,6 +279,68 @@ std::optional<int> DesktopSession::OpenWindow() {
     return 2;
   }
   return std::nullopt;
+}
+
+std::optional<WindowPlace> DesktopSession::RestoredPlace() const {
+  if (!options_.restore_window_place || options_.window_place_file.empty() || taking_screenshot_)
+    return std::nullopt;
+  std::optional<WindowPlace> last = ReadWindowPlace(options_.window_place_file);
+  if (!last) return std::nullopt;
+  std::vector<PlaceRect> displays;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(i, &usable) == 0)
+      displays.push_back({usable.x, usable.y, usable.w, usable.h});
+  }
+  return FitOnDisplays(*last, displays);
+}
+
+void DesktopSession::SetIcon() {
+  if (options_.icon.empty()) return;
+  Result<Bitmap> icon = LoadPng(options_.icon);
+  if (!icon) {
+    Fail(icon.error() + "; the window has the desktop's default icon");
+    return;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon->pixels.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_.get(), surface);  // SDL keeps its own copy
+  SDL_FreeSurface(surface);
+}
+
+bool DesktopSession::Fullscreen() const {
+  return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void DesktopSession::FollowWindowedRect() {
+  if (Fullscreen() || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowPosition(window_.get(), &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_.get(), &windowed_.width, &windowed_.height);
+}
+
+void DesktopSession::ToggleFullscreen() {
+  if (taking_screenshot_) return;
+  const bool leaving = Fullscreen();
+  if (!leaving) FollowWindowedRect();
+  if (SDL_SetWindowFullscreen(window_.get(), leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    Fail(std::string("cannot switch fullscreen (") + SDL_GetError() + ")");
+    return;
+  }
+  if (leaving) {
+    SDL_SetWindowSize(window_.get(), windowed_.width, windowed_.height);
+    SDL_SetWindowPosition(window_.get(), windowed_.x, windowed_.y);
+  }
+}
+
+int DesktopSession::Close(int code) {
+  if (window_ && !taking_screenshot_ && !options_.window_place_file.empty()) {
+    FollowWindowedRect();
+    if (Status kept = WriteWindowPlace(options_.window_place_file, {windowed_, Fullscreen()});
+        !kept)
+      Fail(kept.error());
+  }
+  return loop_ ? loop_->Finish(code, presented_) : code;
 }
 
 glm::ivec2 DesktopSession::FollowDrawable() {
@@ -302,8 +403,16 @@ bool DesktopSession::HandleEvents() {
   bool quit = false;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) quit = true;
+    if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && IsFullscreenKey(event.key)) {
+      if (event.type == SDL_KEYDOWN && !event.key.repeat) ToggleFullscreen();
+      continue;  // alt+enter is not also a confirm
+    }
     if (event.type == SDL_WINDOWEVENT) {
       switch (event.window.event) {
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          FollowWindowedRect();
+          break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
           minimised_ = !taking_screenshot_;
@@ -345,8 +454,22 @@ void DesktopSession::Pace(double period) {
   }
 }
 
+void DesktopSession::FollowAway() {
+  const bool away = minimised_ || unfocused_;
+  if (away == sound_held_) return;
+  sound_held_ = away;
+  Services::Of(engine_).GetAudio().SetPaused(away);
+}
+
 std::optional<int> DesktopSession::Frame() {
-  if (!HandleEvents()) {
+  const bool open = HandleEvents();
+  // A device that arrives while the window is away starts held.
+  if (audio_.valid() && audio_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    Services::Of(engine_).SetAudio(audio_.get());
+    if (sound_held_) Services::Of(engine_).GetAudio().SetPaused(true);
+  }
+  FollowAway();
+  if (!open) {
     if (options_.before_quit) {
       const std::string message = options_.before_quit(engine_);
       if (!message.empty() && !taking_screenshot_)
@@ -367,8 +490,6 @@ std::optional<int> DesktopSession::Frame() {
     SDL_GL_SetSwapInterval(want_vsync);  // a driver that refuses keeps its own setting
     applied_vsync_ = want_vsync;
   }
-  if (audio_.valid() && audio_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
-    Services::Of(engine_).SetAudio(audio_.get());
   const glm::ivec2 pixels = FollowDrawable();
   loop_->Frame(Now(), pixels);
   const int frames = loop_->FramesDrawn();

@@ -7,9 +7,10 @@
 //   options.setup = [](Engine& e) { BuildTheGame(e); return true; };
 //   return RunDesktop(engine, options);
 //
-// The simulation pauses while the window is minimised or loses focus (not while taking a
-// screenshot). Screenshot runs advance by a fixed 1 / target frame rate per frame, so the same
-// scene gives the same picture. No display: one line on stderr suggests --headless, exit code 2.
+// The simulation and the sound pause while the window is minimised or loses focus (not while
+// taking a screenshot). Screenshot runs advance by a fixed 1 / target frame rate per frame, so the
+// same scene gives the same picture. No display: one line on stderr suggests --headless, exit
+// code 2.
 //
 // The services' device is the window (or the emulated phone) from before `setup` on, and the
 // input's screen size is the drawable's, so the scene is built for the screen it is shown on.
@@ -36,11 +37,21 @@ struct DesktopOptions {
   // `device`: the phone's shape, at its full size for a screenshot, else as large as fits.
   int width = 540;
   int height = 960;
-  bool fullscreen = false;           // the desktop's resolution, borderless
+  bool fullscreen = false;  // the desktop's resolution, borderless
+  // Where the window's size, place and fullscreen are kept when the run ends (window_place.h);
+  // empty: nowhere. With `restore_window_place` the window opens where it was last, on a
+  // display that is still there. F11 and alt+enter switch fullscreen on and off.
+  std::filesystem::path window_place_file;
+  bool restore_window_place = false;
   std::filesystem::path screenshot;  // empty: play until the window closes
   int screenshot_frames = 30;        // frames drawn before the screenshot is taken
   int max_frames = 0;                // above 0: close after this many frames
   std::string title = "Skidlane";
+  // The window's class (X11 WM_CLASS, Wayland app id): the menu entry's StartupWMClass, so the
+  // desktop files the window under the entry it was started from.
+  std::string window_class = "skidlane";
+  // A PNG shown as the window's icon; empty or unreadable: the desktop's default.
+  std::filesystem::path icon;
   // A phone to emulate (device_presets.h): the game reads its safe area and model scaled to
   // the window, and its notch is drawn black over the picture.
   std::optional<DeviceInfo> device;

@@ -96,10 +96,13 @@ void SdlMixerAudio::Play(std::string_view name) {
     return;
   }
   const Sound& sound = found->second;
-  const auto start = [&sound] {
+  const auto start = [this, &sound] {
     const int loops = sound.loops ? -1 : 0;
-    if (sound.fade.in_ms > 0) return Mix_FadeInChannel(-1, sound.chunk, loops, sound.fade.in_ms);
-    return Mix_PlayChannel(-1, sound.chunk, loops);
+    const int channel = sound.fade.in_ms > 0
+                            ? Mix_FadeInChannel(-1, sound.chunk, loops, sound.fade.in_ms)
+                            : Mix_PlayChannel(-1, sound.chunk, loops);
+    if (channel >= 0 && paused_) Mix_Pause(channel);
+    return channel;
   };
   if (start() >= 0) return;
   // Every channel is busy: add some rather than drop the sound.
@@ -118,6 +121,15 @@ void SdlMixerAudio::StopAll(std::string_view name) {
       const int out_ms = found->second.fade.out_ms;
       if (out_ms <= 0 || Mix_FadeOutChannel(channel, out_ms) == 0) Mix_HaltChannel(channel);
     }
+}
+
+void SdlMixerAudio::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
 }
 
 int SdlMixerAudio::PlayingCount(std::string_view name) const {

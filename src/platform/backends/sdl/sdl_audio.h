@@ -52,6 +52,8 @@ class SdlMixerAudio final : public AudioDevice {
 
   void Play(std::string_view name) override;
   void StopAll(std::string_view name) override;
+  void SetPaused(bool paused) override;
+  bool Paused() const { return paused_; }
 
   // Instances of the sound playing now; an instance fading out after StopAll no longer counts.
   int PlayingCount(std::string_view name) const;
@@ -75,6 +77,7 @@ class SdlMixerAudio final : public AudioDevice {
   std::function<void(const std::string&)> report_;
   std::vector<std::string> problems_;
   int channels_ = 0;
+  bool paused_ = false;
 };
 
 // SdlMixerAudio when a sound device opens, otherwise SilentAudio; file problems go to stderr.
