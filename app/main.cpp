@@ -241,17 +241,6 @@ bool WaitForGameScene(platform::HeadlessRunner& runner) {
   return false;
 }
 
-// The quality asked for on the command line becomes the player's setting; without one, the
-// stored setting holds (auto when there is none).
-platform::QualityChoice ChooseQuality(platform::Engine& engine,
-                                      const std::optional<platform::QualityChoice>& asked) {
-  platform::SettingsStore& store = platform::Services::Of(engine).GetStore();
-  const platform::QualityChoice choice =
-      platform::StartingQuality(asked, store.GetText(platform::kQualityKey));
-  if (asked) store.SetText(platform::kQualityKey, platform::StoredQuality(choice));
-  return choice;
-}
-
 int RunHeadless(const Options& options, const std::filesystem::path& content,
                 const std::optional<platform::DeviceInfo>& device,
                 std::optional<platform::TouchScript> script,
@@ -265,7 +254,8 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
   platform::Services::Of(engine).SetAudio(std::make_unique<platform::SilentAudio>());
   platform::Services::Of(engine).SetHaptics(std::make_unique<platform::NoHaptics>());
   if (!InstallDataServices(engine, options)) return kSaveInUse;
-  ChooseQuality(engine, quality);  // nothing is drawn, but the choice is kept
+  // Nothing is drawn, but the choice is kept.
+  platform::ChooseStartingQuality(platform::Services::Of(engine).GetStore(), quality);
   if (!BuildScene(engine, options)) return 1;
   if (script) runner.PlayScript(std::move(*script));
   const int frames = options.frames > 0 ? options.frames : kHeadlessFrames;
@@ -475,7 +465,8 @@ int main(int argc, char** argv) {
   desktop.before_quit = [](platform::Engine& running) {
     return skidlane::SaveNotice::UnsavedAtExit(running);
   };
-  desktop.quality = ChooseQuality(engine, quality);
+  desktop.quality =
+      platform::ChooseStartingQuality(platform::Services::Of(engine).GetStore(), quality);
   desktop.setup = [&](platform::Engine& opened) {
     InstallDesktopDevices(opened, options);
     return BuildScene(opened, options);

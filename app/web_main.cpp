@@ -86,16 +86,6 @@ void InstallDataServices(platform::Engine& engine) {
   services.SetStore(std::move(opened.store));
 }
 
-// The quality asked for becomes the player's setting; without one, the stored setting holds.
-platform::QualityChoice ChooseQuality(platform::Engine& engine,
-                                      const std::optional<platform::QualityChoice>& asked) {
-  platform::SettingsStore& store = platform::Services::Of(engine).GetStore();
-  const platform::QualityChoice choice =
-      platform::StartingQuality(asked, store.GetText(platform::kQualityKey));
-  if (asked) store.SetText(platform::kQualityKey, platform::StoredQuality(choice));
-  return choice;
-}
-
 // The screen on top, by the names the page's tests use.
 const char* ScreenName() {
   using Type = skidlane::ScreenSwitch::UIType;
@@ -159,7 +149,8 @@ int main(int argc, char** argv) {
   auto engine = std::make_unique<platform::Engine>(desc);
   InstallDataServices(*engine);
   platform::WebOptions web;
-  web.quality = ChooseQuality(*engine, options.quality);
+  web.quality =
+      platform::ChooseStartingQuality(platform::Services::Of(*engine).GetStore(), options.quality);
   web.setup = [](platform::Engine& e) {
     platform::Services& services = platform::Services::Of(e);
     services.SetAudio(platform::OpenWebAudio("/content/sounds", {{"Drift", 280, 160}}));

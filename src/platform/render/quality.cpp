@@ -1,5 +1,7 @@
 #include "platform/render/quality.h"
 
+#include "platform/store/store.h"
+
 namespace platform {
 
 QualitySettings SettingsFor(QualityLevel level) {
@@ -60,6 +62,13 @@ QualityChoice StartingQuality(const std::optional<QualityChoice>& asked, std::st
   if (!asked) return kept ? *kept : QualityChoice{};
   if (asked->automatic && kept && kept->automatic) return *kept;
   return *asked;
+}
+
+QualityChoice ChooseStartingQuality(SettingsStore& store,
+                                    const std::optional<QualityChoice>& asked) {
+  const QualityChoice choice = StartingQuality(asked, store.GetText(kQualityKey));
+  if (asked) store.SetText(kQualityKey, StoredQuality(choice));
+  return choice;
 }
 
 bool QualityGovernor::AddFrame(double frame_seconds, double budget_seconds) {

@@ -49,6 +49,12 @@ QualityChoice StartingQuality(const std::optional<QualityChoice>& asked, std::st
 // The settings store's key of the player's choice, a text ParseQuality reads.
 inline constexpr const char* kQualityKey = "Quality";
 
+class SettingsStore;
+// The run's starting choice from `store`'s setting and the one asked for (StartingQuality); a
+// choice asked for becomes the player's setting.
+QualityChoice ChooseStartingQuality(SettingsStore& store,
+                                    const std::optional<QualityChoice>& asked);
+
 // Steps the level down when frames miss the display's budget and back up when there is room.
 // A step needs a sustained trend, a level that was left for missing frames is tried again
 // only after a long calm, and one left twice is not tried again, so the picture does not
