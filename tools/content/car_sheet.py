@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Draws a contact sheet of the 36 cars, all from the same front-three-quarter angle: one row
 of nine per family, top to bottom bought, progress, scene, surprise, each in id order.
+`--family bought` draws one family alone, three by three in id order (for the bought cars that
+is their order in the price list, the starter first and the 5,000-coin car last).
 
 Each car is previewed by the game itself under xvfb-run, turned on a copy of the content
 folder; `convert FILE ppm:-` decodes the pictures. For review only; nothing ships.
 Run from the repository root:
-  python3 tools/content/car_sheet.py build/skidlane cars.png [--size 320] [--jobs 4]
+  python3 tools/content/car_sheet.py build/skidlane cars.png [--size 320] [--jobs 4] [--family bought]
 """
 import argparse
 import json
@@ -103,17 +105,19 @@ def main():
     parser.add_argument("--content", default="content")
     parser.add_argument("--size", type=int, default=320)
     parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--family", choices=[name for name, _ in FAMILIES],
+                        help="only this family's nine cars, three to a row")
     args = parser.parse_args()
     if not shutil.which("convert"):
         sys.exit("car_sheet: convert (ImageMagick) is needed to read the pictures")
     work = tempfile.mkdtemp(prefix="car_sheet_")
     try:
         root = stage(args.content, work)
-        numbers = [n for _, family in FAMILIES for n in family]
+        numbers = [n for name, family in FAMILIES for n in family if args.family in (None, name)]
         with ThreadPoolExecutor(args.jobs) as pool:
             shots = list(pool.map(lambda n: shoot(args.game, root, n, args.size,
                                                   os.path.join(work, f"car_{n}.png")), numbers))
-        write_sheet([read_ppm(shot) for shot in shots], 9, args.out)
+        write_sheet([read_ppm(shot) for shot in shots], 3 if args.family else 9, args.out)
         print("wrote", args.out)
     finally:
         shutil.rmtree(work, ignore_errors=True)

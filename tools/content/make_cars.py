@@ -10,6 +10,7 @@ drives to work.
 Run from the repository root: python3 tools/content/make_cars.py
 """
 import json
+import math
 import os
 
 OUT = os.path.join("content", "Skin")
@@ -52,17 +53,20 @@ def glass(name, position, scale, rotation=(0, 0, 0)):
 
 
 def wheels(track=0.8, front=1.15, rear=-1.15, radius=0.36, width=0.3, rim=CHROME, tyre=TYRE,
-           hub=None, rim_size=0.55, rear_radius=None, glow=None):
+           hub=None, rim_size=0.55, rear_radius=None, glow=None, front_track=None, front_width=None):
     """The four wheels. Each turns about its own x axis (its shapes lie across it), carries the
     wheel effect (WheelScript) and spins while shown in the garage (SkinWheelRotate); the tyre,
-    the rim (with its hub cap) and a spoke are its children."""
+    the rim (with its hub cap) and a spoke are its children. The front pair may sit narrower
+    and be thinner than the rear (a dragster's)."""
     out = []
-    for name, x, z in (("Wheel_FL", -track, front), ("Wheel_FR", track, front),
+    ft = front_track or track
+    for name, x, z in (("Wheel_FL", -ft, front), ("Wheel_FR", ft, front),
                        ("Wheel_RL", -track, rear), ("Wheel_RR", track, rear)):
         side = 1 if x > 0 else -1
         r = rear_radius if rear_radius and z < 0 else radius
+        w = front_width if front_width and z > 0 else width
         rim_material = {"emission": glow} if glow else {}
-        rim_node = part("Rim", "cylinder", (side * 0.01, 0, 0), (r * 2 * rim_size, width * 1.06, r * 2 * rim_size),
+        rim_node = part("Rim", "cylinder", (side * 0.01, 0, 0), (r * 2 * rim_size, w * 1.06, r * 2 * rim_size),
                         rim, rotation=(0, 0, 90), **rim_material)
         if hub:
             rim_node["children"] = [part("Hub", "cylinder", (0, 0.03, 0), (0.4, 1.02, 0.4), hub)]
@@ -71,9 +75,9 @@ def wheels(track=0.8, front=1.15, rear=-1.15, radius=0.36, width=0.3, rim=CHROME
             "position": [round(x, 4), round(r, 4), round(z, 4)],
             "components": [{"type": "WheelScript", "isPlayerWheel": True}, {"type": "SkinWheelRotate"}],
             "children": [
-                part("Tyre", "cylinder", (0, 0, 0), (r * 2, width, r * 2), tyre, rotation=(0, 0, 90)),
+                part("Tyre", "cylinder", (0, 0, 0), (r * 2, w, r * 2), tyre, rotation=(0, 0, 90)),
                 rim_node,
-                part("Spoke", "box", (side * 0.02, 0, 0), (width * 1.08, 0.09, r * 2 * rim_size * 1.1), rim),
+                part("Spoke", "box", (side * 0.02, 0, 0), (w * 1.08, 0.09, r * 2 * rim_size * 1.1), rim),
             ],
         })
     return out
@@ -175,7 +179,311 @@ def stripe(name, position, scale, color):
     return box(name, position, scale, color)
 
 
-# >> bought cars: everyday shapes
+# >> bought cars: from a cheerful starter to the show car of the garage
+# Each has a body of its own and a bright livery; the climb in price is a climb in flair: the
+# dearer the car, the more it carries (stripes, numbers, lamps, wings, glow).
+
+
+def flank_disc(name, x, y, z, size, color, **material):
+    """A round decal on a flank (x < 0 the left, x > 0 the right)."""
+    return part(name, "cylinder", (x, y, z), (size, 0.02, size), color, rotation=(0, 0, 90), **material)
+
+
+def flower(name, x, y, z, petal, heart):
+    """A five-petal flower sticker on a flank."""
+    out = [flank_disc(f"{name}Heart", x, y, z, 0.14, heart)]
+    for i in range(5):
+        a = math.radians(90 + i * 72)
+        out.append(flank_disc(f"{name}Petal{i}", x * 0.998, y + 0.12 * math.sin(a), z + 0.12 * math.cos(a),
+                              0.15, petal))
+    return out
+
+
+def number_seven(name, x, y, z, height, color):
+    """A big '7' on a flank, read from outside: its bar ends towards the car's tail on the
+    left flank and towards its nose on the right."""
+    right = 1 if x > 0 else -1
+    lean = math.degrees(math.atan2(height * 0.55, height * 0.9))
+    return [box(f"{name}Bar", (x, y + height * 0.42, z), (0.02, height * 0.16, height * 0.55), color),
+            box(f"{name}Leg", (x, y - height * 0.05, z + right * height * 0.06), (0.02, height * 0.86, height * 0.15),
+                color, rotation=(right * (90 - lean) * 0.35, 0, 0))]
+
+
+def chequers(name, origin, columns, rows, square, along="z", colors=("#ffffff", "#101010")):
+    """A chequered band of small tiles, lying flat (along z across x) at `origin`."""
+    out = []
+    x0, y0, z0 = origin
+    for c in range(columns):
+        for r in range(rows):
+            x = x0 + (c - (columns - 1) / 2) * square
+            z = z0 + (r - (rows - 1) / 2) * square
+            out.append(box(f"{name}{c}_{r}", (x, y0, z), (square, 0.012, square), colors[(c + r) % 2]))
+    return out
+
+
+def posed(name, parts, pivot, rotation):
+    """The parts turned together about `pivot` (a point of the car): a body on raised springs."""
+    for node in parts:
+        node["position"] = [round(v - c, 4) for v, c in zip(node["position"], pivot)]
+    return {"name": name, "position": list(pivot), "rotation": list(rotation), "children": parts}
+
+
+def bubble_hatch(paint, trim):
+    """The starter: a round little hatch, red with a white roof, stripe and hub caps."""
+    return ([box("Body", (0, 0.58, 0), (1.7, 0.5, 3.0), paint),
+             part("Bonnet", "sphere", (0, 0.6, 1.18), (1.66, 0.5, 1.2), paint),
+             part("Tail", "sphere", (0, 0.62, -1.2), (1.66, 0.52, 1.0), paint),
+             box("Sill", (0, 0.36, 0), (1.62, 0.14, 2.5), DARK),
+             stripe("Stripe_L", (-0.855, 0.62, -0.05), (0.02, 0.1, 2.6), trim),
+             stripe("Stripe_R", (0.855, 0.62, -0.05), (0.02, 0.1, 2.6), trim),
+             box("Spoiler", (0, 1.42, -1.02), (1.36, 0.05, 0.24), trim)]
+            + cabin(1.5, 0.58, 1.75, 1.12, -0.22, paint, slant=28, rear_slant=12, roof=trim)
+            + bumpers(1.58, -1.58, 0.4, width=1.6) + lights(1.7, -1.66, 0.7, x=0.5, size=(0.3, 0.3), round_lamps=True)
+            + grille(1.74, 0.48, 0.6, 0.12) + plates(1.66, -1.66, 0.46, front=False)
+            + mirrors(0.8, 0.98, 0.5, trim) + door_lines(0.855, 0.6, (0.45,)) + handles(0.86, 0.74, (0.25,))
+            + wheels(track=0.78, front=1.05, rear=-1.05, radius=0.35, hub=trim, rim_size=0.62))
+
+
+def surf_cabrio(paint, trim):
+    """An open beach cruiser: rounded wings, white skirts, sand seats, two surfboards upright."""
+    seat = "#f1d9a8"
+    return ([box("Body", (0, 0.5, 0), (1.74, 0.4, 3.5), paint),
+             box("Skirt", (0, 0.36, 0), (1.77, 0.12, 3.3), trim),
+             part("Wing_FL", "sphere", (-0.66, 0.68, 1.1), (0.52, 0.36, 1.2), paint),
+             part("Wing_FR", "sphere", (0.66, 0.68, 1.1), (0.52, 0.36, 1.2), paint),
+             part("Wing_RL", "sphere", (-0.66, 0.68, -1.1), (0.52, 0.36, 1.2), paint),
+             part("Wing_RR", "sphere", (0.66, 0.68, -1.1), (0.52, 0.36, 1.2), paint),
+             box("Bonnet", (0, 0.73, 1.1), (1.1, 0.08, 1.2), paint),
+             box("Tub", (0, 0.71, -0.4), (1.36, 0.04, 1.7), "#3a2a20"),
+             box("SeatFL", (-0.36, 0.84, -0.05), (0.5, 0.24, 0.5), seat),
+             box("SeatFR", (0.36, 0.84, -0.05), (0.5, 0.24, 0.5), seat),
+             box("BackFL", (-0.36, 1.06, -0.3), (0.5, 0.46, 0.14), seat),
+             box("BackFR", (0.36, 1.06, -0.3), (0.5, 0.46, 0.14), seat),
+             box("Bench", (0, 0.84, -0.95), (1.3, 0.24, 0.45), seat),
+             box("BenchBack", (0, 1.02, -1.18), (1.3, 0.38, 0.12), seat),
+             glass("Windshield", (0, 0.98, 0.44), (1.5, 0.42, 0.04), rotation=(-20, 0, 0)),
+             box("ScreenFrame", (0, 1.18, 0.37), (1.54, 0.05, 0.06), trim),
+             box("BoardRack", (0, 1.0, -1.45), (1.4, 0.06, 0.08), trim),
+             box("RackPost_L", (-0.66, 0.86, -1.45), (0.05, 0.3, 0.05), trim),
+             box("RackPost_R", (0.66, 0.86, -1.45), (0.05, 0.3, 0.05), trim)]
+            + [part(f"Board_{s}", "sphere", (x, 1.62, -1.5), (0.5, 0.07, 1.8), color, rotation=(-100, 0, 0),
+                    children=[part("Stripe", "sphere", (0, -0.5, 0), (0.24, 0.5, 0.94), band)])
+               for s, x, color, band in (("L", -0.3, "#ffd23f", "#ff5a36"), ("R", 0.3, "#ffffff", "#12c2c9"))]
+            + flower("Flower_L", -0.885, 0.56, 0.15, "#ffffff", "#ffd23f")
+            + flower("Flower_R", 0.885, 0.56, 0.15, "#ffffff", "#ffd23f")
+            + bumpers(1.8, -1.8, 0.38, width=1.66, color=CHROME)
+            + lights(1.74, -1.76, 0.62, x=0.58, size=(0.26, 0.26), round_lamps=True)
+            + grille(1.76, 0.54, 0.6, 0.14, CHROME) + plates(1.82, -1.82, 0.42, front=False)
+            + mirrors(0.8, 0.88, 0.35, trim)
+            + wheels(radius=0.36, rim="#ffffff", hub=paint, rim_size=0.72))
+
+
+def camper_bus(paint, trim):
+    """A round-nosed camper in two tones, its V on the nose, its pop-up roof raised."""
+    top = "#ff7a1a"
+    pillars = [box(f"Pillar{i}_{s}", (x, 1.48, z), (0.02, 0.46, 0.1), trim)
+               for i, z in enumerate((0.7, -0.15, -1.0)) for s, x in (("L", -0.885), ("R", 0.885))]
+    return ([box("Lower", (0, 0.72, 0), (1.76, 0.76, 3.5), paint),
+             box("Upper", (0, 1.45, -0.02), (1.74, 0.7, 3.44), trim),
+             box("Roof", (0, 1.82, -0.02), (1.6, 0.06, 3.3), trim),
+             box("V_L", (-0.42, 1.0, 1.755), (0.96, 0.22, 0.03), trim, rotation=(0, 0, -20)),
+             box("V_R", (0.42, 1.0, 1.755), (0.96, 0.22, 0.03), trim, rotation=(0, 0, 20)),
+             part("Emblem", "cylinder", (0, 0.88, 1.77), (0.3, 0.03, 0.3), CHROME, rotation=(90, 0, 0)),
+             glass("Windshield_L", (-0.42, 1.47, 1.74), (0.74, 0.5, 0.04)),
+             glass("Windshield_R", (0.42, 1.47, 1.74), (0.74, 0.5, 0.04)),
+             glass("SideWindows", (0, 1.48, -0.3), (1.76, 0.42, 2.5)),
+             glass("RearWindow", (0, 1.5, -1.75), (1.3, 0.4, 0.04)),
+             part("PopTop", "wedge", (0, 2.02, -0.45), (1.56, 0.36, 2.3), top, rotation=(0, 180, 0)),
+             box("PopTopSeam", (0, 1.86, -0.45), (1.6, 0.04, 2.34), "#b54a00"),
+             stripe("Belt", (0, 1.1, 0), (1.78, 0.05, 3.52), CHROME)]
+            + pillars
+            + flower("Flower_L", -0.885, 0.72, -0.7, "#ff7a1a", "#ffffff")
+            + flower("Flower_R", 0.885, 0.72, -0.7, "#ff7a1a", "#ffffff")
+            + flower("FlowerB_L", -0.885, 0.78, 0.5, "#ffffff", "#ff7a1a")
+            + flower("FlowerB_R", 0.885, 0.78, 0.5, "#ffffff", "#ff7a1a")
+            + bumpers(1.8, -1.8, 0.38, width=1.8, color=trim)
+            + lights(1.76, -1.76, 0.84, x=0.6, size=(0.26, 0.26), round_lamps=True)
+            + plates(1.84, -1.84, 0.5, front=False) + mirrors(0.92, 1.3, 1.5, CHROME)
+            + wheels(radius=0.34, front=1.2, rear=-1.2, rim="#ffffff", hub=CHROME, rim_size=0.68))
+
+
+def safari_rover(paint, trim):
+    """A lifted expedition wagon: roof tent, snorkel, bull bar, ladder, spare and roof lamps."""
+    tent = "#ff8a00"
+    rungs = [box(f"Rung{i}", (0.3, 1.0 + i * 0.22, -1.74), (0.36, 0.04, 0.04), trim) for i in range(4)]
+    lamps = [part(f"RoofLamp{i}", "cylinder", (-0.42 + i * 0.28, 1.98, 0.9), (0.2, 0.05, 0.2), HEAD,
+                  rotation=(90, 0, 0), emission=HEAD_GLOW) for i in range(4)]
+    return ([box("Body", (0, 0.92, 0), (1.72, 0.66, 3.3), paint),
+             box("Upper", (0, 1.55, -0.28), (1.66, 0.6, 2.3), paint),
+             glass("SideWindows", (0, 1.56, -0.22), (1.68, 0.36, 2.0)),
+             glass("Windshield", (0, 1.55, 0.9), (1.5, 0.46, 0.04), rotation=(-8, 0, 0)),
+             box("Roof", (0, 1.87, -0.28), (1.62, 0.05, 2.3), trim),
+             box("BonnetStripe", (0, 1.255, 1.15), (0.5, 0.02, 1.0), trim),
+             stripe("Stripe_L", (-0.865, 0.84, 0), (0.02, 0.1, 3.2), tent),
+             stripe("Stripe_R", (0.865, 0.84, 0), (0.02, 0.1, 3.2), tent),
+             box("Tent", (0, 2.05, -0.4), (1.5, 0.3, 1.8), tent),
+             box("TentStrap0", (0, 2.06, 0.1), (1.52, 0.32, 0.06), trim),
+             box("TentStrap1", (0, 2.06, -0.9), (1.52, 0.32, 0.06), trim),
+             box("LampBar", (0, 1.94, 0.86), (1.3, 0.1, 0.1), trim),
+             box("Snorkel", (0.87, 1.52, 0.78), (0.1, 1.0, 0.1), trim),
+             box("SnorkelHead", (0.87, 2.04, 0.82), (0.14, 0.1, 0.22), trim),
+             part("Spare", "cylinder", (-0.3, 1.05, -1.74), (0.8, 0.2, 0.8), TYRE, rotation=(90, 0, 0),
+                  children=[part("SpareCover", "cylinder", (0, 0.1, 0), (0.7, 1.0, 0.7), tent)]),
+             box("LadderRail_L", (0.12, 1.33, -1.73), (0.04, 0.96, 0.04), trim),
+             box("LadderRail_R", (0.48, 1.33, -1.73), (0.04, 0.96, 0.04), trim),
+             box("BullBar", (0, 1.12, 1.76), (1.1, 0.07, 0.07), trim),
+             box("BullPost_L", (-0.42, 0.88, 1.76), (0.07, 0.5, 0.07), trim),
+             box("BullPost_R", (0.42, 0.88, 1.76), (0.07, 0.5, 0.07), trim)]
+            + rungs + lamps + arches(0.87, 1.15, -1.15, 0.98, trim, 1.05, 0.2, 0.16)
+            + bumpers(1.72, -1.7, 0.62, width=1.76, color=trim, depth=0.16)
+            + lights(1.66, -1.66, 1.02, x=0.56, size=(0.24, 0.24), round_lamps=True)
+            + grille(1.66, 0.96, 0.8, 0.3) + mirrors(0.9, 1.42, 0.75, trim)
+            + wheels(track=0.84, radius=0.48, width=0.38, rim=paint, hub=trim))
+
+
+def stock_racer(paint, trim):
+    """A stock car: a wide coupe with its number on doors and roof, sponsor panels and a blade."""
+    patches = []
+    for s, x in (("L", -0.905), ("R", 0.905)):
+        patches += [flank_disc(f"Roundel_{s}", x, 0.52, -0.2, 0.52, "#ffffff")]
+        patches += number_seven(f"Number_{s}", x * 1.01, 0.52, -0.2, 0.38, "#101010")
+        patches += [box(f"Sponsor_{s}", (x, 0.55, 1.0), (0.02, 0.14, 0.6), "#ff2d55"),
+                    box(f"Sponsor2_{s}", (x, 0.55, -1.2), (0.02, 0.16, 0.5), "#ffffff")]
+    return ([box("Body", (0, 0.48, 0), (1.8, 0.42, 3.6), paint),
+             part("Hood", "wedge", (0, 0.76, 1.0), (1.7, 0.14, 1.5), paint, rotation=(0, 180, 0)),
+             box("Deck", (0, 0.72, -1.25), (1.72, 0.06, 1.0), paint),
+             box("Band", (0, 0.34, 0), (1.82, 0.12, 3.5), trim),
+             box("HoodStripe", (0, 0.7, 0.4), (1.72, 0.03, 0.2), trim),
+             box("Blade", (0, 0.86, -1.74), (1.7, 0.26, 0.04), trim, rotation=(-20, 0, 0)),
+             box("Splitter", (0, 0.22, 1.78), (1.76, 0.04, 0.16), trim),
+             box("TowStrap", (0.5, 0.36, 1.82), (0.14, 0.1, 0.04), "#ff2d55"),
+             part("RoofDisc", "cylinder", (0, 1.13, -0.3), (0.5, 0.02, 0.5), "#ffffff")]
+            + patches
+            + cabin(1.4, 0.38, 1.5, 0.9, -0.3, paint, slant=42, rear_slant=34, roof=trim)
+            + [part(f"SidePipe_{s}", "cylinder", (x, 0.3, -0.4), (0.1, 0.5, 0.1), CHROME, rotation=(90, 0, 0))
+               for s, x in (("L", -0.92), ("R", 0.92))]
+            + lights(1.79, -1.79, 0.56, x=0.6, size=(0.34, 0.12)) + grille(1.8, 0.48, 0.9, 0.14)
+            + mirrors(0.8, 0.86, 0.3, trim)
+            + wheels(radius=0.36, width=0.36, rim=trim, hub=DARK))
+
+
+def fin_cruiser(paint, trim):
+    """A fifties cruiser on hydraulics, its nose raised: bubblegum and white, tall tail fins with
+    bullet lamps, chrome and whitewalls."""
+    fins = []
+    for s, x in (("L", -0.7), ("R", 0.7)):
+        fins += [part(f"Fin_{s}", "wedge", (x, 1.02, -1.3), (0.14, 0.5, 1.0), paint, rotation=(0, 180, 0)),
+                 part(f"FinLamp_{s}", "cylinder", (x, 1.1, -1.8), (0.14, 0.08, 0.14), TAIL, rotation=(90, 0, 0),
+                      emission=TAIL_GLOW),
+                 box(f"Cove_{s}", (x * 1.265, 0.6, -0.5), (0.02, 0.2, 2.2), trim),
+                 box(f"Spear_{s}", (x * 1.272, 0.71, 0.1), (0.02, 0.04, 3.0), CHROME),
+                 box(f"Skirt_{s}", (x * 1.37, 0.52, -1.15), (0.03, 0.3, 0.9), paint)]
+    body = ([box("Body", (0, 0.56, -0.02), (1.76, 0.44, 3.62), paint),
+             part("Ornament", "sphere", (0, 0.84, 1.6), (0.08, 0.1, 0.24), CHROME),
+             part("Bullet_L", "sphere", (-0.36, 0.46, 1.88), (0.14, 0.14, 0.14), CHROME),
+             part("Bullet_R", "sphere", (0.36, 0.46, 1.88), (0.14, 0.14, 0.14), CHROME)]
+            + fins
+            + cabin(1.46, 0.42, 1.6, 1.0, -0.3, paint, slant=30, rear_slant=24, roof=trim)
+            + bumpers(1.82, -1.84, 0.4, width=1.8, color=CHROME, depth=0.16)
+            + lights(1.8, -1.82, 0.64, x=0.6, size=(0.26, 0.26), round_lamps=True, tail=False)
+            + grille(1.81, 0.56, 1.2, 0.2, CHROME) + plates(1.9, -1.93, 0.4, front=False)
+            + mirrors(0.82, 0.92, 0.55, CHROME))
+    return ([posed("Hydraulics", body, (0, 0.2, -1.15), (-7, 0, 0))]
+            + wheels(radius=0.35, width=0.28, rim=trim, hub=CHROME, rim_size=0.78))
+
+
+def drag_racer(paint, trim):
+    """A dragster: a long needle nose on little wheels, huge slicks, blower, wing and chute."""
+    bolts = []
+    for s, x in (("L", -0.405), ("R", 0.405)):
+        for i, z in enumerate((-0.05, -0.45, -0.85)):
+            bolts.append(box(f"Bolt{i}_{s}", (x, 0.6 + (0.06 if i % 2 else -0.06), z), (0.02, 0.08, 0.46), trim,
+                             rotation=(28 if i % 2 else -28, 0, 0), emission="#3a4000"))
+    headers = [part(f"Header{i}_{s}", "cylinder", (x, 0.82, 0.25 - i * 0.2), (0.08, 0.34, 0.08), CHROME,
+                    rotation=(-35, 0, 0)) for i in range(3) for s, x in (("L", -0.47), ("R", 0.47))]
+    return ([part("Nose", "wedge", (0, 0.4, 1.0), (0.8, 0.3, 1.6), paint, rotation=(0, 180, 0)),
+             part("NoseStripe", "wedge", (0, 0.405, 1.0), (0.18, 0.31, 1.61), trim, rotation=(0, 180, 0)),
+             box("Body", (0, 0.58, -0.55), (0.8, 0.5, 1.6), paint),
+             box("Tail", (0, 0.5, -1.5), (0.6, 0.34, 0.5), paint),
+             part("Canopy", "sphere", (0, 0.9, -0.6), (0.6, 0.4, 0.9), GLASS, emission="#1a3050"),
+             box("Blower", (0, 0.98, 0.02), (0.46, 0.3, 0.46), CHROME),
+             box("Scoop", (0, 1.2, 0.02), (0.4, 0.16, 0.34), DARK),
+             box("Wing", (0, 1.5, -1.62), (1.7, 0.07, 0.5), trim),
+             box("WingPlate_L", (-0.86, 1.4, -1.62), (0.04, 0.36, 0.6), paint),
+             box("WingPlate_R", (0.86, 1.4, -1.62), (0.04, 0.36, 0.6), paint),
+             box("Strut_L", (-0.25, 1.08, -1.55), (0.07, 0.8, 0.08), DARK),
+             box("Strut_R", (0.25, 1.08, -1.55), (0.07, 0.8, 0.08), DARK),
+             part("Chute", "cylinder", (0, 0.76, -1.78), (0.3, 0.12, 0.3), "#ff2d55", rotation=(90, 0, 0)),
+             box("WheelieBar_L", (-0.18, 0.2, -1.62), (0.05, 0.05, 0.4), DARK),
+             box("WheelieBar_R", (0.18, 0.2, -1.62), (0.05, 0.05, 0.4), DARK),
+             box("RainLight", (0, 0.5, -1.76), (0.2, 0.1, 0.04), TAIL, emission="#c00000")]
+            + bolts + headers
+            + wheels(track=0.68, radius=0.26, width=0.5, front=1.45, rear=-1.1, rear_radius=0.58,
+                     front_track=0.5, front_width=0.14, rim=CHROME, hub=trim, rim_size=0.6))
+
+
+def le_mans(paint, trim):
+    """An endurance prototype: wheel-hugging wings, a bubble canopy, a fin, a wide wing, chequers."""
+    return ([box("Floor", (0, 0.34, 0), (1.8, 0.24, 3.6), paint),
+             part("Nose", "wedge", (0, 0.55, 1.15), (1.7, 0.2, 1.3), paint, rotation=(0, 180, 0)),
+             part("Wing_FL", "sphere", (-0.7, 0.56, 1.15), (0.46, 0.42, 1.2), paint),
+             part("Wing_FR", "sphere", (0.7, 0.56, 1.15), (0.46, 0.42, 1.2), paint),
+             part("Wing_RL", "sphere", (-0.7, 0.58, -1.15), (0.48, 0.46, 1.3), paint),
+             part("Wing_RR", "sphere", (0.7, 0.58, -1.15), (0.48, 0.46, 1.3), paint),
+             box("Tub", (0, 0.55, -0.35), (0.9, 0.26, 2.5), paint),
+             part("Canopy", "sphere", (0, 0.76, 0.0), (0.92, 0.5, 1.7), GLASS, emission="#1a3050"),
+             part("Fin", "wedge", (0, 0.98, -1.0), (0.04, 0.5, 1.3), paint, rotation=(0, 180, 0)),
+             box("RearWing", (0, 1.14, -1.62), (1.8, 0.06, 0.36), trim),
+             box("WingPlate_L", (-0.89, 1.02, -1.62), (0.03, 0.34, 0.5), paint),
+             box("WingPlate_R", (0.89, 1.02, -1.62), (0.03, 0.34, 0.5), paint),
+             box("Neck_L", (-0.3, 0.92, -1.5), (0.06, 0.4, 0.1), trim),
+             box("Neck_R", (0.3, 0.92, -1.5), (0.06, 0.4, 0.1), trim),
+             part("NoseDisc", "cylinder", (0, 0.555, 1.2), (0.46, 0.02, 0.46), "#ffffff", rotation=(9, 0, 0)),
+             box("NoseStripe", (0, 0.553, 0.6), (1.2, 0.02, 0.08), trim, rotation=(9, 0, 0)),
+             box("Splitter", (0, 0.22, 1.8), (1.76, 0.04, 0.16), trim),
+             box("Diffuser", (0, 0.3, -1.8), (1.3, 0.12, 0.06), trim),
+             box("LedBar", (0, 0.5, 1.79), (0.9, 0.04, 0.03), "#bff8ff", emission="#80e0ff", unlit=True)]
+            + chequers("WingCheck", (0, 1.176, -1.62), 12, 2, 0.15)
+            + [flank_disc(f"SideDisc_{s}", x, 0.38, 0.0, 0.22, "#ffffff") for s, x in (("L", -0.905), ("R", 0.905))]
+            + lights(1.7, -1.81, 0.56, x=0.62, size=(0.34, 0.07))
+            + wheels(track=0.74, radius=0.34, width=0.3, rim=trim, hub=paint))
+
+
+def aurora(paint, trim):
+    """The show car: paint that runs from pink at the nose to cyan at the tail, gold fins, wing
+    and wheels, a violet bubble, light blades along its edges and a glow underneath."""
+    spectrum = ["#ff2d95", "#f02fd0", "#b43cff", "#6a52ff", "#2f86ff", "#00d5ff"]
+    neon = "#00f0ff"
+    gold = {"emission": "#4a3500"}
+    body = [box(f"Body{i}", (0, 0.43, 1.5 - i * 0.6), (1.8, 0.46, 0.6), color) for i, color in enumerate(spectrum)]
+    edges = [box(f"Edge_{s}", (x, 0.67, 0), (0.04, 0.04, 3.56), neon, emission=neon, unlit=True)
+             for s, x in (("L", -0.89), ("R", 0.89))]
+    intakes = [box(f"Intake{i}_{s}", (x, 0.43, 0.3 - i * 0.34), (0.02, 0.2, 0.24), neon, emission=neon, unlit=True)
+               for i in range(3) for s, x in (("L", -0.905), ("R", 0.905))]
+    flares = [part(f"Flare{end}_{s}", "wedge", (x, 0.73, z), (0.34, 0.16, 1.0), color, rotation=(0, turn, 0))
+              for end, z, color, turn in (("F", 1.15, spectrum[1], 180), ("R", -1.15, spectrum[4], 0))
+              for s, x in (("L", -0.72), ("R", 0.72))]
+    return (body + edges + intakes + flares
+            + [part("Nose", "wedge", (0, 0.75, 1.2), (1.74, 0.18, 1.2), spectrum[0], rotation=(0, 180, 0)),
+               part("NoseStripe", "wedge", (0, 0.755, 1.2), (0.16, 0.19, 1.21), trim, rotation=(0, 180, 0), **gold),
+               part("Deck", "wedge", (0, 0.75, -1.2), (1.74, 0.18, 1.2), spectrum[-1]),
+               part("Canopy", "sphere", (0, 0.86, 0.05), (1.1, 0.46, 1.7), "#4a2a80", emission="#2a0a50"),
+               box("Spine", (0, 1.09, 0.05), (0.1, 0.03, 1.4), trim, **gold),
+               part("Fin_L", "wedge", (-0.5, 1.1, -1.25), (0.05, 0.7, 1.1), trim, rotation=(0, 180, 0), **gold),
+               part("Fin_R", "wedge", (0.5, 1.1, -1.25), (0.05, 0.7, 1.1), trim, rotation=(0, 180, 0), **gold),
+               box("Wing", (0, 1.38, -1.62), (1.8, 0.06, 0.4), trim, **gold),
+               box("WingLight", (0, 1.35, -1.83), (1.7, 0.04, 0.03), "#ff4dd2", emission="#ff4dd2", unlit=True),
+               box("Blade_L", (-0.58, 0.6, 1.81), (0.5, 0.06, 0.03), "#bff8ff", emission="#80e0ff", unlit=True),
+               box("Blade_R", (0.58, 0.6, 1.81), (0.5, 0.06, 0.03), "#bff8ff", emission="#80e0ff", unlit=True),
+               box("TailBlade", (0, 0.55, -1.81), (1.6, 0.06, 0.02), "#ff2050", emission="#ff2050", unlit=True),
+               box("Splitter", (0, 0.22, 1.78), (1.76, 0.04, 0.2), trim, **gold),
+               box("Diffuser", (0, 0.26, -1.8), (1.3, 0.1, 0.06), DARK),
+               box("Underglow", (0, 0.1, 0), (1.6, 0.02, 3.2), "#ff4dd2", emission="#ff4dd2", unlit=True)]
+            + exhaust(-1.82, 0.36, (-0.2, 0.2), trim)
+            + wheels(radius=0.36, width=0.36, rim=trim, hub=DARK, glow="#6a4a00", rim_size=0.66))
+
+
+# >> everyday shapes: the levels' traffic, and the base of the working cars
 
 
 def sedan(paint, trim):
@@ -808,9 +1116,9 @@ def contact_shadow():
 # Skin_28..36 the surprise cars (Skin_32 is the first surprise every player receives).
 CARS = [
     # bought
-    (sedan, "#e23c2a", "#3a3a3a"), (hatchback, "#2f7fd8", "#1b1b1b"), (coupe, "#f4c20d", "#202020"),
-    (pickup, "#2e6b3a", "#c9c9c9"), (minivan, "#eef1f4", "#2f7fd8"), (jeep, "#7a8a3a", "#2b2b2b"),
-    (wagon, "#9aa4ad", "#8a5a32"), (city_car, "#7fd6c0", "#ffffff"), (suv, "#2b2f38", "#c0c0c0"),
+    (bubble_hatch, "#ff3b30", "#ffffff"), (surf_cabrio, "#12c2c9", "#ffffff"), (camper_bus, "#ffc21a", "#ffffff"),
+    (safari_rover, "#7ed321", "#1c1c1c"), (stock_racer, "#7b3cff", "#ffd400"), (fin_cruiser, "#ff4fa3", "#ffffff"),
+    (drag_racer, "#1f6bff", "#e6ff00"), (le_mans, "#ff5a1f", "#101820"), (aurora, "#ff2d95", "#ffc400"),
     # scene
     (sports, "#d81b1b", "#1b1b1b"), (racer, "#1e88e5", "#ffeb3b"), (rally, "#ffffff", "#e53935"),
     (city_bus, "#2e9e5a", "#f5f5f5"), (monster_truck, "#7b2ff7", "#76ff03"), (dune_buggy, "#ff7a1a", "#333333"),

@@ -158,8 +158,13 @@ def garage():
 
 def showcase():
     """The showcase camera flies on along the car's heading, so the car seems to drive through
-    the clouds while its wheels lay the equipped trail."""
-    pitch = 11.0
+    the clouds while its wheels lay the equipped trail. The camera looks down on the car: the car
+    stands upright in the scene (its stage undoes the camera's pitch) and the eye sits above it,
+    so the roof and the bonnet show, never the floor."""
+    look_down = 20.0  # degrees: the eye above the car's floor, seen from the car
+    above_middle = 10.0  # degrees: the car above the middle of the view, clear of the panel
+    pitch = look_down + above_middle
+    distance = 25.0  # from the eye to the car at rest
     yaw = 215.0  # the car's turn in front of the camera: it shows its nose and its sunlit left side
     p = math.radians(pitch)
 
@@ -170,16 +175,16 @@ def showcase():
     heading = (math.sin(math.radians(yaw)), 0.0, math.cos(math.radians(yaw)))
     speed = 2.2  # scene units per 0.15 s loop
     step = [round(c * speed, 4) for c in local(heading)]
-    # The car sits just below eye level, high in the picture, above the garage's panel.
-    stage = [round(c, 4) for c in local((0.0, -0.55, 25.0))]
-    stage = [stage[0], stage[1], round(stage[2] - 2, 4)]
+    # The stage is level in the scene; the car rests 2 ahead of it and sways on to 4.
+    d = math.radians(look_down)
+    stage = [round(c, 4) for c in local((0.0, -distance * math.sin(d), distance * math.cos(d) - 2))]
     return {"name": "GarageShowcase", "comment": "Far from every level; the garage flies its camera from here.",
             "children": [
                 {"name": "SkinCamera", "position": [5000, 0, -5000], "rotation": [pitch, 0, 0], "active": False,
                  "components": [{"type": "Camera", "field_of_view": 50, "near": 0.3, "far": 400}],
                  "children": [
                      {"name": "Step", "position": step, "comment": "Where the camera is 0.15 s on."},
-                     {"name": "Stage", "position": stage, "children": [
+                     {"name": "Stage", "position": stage, "rotation": [-pitch, 0, 0], "children": [
                          {"name": "SkinParent", "position": [0, 0, 2], "rotation": [0, yaw, 0],
                           "comment": "Holds the car on show; it sways between z 2 and 4."}]}]}]}
 

@@ -3,9 +3,10 @@
 // Stages: chest (the free chest, then an extra key), gift (the offer), gift_car (the first
 // prize, car 304), gift_coins (a coin prize), scene (the map after scene 1), garage (the cars
 // tab with coins for a roll), garage_trails (the trails tab, five trails owned), garage_roll
-// (a roll under way), drift_N (a drift of the first level with trail N, 1..9). The save lives in
-// memory, so every run starts from a fresh player; the random source is seeded (--seed), so the
-// same stage gives the same picture and runs with growing --at make a frame sequence.
+// (a roll under way), garage_car_N (bought car N, 1..8, owned and on show), drift_N (a drift of
+// the first level with trail N, 1..9). The save lives in memory, so every run starts from a fresh
+// player; the random source is seeded (--seed), so the same stage gives the same picture and runs
+// with growing --at make a frame sequence.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -111,14 +112,17 @@ std::vector<Step> StageSteps(const std::string& stage) {
              }},
             {0.2f, offer},
             {2.2f, take}};
-  const auto garage = [](int trails) {
-    return [trails](platform::Engine&) {
+  const auto garage = [](int trails, int car = 0) {
+    return [trails, car](platform::Engine&) {
       ApplicationModel::ObtainCoin(2600);
       ApplicationModel::SkinProgressGotLst().Add(103);
       ApplicationModel::SkinSceneGotLst().Add(200);
       for (int id = 1; id < trails; ++id) ApplicationModel::AddTrail(id);
       ApplicationModel::ChangeTrail(trails > 1 ? 3 : 0);
-      ApplicationModel::ChangeSkin(0);
+      if (car > 0)
+        ApplicationModel::AddCostSkin(car);  // bought and equipped
+      else
+        ApplicationModel::ChangeSkin(0);
       Screens().ShowUI(UIType::_SKIN);
     };
   };
@@ -132,6 +136,11 @@ std::vector<Step> StageSteps(const std::string& stage) {
     return {{0.2f, garage(1)}, {0.8f, [](platform::Engine& e) {
                                   e.FindComponent<skidlane::SkinPage>(true)->OnBuyCarBtnClick();
                                 }}};
+  if (stage.rfind("garage_car_", 0) == 0) {
+    const int car = std::atoi(stage.c_str() + 11);
+    if (car < 1 || car > 8 || stage.size() != 12) return {};
+    return {{0.2f, garage(1, car)}};
+  }
   if (stage.rfind("drift_", 0) == 0) {
     const int trail = std::atoi(stage.c_str() + 6) - 1;
     if (trail < 0 || trail > 8) return {};
@@ -164,8 +173,8 @@ int main(int argc, char** argv) {
   std::string device_name;
   std::uint32_t seed = 1;
   app.add_option("--stage", stage,
-                 "chest, gift, gift_car, gift_coins, scene, garage, garage_trails, garage_roll or "
-                 "drift_1 .. drift_9")
+                 "chest, gift, gift_car, gift_coins, scene, garage, garage_trails, garage_roll, "
+                 "garage_car_1 .. garage_car_8 or drift_1 .. drift_9")
       ->capture_default_str();
   app.add_option("--at", at, "Seconds after start-up at which the picture is taken")
       ->capture_default_str();
