@@ -229,18 +229,21 @@ def posed(name, parts, pivot, rotation):
 
 
 def bubble_hatch(paint, trim):
-    """The starter: a round little hatch, red with a white roof, stripe and hub caps."""
+    """The starter: a round little hatch, red all over (the colour a player finds on any road),
+    with sunny twin stripes over its roof, flank stripes, a roof spoiler and hub caps."""
     return ([box("Body", (0, 0.58, 0), (1.7, 0.5, 3.0), paint),
              part("Bonnet", "sphere", (0, 0.6, 1.18), (1.66, 0.5, 1.2), paint),
              part("Tail", "sphere", (0, 0.62, -1.2), (1.66, 0.52, 1.0), paint),
              box("Sill", (0, 0.36, 0), (1.62, 0.14, 2.5), DARK),
              stripe("Stripe_L", (-0.855, 0.62, -0.05), (0.02, 0.1, 2.6), trim),
              stripe("Stripe_R", (0.855, 0.62, -0.05), (0.02, 0.1, 2.6), trim),
+             stripe("RoofStripe_L", (-0.2, 1.445, -0.22), (0.16, 0.02, 1.66), trim),
+             stripe("RoofStripe_R", (0.2, 1.445, -0.22), (0.16, 0.02, 1.66), trim),
              box("Spoiler", (0, 1.42, -1.02), (1.36, 0.05, 0.24), trim)]
-            + cabin(1.5, 0.58, 1.75, 1.12, -0.22, paint, slant=28, rear_slant=12, roof=trim)
+            + cabin(1.5, 0.58, 1.75, 1.12, -0.22, paint, slant=28, rear_slant=12)
             + bumpers(1.58, -1.58, 0.4, width=1.6) + lights(1.7, -1.66, 0.7, x=0.5, size=(0.3, 0.3), round_lamps=True)
             + grille(1.74, 0.48, 0.6, 0.12) + plates(1.66, -1.66, 0.46, front=False)
-            + mirrors(0.8, 0.98, 0.5, trim) + door_lines(0.855, 0.6, (0.45,)) + handles(0.86, 0.74, (0.25,))
+            + mirrors(0.8, 0.98, 0.5, paint) + door_lines(0.855, 0.6, (0.45,)) + handles(0.86, 0.74, (0.25,))
             + wheels(track=0.78, front=1.05, rear=-1.05, radius=0.35, hub=trim, rim_size=0.62))
 
 
@@ -1116,9 +1119,9 @@ def contact_shadow():
 # Skin_28..36 the surprise cars (Skin_32 is the first surprise every player receives).
 CARS = [
     # bought
-    (bubble_hatch, "#ff3b30", "#ffffff"), (surf_cabrio, "#12c2c9", "#ffffff"), (camper_bus, "#ffc21a", "#ffffff"),
+    (bubble_hatch, "#ff3b30", "#ffd23f"), (surf_cabrio, "#12c2c9", "#ffffff"), (camper_bus, "#ffc21a", "#ffffff"),
     (safari_rover, "#7ed321", "#1c1c1c"), (stock_racer, "#7b3cff", "#ffd400"), (fin_cruiser, "#ff4fa3", "#ffffff"),
-    (drag_racer, "#1f6bff", "#e6ff00"), (le_mans, "#ff5a1f", "#101820"), (aurora, "#ff2d95", "#ffc400"),
+    (drag_racer, "#1f6bff", "#e6ff00"), (le_mans, "#14c95e", "#101820"), (aurora, "#ff2d95", "#ffc400"),
     # scene
     (sports, "#d81b1b", "#1b1b1b"), (racer, "#1e88e5", "#ffeb3b"), (rally, "#ffffff", "#e53935"),
     (city_bus, "#2e9e5a", "#f5f5f5"), (monster_truck, "#7b2ff7", "#76ff03"), (dune_buggy, "#ff7a1a", "#333333"),

@@ -8,8 +8,11 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/gameplay/player_manager.h"
+#include "game/services/progress/application_model.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "support/game_harness.h"
@@ -37,16 +40,28 @@ std::uint64_t HashFloats(const float* values, std::size_t count) {
 // failure message prints the new value.
 constexpr std::uint64_t kGoldenPose = 0x07280c463d2f442e;  // the crash far left, car facing -x
 
-TEST(GoldenShot, ADriftShotComesToRestAtThePinnedPose) {
+struct GoldenRest {
+  std::uint64_t hash = 0;
+  ShotOutcome outcome = ShotOutcome::kUnfinished;
+  std::string model;  // the car model the shot was played with
+  std::string shown;  // the pose in words
+};
+
+// The golden shot, with `car` equipped first (-1: the starting car as it is).
+GoldenRest PlayGoldenShot(int car) {
+  GoldenRest rest;
   GameHarness game("Fixture_Open");
+  if (car >= 0) skidlane::ApplicationModel::ChangeSkin(car);
   game.Touch(game.XForAngle(0), 2);
-  skidlane::PlayerManager* car = game.Car();
-  ASSERT_NE(car, nullptr);
+  skidlane::PlayerManager* player = game.Car();
+  if (!player) return rest;
+  if (player->skinParent && player->skinParent->ChildCount() > 0)
+    rest.model = player->skinParent->Child(0)->Name();
   const auto shot = game.Shoot(20);
-  ASSERT_NE(shot.outcome, ShotOutcome::kUnfinished);
+  rest.outcome = shot.outcome;
   game.Run().Seconds(3);  // settled: parked and handed to its slot, or stopped by the crash
 
-  const platform::Transform& pose = car->GetTransform();
+  const platform::Transform& pose = player->GetTransform();
   const platform::Vector3 position = pose.Position();
   const platform::Quaternion rotation = pose.Rotation();
   const float values[] = {position.x, position.y, position.z, rotation.w,
@@ -59,10 +74,36 @@ TEST(GoldenShot, ADriftShotComesToRestAtThePinnedPose) {
       shot.outcome == ShotOutcome::kParked ? "parked" : "failed", position.x, position.y,
       position.z, rotation.w, rotation.x, rotation.y, rotation.z,
       static_cast<unsigned long long>(hash));
-  EXPECT_EQ(hash, kGoldenPose)
-      << "the golden shot came to rest elsewhere: " << shown
+  rest.hash = hash;
+  rest.shown = shown;
+  return rest;
+}
+
+TEST(GoldenShot, ADriftShotComesToRestAtThePinnedPose) {
+  const GoldenRest rest = PlayGoldenShot(-1);
+  ASSERT_NE(rest.outcome, ShotOutcome::kUnfinished);
+  EXPECT_EQ(rest.hash, kGoldenPose)
+      << "the golden shot came to rest elsewhere: " << rest.shown
       << "\nIf the shot model, the car or the physics changed on purpose, set kGoldenPose in "
          "tests/game/gameplay/player_manager_golden_test.cpp to the hash above.";
+}
+
+// A car model is looks only: whichever bought car is equipped, the shot flies and rests the same.
+TEST(GoldenShot, EveryBoughtCarShootsTheSameShot) {
+  std::vector<std::pair<int, std::string>> cars;
+  {
+    platform::Engine engine;  // the catalogues belong to a game context
+    for (int id : skidlane::ApplicationModel::SkinCostIdLst())
+      cars.emplace_back(id, skidlane::ApplicationModel::SkinNameDic().at(id));
+  }
+  ASSERT_EQ(cars.size(), 9u);
+  for (const auto& [car, model] : cars) {
+    SCOPED_TRACE(model);
+    const GoldenRest rest = PlayGoldenShot(car);
+    EXPECT_EQ(rest.model, model);
+    EXPECT_NE(rest.outcome, ShotOutcome::kUnfinished);
+    EXPECT_EQ(rest.hash, kGoldenPose) << rest.shown;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the showcase, the wheel effects' events, and a player's way through them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -277,6 +278,33 @@ TEST_F(GarageTest, TheShowcaseFliesOnAndTheCloudsStartFromAStoredTurnModulo360) 
   // The showcased wheels spin; the level's car does not.
   ASSERT_FALSE(ShowcaseWheels().empty());
   EXPECT_GT(game.GetEngine().Tweens().CountActive(&ShowcaseWheels()[0]->Object()), 0);
+}
+
+TEST_F(GarageTest, TheShowcaseLooksDownOnAnUprightCarHighInThePicture) {
+  Open();
+  const platform::Vector2 screen{1080, 1920};
+  // At rest, then swayed out to its far point (5 s of rest, 1 s out, held 2 s).
+  for (float wait : {0.0f, 6.5f}) {
+    SCOPED_TRACE(wait);
+    game.Run().Seconds(wait);
+    const platform::Transform& car = Page().skinParent->GetTransform();
+    const platform::Transform& eye = Page().skinCamera->GetTransform();
+    EXPECT_GT(car.TransformDirection({0, 1, 0}).y, std::cos(glm::radians(2.0f))) << "upright";
+    // The eye seen from the car: above its roof (no car stands 3 high), looking down on it.
+    const platform::Vector3 seen = car.InverseTransformPoint(eye.Position());
+    EXPECT_GT(seen.y, 3.0f);
+    const float above = glm::degrees(std::atan2(seen.y, std::hypot(seen.x, seen.z)));
+    EXPECT_GT(above, 12.0f);
+    EXPECT_LT(above, 40.0f);
+    // High in the picture: under the header (the top 240 of 1920) and over the cells' panel
+    // (the bottom 1150).
+    const platform::Vector3 pixel =
+        Page().skinCamera->WorldToScreenPoint(car.TransformPoint({0, 0.7f, 0}), screen);
+    EXPECT_GT(pixel.z, 0);
+    const float from_top = 1 - pixel.y / screen.y;
+    EXPECT_GT(from_top, 240.0f / 1920);
+    EXPECT_LT(from_top, 1 - 1150.0f / 1920);
+  }
 }
 
 TEST_F(GarageTest, EquippingATrailReplacesTheShowcasedWheelsEffectAtOnce) {
