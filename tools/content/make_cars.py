@@ -3,10 +3,12 @@
 
 Every car fits the player's collider (1.8 wide, 3.6 long, its floor at y = 0, its nose at +z)
 and names its wheels Wheel_FL, Wheel_FR, Wheel_RL and Wheel_RR (each carrying the wheel effect,
-with its tyre, rim and spoke as children), which the wheel effects look for. The four families
-climb in flair: the bought cars are everyday cars, the progress cars are working cars with a job
-to show, the scene cars are built for speed and show, and the surprise cars are toys nobody
-drives to work.
+with its tyre, rim and spoke as children), which the wheel effects look for. A model is looks
+only: no body or collider, so every car drives the same shot. The families: the bought cars
+climb in flair with their price, from a round red starter to a show car; the progress cars are
+working cars with a job to show, the scene cars are built for speed and show, and the surprise
+cars are toys nobody drives to work. The everyday shapes (sedan, pickup, jeep, ...) are the
+levels' traffic.
 Run from the repository root: python3 tools/content/make_cars.py
 """
 import json
@@ -1115,7 +1117,7 @@ def contact_shadow():
 
 
 # (style, paint, trim) per resource number Skin_1 .. Skin_36. Skin_1..9 are the bought cars
-# (id 0 is the starter), Skin_10..18 the scene cars, Skin_19..27 the progress cars and
+# in id order, beside the price list's entries (id 0 the starter, id 8 beside 5,000 coins), Skin_10..18 the scene cars, Skin_19..27 the progress cars and
 # Skin_28..36 the surprise cars (Skin_32 is the first surprise every player receives).
 CARS = [
     # bought
