@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Draws a contact sheet of the 36 cars, all from the same front-three-quarter angle: one row
 of nine per family, top to bottom bought, progress, scene, surprise, each in id order.
-`--family bought` draws one family alone, three by three in id order (for the bought cars that
-is their order in the price list, the starter first and the 5,000-coin car last).
+`--family bought` draws one family alone, three by three in id order (the bought cars beside the
+price list's entries: the starter first, the car beside 5,000 coins last).
 
 Each car is previewed by the game itself under xvfb-run, turned on a copy of the content
 folder; `convert FILE ppm:-` decodes the pictures. For review only; nothing ships.

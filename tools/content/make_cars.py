@@ -192,7 +192,8 @@ def flank_disc(name, x, y, z, size, color, **material):
 
 
 def flower(name, x, y, z, petal, heart):
-    """A five-petal flower sticker on a flank."""
+    """A five-petal flower sticker on a flank; the petals sit a hair inside the heart, which
+    shows on top."""
     out = [flank_disc(f"{name}Heart", x, y, z, 0.14, heart)]
     for i in range(5):
         a = math.radians(90 + i * 72)
@@ -202,16 +203,15 @@ def flower(name, x, y, z, petal, heart):
 
 
 def number_seven(name, x, y, z, height, color):
-    """A big '7' on a flank, read from outside: its bar ends towards the car's tail on the
-    left flank and towards its nose on the right."""
+    """A big '7' on a flank, read from outside: the reader's right is the nose on the right
+    flank and the tail on the left, so the leg leans that way from the bar's end."""
     right = 1 if x > 0 else -1
-    lean = math.degrees(math.atan2(height * 0.55, height * 0.9))
     return [box(f"{name}Bar", (x, y + height * 0.42, z), (0.02, height * 0.16, height * 0.55), color),
             box(f"{name}Leg", (x, y - height * 0.05, z + right * height * 0.06), (0.02, height * 0.86, height * 0.15),
-                color, rotation=(right * (90 - lean) * 0.35, 0, 0))]
+                color, rotation=(right * 20, 0, 0))]
 
 
-def chequers(name, origin, columns, rows, square, along="z", colors=("#ffffff", "#101010")):
+def chequers(name, origin, columns, rows, square, colors=("#ffffff", "#101010")):
     """A chequered band of small tiles, lying flat (along z across x) at `origin`."""
     out = []
     x0, y0, z0 = origin
