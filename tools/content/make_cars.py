@@ -1116,9 +1116,10 @@ def contact_shadow():
     return node
 
 
-# (style, paint, trim) per resource number Skin_1 .. Skin_36. Skin_1..9 are the bought cars
-# in id order, beside the price list's entries (id 0 the starter, id 8 beside 5,000 coins), Skin_10..18 the scene cars, Skin_19..27 the progress cars and
-# Skin_28..36 the surprise cars (Skin_32 is the first surprise every player receives).
+# (style, paint, trim) per resource number Skin_1 .. Skin_36. Skin_1..9 are the bought cars in id
+# order, beside the price list's entries (id 0 the starter, id 8 beside 5,000 coins), Skin_10..18
+# the scene cars, Skin_19..27 the progress cars and Skin_28..36 the surprise cars (Skin_32 is the
+# first surprise every player receives).
 CARS = [
     # bought
     (bubble_hatch, "#ff3b30", "#ffd23f"), (surf_cabrio, "#12c2c9", "#ffffff"), (camper_bus, "#ffc21a", "#ffffff"),
