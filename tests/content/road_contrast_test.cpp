@@ -24,7 +24,7 @@ using platform::Vector3;
 constexpr float kReadable = 55;
 
 struct Light {
-  Vector3 sun{0};   // colour times intensity
+  Vector3 sun{0};  // colour times intensity
   Vector3 ambient{0};
   Vector3 to_sun{0, 1, 0};
 };
@@ -127,10 +127,12 @@ TEST_P(SceneRoad, TheStartingCarAndTheConesStandOutFromTheRoad) {
     ASSERT_NE(road, nullptr);
     const Vector3 lit_road = Lit(MeshColor(road), light);
     EXPECT_GE(Difference(Lit(starter, light), lit_road), kReadable) << "the starting car";
-    for (const skidlane::ConeScript* cone : (*level)->GetComponentsInChildren<skidlane::ConeScript>()) {
+    for (const skidlane::ConeScript* cone :
+         (*level)->GetComponentsInChildren<skidlane::ConeScript>()) {
       const platform::SceneObject* body = cone->Object().FindChild("Body");
       ASSERT_NE(body, nullptr) << cone->Object().Name();
-      EXPECT_GE(Difference(Lit(MeshColor(body), light), lit_road), kReadable) << cone->Object().Name();
+      EXPECT_GE(Difference(Lit(MeshColor(body), light), lit_road), kReadable)
+          << cone->Object().Name();
       ++cones;
     }
   }
