@@ -218,7 +218,8 @@ def cargo_dolly(size, paint):
 
 def neon_kiosk(size, paint):
     sx, sy, sz = size
-    return [box("Body", (0, sy / 2, 0), size, "#2c2f4a"),
+    # A pale body: a dark one would sink into the night road.
+    return [box("Body", (0, sy / 2, 0), size, "#8c9eff"),
             box("Glow", (0, sy * 0.55, 0), (sx + 0.06, sy * 0.16, sz + 0.06), paint, emission=paint, unlit=True),
             box("Roof", (0, sy + 0.05, 0), (sx + 0.2, 0.1, sz + 0.2), "#1b1d2e"),
             box("Arrow", (0, sy + 0.12, sz * 0.25), (0.5, 0.04, sz * 0.35), "#ffffff", emission="#ffffff",
