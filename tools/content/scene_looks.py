@@ -316,7 +316,8 @@ def drifts(name, rng, z0, z1, color, reach=2.2, step=(3, 6)):
     for z in _walk(rng, z0, z1, step):
         s = rng.choice((-1, 1))
         w = rng.uniform(0.8, reach)
-        out.append(strip(f"P{len(out)}", s * (kit.ROAD_WIDTH / 2 - w / 2), z, z + rng.uniform(1.5, 4), w, color, y=0.006))
+        x = s * (kit.ROAD_WIDTH / 2 - w / 2)
+        out.append(strip(f"P{len(out)}", x, z, z + rng.uniform(1.5, 4), w, color, y=0.006))
     return group(name, out)
 
 
@@ -327,7 +328,8 @@ def holding_point(name, z, color="#ffca28"):
     x = -kit.ROAD_WIDTH / 2 + 0.9
     while x < kit.ROAD_WIDTH / 2 - 1.2:
         for i in range(2):
-            out.append(box(f"Dash{len(out)}", (x + 0.6, 0.014, 1.1 + i * 0.45), (1.2, 0.02, 0.18), color, shadows=False))
+            out.append(box(f"Dash{len(out)}", (x + 0.6, 0.014, 1.1 + i * 0.45), (1.2, 0.02, 0.18), color,
+                           shadows=False))
         x += 2.1
     return group(name, out, position=(0, 0, z))
 
@@ -462,7 +464,8 @@ class Snowfield(Look):
 
     def road_marks(self, rng, z0, z1):
         # Packed snow at the edges and two pale wheel tracks worn into it.
-        return [group("Tracks", [strip(f"T{i}", x, z0, z1, 0.7, "#6b7684", y=0.005) for i, x in enumerate((-3.2, -1.6, 1.6, 3.2))]),
+        tracks = [strip(f"T{i}", x, z0, z1, 0.7, "#6b7684", y=0.005) for i, x in enumerate((-3.2, -1.6, 1.6, 3.2))]
+        return [group("Tracks", tracks),
                 drifts("Snow", rng, z0, z1, "#f3f7fb", reach=2.6, step=(2, 4))]
 
 
