@@ -335,8 +335,9 @@ def holding_point(name, z, color="#ffca28"):
 
 
 def downtown_marks(z0, z1):
-    """Scene 1's road: white dashes down the middle and white edge lines."""
-    return [lane_dashes("Dashes", z0, z1, "#f5f5f5"), edge_lines("Edges", z0, z1, "#f5f5f5")]
+    """Scene 1's road: white edge lines. No line down the middle, where the white aim preview
+    of the first levels runs."""
+    return [edge_lines("Edges", z0, z1, "#f5f5f5")]
 
 
 # >> looks
@@ -528,8 +529,8 @@ class Beach(Look):
         return _both_sides(side) + self.road_marks(rng, z0, z1)
 
     def road_marks(self, rng, z0, z1):
-        # The promenade road: white dashes, sky-blue edges and sand everywhere.
-        return [lane_dashes("Dashes", z0, z1, "#fafafa"), edge_lines("Edges", z0, z1, "#4fc3f7", width=0.25),
+        # The promenade road: sky-blue edges and sand everywhere.
+        return [edge_lines("Edges", z0, z1, "#4fc3f7", width=0.25),
                 drifts("Sand", rng, z0, z1, "#ecd9a6", reach=3.0, step=(2, 4))]
 
 
