@@ -348,10 +348,8 @@ def transporter(paint, key):
         return [box("Deck", (0, 0.55, 0), (2.4, 0.2, 5.0), "#455a64"),
                 box("Upper", (0, 1.75, 0), (2.5, 0.12, 5.0), "#455a64"),
                 box("Frame", (0, 1.15, 0), (2.5, 1.1, 0.2), "#90a4ae"),
-                part_mesh("CarLow", "wedge", (0, 0.95, 0), (1.7, 0.6, 3.8), pick(liveries, f"{key}{i}l"),
-                          rotation=(0, 180, 0)),
-                part_mesh("CarHigh", "wedge", (0, 2.1, 0), (1.7, 0.6, 3.8), pick(liveries, f"{key}{i}h"),
-                          rotation=(0, 180, 0))]
+                box("CarLow", (0, 0.9, 0), (1.7, 0.5, 3.6), pick(liveries, f"{key}{i}l")),
+                box("CarHigh", (0, 2.06, 0.2), (1.7, 0.5, 3.6), pick(liveries, f"{key}{i}h"))]
     return wagon_set(
         lambda i: [box("Cab", (0, 1.5, 1.2), (2.5, 2.4, 2.4), paint),
                    box("Windscreen", (0, 2.0, 2.42), (2.2, 0.8, 0.04), GLASS),
