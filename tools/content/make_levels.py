@@ -29,8 +29,8 @@ THEMES = {
     "autumn": {"grass": "#9ccc65", "walls": ["#ffe0b2", "#d7ccc8", "#ffccbc", "#fff9c4"],
                "roofs": ["#bf360c", "#5d4037", "#795548"], "leaves": ["#ff9800", "#ffb300", "#e65100", "#8bc34a"],
                "houses": True},
-    "harbour": {"grass": "#81c784", "walls": ["#b0bec5", "#cfd8dc", "#90a4ae", "#ffab91", "#80cbc4"],
-                "roofs": ["#37474f", "#455a64", "#263238"], "leaves": ["#388e3c", "#4caf50"], "houses": False},
+    "centre": {"grass": "#81c784", "walls": ["#d7ccc8", "#ffccbc", "#b3e5fc", "#cfd8dc", "#ffe0b2"],
+               "roofs": ["#5d4037", "#455a64", "#37474f"], "leaves": ["#388e3c", "#4caf50"], "houses": False},
 }
 
 
@@ -100,7 +100,8 @@ def make_level(name, parts, theme_name, seed, extra=None, boss=None):
     rng = random.Random(seed)
     last = max(p["position"][2] for p in parts)
     length = last + 70 - GROUND_START
-    dressing = kit.scenery_group(scenery(rng, theme, GROUND_START + 2, GROUND_START + length - 2))
+    dressing = kit.scenery_group(scenery(rng, theme, GROUND_START + 2, GROUND_START + length - 2)
+                                 + scene_looks.downtown_marks(GROUND_START + 2, GROUND_START + length - 2))
     out = kit.level(name, parts, length=length, extra=[dressing] + (extra or []), boss=boss,
                     ground_width=GROUND_WIDTH, ground_start=GROUND_START, color=theme["grass"],
                     road_width=kit.ROAD_WIDTH)
@@ -165,7 +166,7 @@ def level1_5_2pac():
         kit.lane_car("LaneFar", "Part1/LaneFar", (17, 23), (-17, 23), speed=9, start_time=0.8, style="van",
                      paint="#ffeb3b", trim="#0d47a1"),
         kit.cone("Cone", (0, 0, 34))])
-    return make_level("Level1_5_2pac", [p0, p1], "harbour", 15)
+    return make_level("Level1_5_2pac", [p0, p1], "centre", 15)
 
 
 def coins_on(angle, x0=0.0, start=0.22, every=0.1, count=7):
@@ -196,7 +197,7 @@ def level1_7():
         kit.crosswalk("Crossing", 22),
         kit.pedestrian("WalkerA", [(-9, 21.5), (3, 21.5)], speed=2.0, shirt="#ef5350"),
         kit.pedestrian("WalkerB", [(8, 22.5), (-2, 22.5)], speed=1.6, shirt="#ab47bc", trousers="#5d4037")])
-    return make_level("Level1_7", [p0, p1], "harbour", 17)
+    return make_level("Level1_7", [p0, p1], "centre", 17)
 
 
 def level1_8():
@@ -286,6 +287,7 @@ def scene_level(w, kind):
         boss = f"Part{i}/Truck"
     for p in parts:
         paint_borders(p, look.border)
+        look.dress_part(p, w)
     last = max(p["position"][2] for p in parts)
     length = last + 70 - GROUND_START
     dressing = kit.scenery_group(look.dress(rng, GROUND_START + 2, GROUND_START + length - 2))

@@ -8,6 +8,7 @@ translation tables ("scene_1" .. "scene_10").
 import math
 
 import level_kit as kit
+import scene_obstacles
 from level_kit import box, group, node, mesh
 
 ROADSIDE = 12.1  # centre line of the pavement strip just outside the side borders
@@ -283,6 +284,62 @@ def lane_dashes(name, z0, z1, color, x=0.0, **material):
     return group(name, out)
 
 
+# >> road surfaces and markings (all of them flat and still, so the scenery's batches take them)
+
+EDGE = kit.ROAD_WIDTH / 2 - 0.55  # the edge lines' centres, a little inside the side walls
+
+
+def edge_lines(name, z0, z1, color, x=EDGE, width=0.2, **material):
+    return group(name, [box(f"Line{i}", (s * x, 0.014, (z0 + z1) / 2), (width, 0.02, z1 - z0), color, shadows=False,
+                            **material) for i, s in enumerate((-1, 1))])
+
+
+def centre_lines(name, z0, z1, color, offsets=(0.0,), width=0.16, **material):
+    """Solid lines along the road, at each of `offsets` from its middle (two close ones: a double line)."""
+    return group(name, [box(f"Line{i}", (x, 0.014, (z0 + z1) / 2), (width, 0.02, z1 - z0), color, shadows=False,
+                            **material) for i, x in enumerate(offsets)])
+
+
+def joints(name, z0, z1, color, every=6.0):
+    """Thin seams across the road where concrete slabs meet."""
+    out = []
+    z = z0 + every / 2
+    while z < z1:
+        out.append(box(f"J{len(out)}", (0, 0.008, z), (kit.ROAD_WIDTH, 0.012, 0.08), color, shadows=False))
+        z += every
+    return group(name, out)
+
+
+def drifts(name, rng, z0, z1, color, reach=2.2, step=(3, 6)):
+    """Flat patches (sand, snow, dust, leaves) blown onto the road from both edges."""
+    out = []
+    for z in _walk(rng, z0, z1, step):
+        s = rng.choice((-1, 1))
+        w = rng.uniform(0.8, reach)
+        x = s * (kit.ROAD_WIDTH / 2 - w / 2)
+        out.append(strip(f"P{len(out)}", x, z, z + rng.uniform(1.5, 4), w, color, y=0.006))
+    return group(name, out)
+
+
+def holding_point(name, z, color="#ffca28"):
+    """An airport's holding-position marking across the taxiway: two solid lines and two dashed ones."""
+    out = [box(f"Solid{i}", (0, 0.014, i * 0.45), (kit.ROAD_WIDTH - 1.2, 0.02, 0.18), color, shadows=False)
+           for i in range(2)]
+    x = -kit.ROAD_WIDTH / 2 + 0.9
+    while x < kit.ROAD_WIDTH / 2 - 1.2:
+        for i in range(2):
+            out.append(box(f"Dash{len(out)}", (x + 0.6, 0.014, 1.1 + i * 0.45), (1.2, 0.02, 0.18), color,
+                           shadows=False))
+        x += 2.1
+    return group(name, out, position=(0, 0, z))
+
+
+def downtown_marks(z0, z1):
+    """Scene 1's road: white edge lines. No line down the middle, where the white aim preview
+    of the first levels runs."""
+    return [edge_lines("Edges", z0, z1, "#f5f5f5")]
+
+
 # >> looks
 
 class Look:
@@ -296,6 +353,14 @@ class Look:
 
     def dress(self, rng, z0, z1):
         raise NotImplementedError
+
+    def road_marks(self, rng, z0, z1):
+        """The lines and patches on the road itself."""
+        return []
+
+    def dress_part(self, part, scene):
+        """Dresses the part's obstacles for the place (meshes only; see scene_obstacles)."""
+        scene_obstacles.dress_part(part, scene)
 
 
 def _both_sides(fn):
@@ -311,7 +376,7 @@ def _walk(rng, z0, z1, step):
 
 class Harbour(Look):
     def __init__(self):
-        super().__init__("harbour", "#a3abb2", "#555b63", look_component(
+        super().__init__("harbour", "#a3abb2", "#5e646b", look_component(
             "#3b87d6", "#cfe9fb", "#d4e6f2", "#fff4e6", 0.78, "#8fa3b8", "#2f7fb8", (50, -20, 0),
             clouds_cover=0.35))
 
@@ -336,12 +401,16 @@ class Harbour(Look):
             for i, z in enumerate(_walk(rng, z0 + 5, z1 - 8, (14, 22))):
                 out.append(boat(f"Boat{label}{i}", (s * 27, -0.3, z), rng.choice(["#e53935", "#fafafa", "#1565c0"])))
             return out
-        return _both_sides(side)
+        return _both_sides(side) + self.road_marks(rng, z0, z1)
+
+    def road_marks(self, rng, z0, z1):
+        # Concrete slabs of the quay, yellow lines along its edges.
+        return [joints("Slabs", z0, z1, "#4d5359"), edge_lines("Edges", z0, z1, "#ffca28", width=0.3)]
 
 
 class Desert(Look):
     def __init__(self):
-        super().__init__("desert", "#e2c07a", "#6e655c", look_component(
+        super().__init__("desert", "#e2c07a", "#645c55", look_component(
             "#3d9be0", "#fbe7b8", "#f0d9a8", "#fff0d2", 0.9, "#b39c7f", "#d6b06a", (58, -40, 0),
             clouds_cover=0.12, clouds_height=0.3))
 
@@ -362,7 +431,12 @@ class Desert(Look):
                 out.append(mesa(f"Mesa{label}{k}", (s * rng.uniform(30, 38), 0, z),
                                 (rng.uniform(7, 11), rng.uniform(5, 9), rng.uniform(8, 12))))
             return out
-        return _both_sides(side) + [lane_dashes("Dashes", z0, z1, "#f5f1e6")]
+        return _both_sides(side) + self.road_marks(rng, z0, z1)
+
+    def road_marks(self, rng, z0, z1):
+        # A double yellow line, faded white edges and sand blown onto the road.
+        return [centre_lines("Centre", z0, z1, "#f2c14e", offsets=(-0.18, 0.18), width=0.14),
+                edge_lines("Edges", z0, z1, "#efe6d2", width=0.18), drifts("Sand", rng, z0, z1, "#d9b77e")]
 
 
 class Snowfield(Look):
@@ -387,12 +461,18 @@ class Snowfield(Look):
             for k, z in enumerate(_walk(rng, z0, z1, (5, 8))):
                 out.append(snowy_pine(f"FarPine{label}{k}", (s * rng.uniform(22, 30), 0, z), rng.uniform(4.5, 7)))
             return out
-        return _both_sides(side)
+        return _both_sides(side) + self.road_marks(rng, z0, z1)
+
+    def road_marks(self, rng, z0, z1):
+        # Packed snow at the edges and two pale wheel tracks worn into it.
+        tracks = [strip(f"T{i}", x, z0, z1, 0.7, "#6b7684", y=0.005) for i, x in enumerate((-3.2, -1.6, 1.6, 3.2))]
+        return [group("Tracks", tracks),
+                drifts("Snow", rng, z0, z1, "#f3f7fb", reach=2.6, step=(2, 4))]
 
 
 class Forest(Look):
     def __init__(self):
-        super().__init__("forest", "#4f7f3b", "#5a5f57", look_component(
+        super().__init__("forest", "#4f7f3b", "#58564e", look_component(
             "#4f93c9", "#d3e8d4", "#b9d3b6", "#fff1d6", 0.66, "#6f8f7a", "#3e6b30", (48, 30, 0),
             clouds_cover=0.5))
 
@@ -413,12 +493,17 @@ class Forest(Look):
                 out.append(kit.pine(f"FarPine{label}{k}", (s * rng.uniform(20, 30), 0, z), rng.uniform(5, 8),
                                     leaf="#1b4d2a"))
             return out
-        return _both_sides(side)
+        return _both_sides(side) + self.road_marks(rng, z0, z1)
+
+    def road_marks(self, rng, z0, z1):
+        # A country lane: broken white edges, needles and leaves on the tarmac.
+        return [lane_dashes("EdgeL", z0, z1, "#e8eadf", x=-EDGE), lane_dashes("EdgeR", z0, z1, "#e8eadf", x=EDGE),
+                drifts("Leaves", rng, z0, z1, "#6d5a3e", reach=1.6, step=(2.5, 5))]
 
 
 class Beach(Look):
     def __init__(self):
-        super().__init__("beach", "#f1d99a", "#6f6a66", look_component(
+        super().__init__("beach", "#f1d99a", "#7b766f", look_component(
             "#2a95e6", "#d4f2ff", "#e8f6fb", "#fff6e0", 0.92, "#a8b9c4", "#33bfd1", (60, -30, 0),
             clouds_cover=0.2))
 
@@ -441,7 +526,12 @@ class Beach(Look):
                     out.append(kit.house(f"Hut{label}{k}", (-24, 0, z), rng.choice(["#fff3e0", "#e1f5fe", "#fce4ec"]),
                                          rng.choice(["#ff8a65", "#4db6ac"]), face=1))
             return out
-        return _both_sides(side)
+        return _both_sides(side) + self.road_marks(rng, z0, z1)
+
+    def road_marks(self, rng, z0, z1):
+        # The promenade road: sky-blue edges and sand everywhere.
+        return [edge_lines("Edges", z0, z1, "#4fc3f7", width=0.25),
+                drifts("Sand", rng, z0, z1, "#ecd9a6", reach=3.0, step=(2, 4))]
 
 
 class Canyon(Look):
@@ -467,7 +557,12 @@ class Canyon(Look):
                 out.append(rock_pillar(f"Wall{label}{k}", (s * rng.uniform(24, 32), 0, z), rng.uniform(8, 14),
                                        color="#a2472a", band="#c6643b"))
             return out
-        return _both_sides(side)
+        return _both_sides(side) + self.road_marks(rng, z0, z1)
+
+    def road_marks(self, rng, z0, z1):
+        # Red dust on the tarmac, a double yellow line, white edges.
+        return [centre_lines("Centre", z0, z1, "#ffc94a", offsets=(-0.18, 0.18), width=0.14),
+                edge_lines("Edges", z0, z1, "#f3e3d3", width=0.18), drifts("Dust", rng, z0, z1, "#9a4a2e")]
 
 
 class Airport(Look):
@@ -492,13 +587,22 @@ class Airport(Look):
             if s > 0:
                 out.append(tower("Tower", (19, 0, z0 + (z1 - z0) * 0.45)))
             return out
-        return _both_sides(side) + [lane_dashes("Centre", z0, z1, "#fafafa")]
+        return _both_sides(side) + self.road_marks(rng, z0, z1)
+
+    def road_marks(self, rng, z0, z1):
+        # A taxiway: a yellow centre line, double yellow edges and a holding point behind the start.
+        return [centre_lines("Centre", z0, z1, "#ffca28", width=0.22),
+                centre_lines("Edges", z0, z1, "#ffca28", offsets=(-EDGE - 0.2, -EDGE + 0.2, EDGE - 0.2, EDGE + 0.2),
+                             width=0.14),
+                holding_point("Hold", -5.0)]
 
 
 class NightCity(Look):
+    # Street lamps and a bright moon: under a dim blue light alone a red car turns maroon on a
+    # navy road, and the player loses it.
     def __init__(self):
         super().__init__("night", "#2a3140", "#3a3f4a", look_component(
-            "#070b24", "#2e2f63", "#1b1d3a", "#9fb0ff", 0.34, "#4a5480", "#20263a", (60, -20, 0),
+            "#070b24", "#2e2f63", "#1b1d3a", "#b8c4ff", 0.5, "#7a6a80", "#20263a", (60, -20, 0),
             clouds="#3a3c6a", clouds_cover=0.25, clouds_height=0.2), border="#cfd8dc")
 
     def dress(self, rng, z0, z1):
@@ -516,7 +620,12 @@ class NightCity(Look):
                 z += size[2] + rng.uniform(1, 2.5)
                 k += 1
             return out
-        return _both_sides(side) + [lane_dashes("Dashes", z0, z1, "#fff59d", emission="#8d7f30")]
+        return _both_sides(side) + self.road_marks(rng, z0, z1)
+
+    def road_marks(self, rng, z0, z1):
+        # Glowing lines, so the street reads in the dark.
+        return [lane_dashes("Dashes", z0, z1, "#fff59d", emission="#8d7f30"),
+                edge_lines("Edges", z0, z1, "#e0e6ff", emission="#5a6080")]
 
 
 class Speedway(Look):
@@ -542,7 +651,12 @@ class Speedway(Look):
             for k, z in enumerate(range(int(z0) + 10, int(z1) - 4, 30)):
                 out.append(checker_flag(f"Flag{label}{k}", (s * 15.5, 0, z)))
             return out
-        return _both_sides(side) + [start_line("StartLine", -4.0)]
+        return _both_sides(side) + self.road_marks(rng, z0, z1)
+
+    def road_marks(self, rng, z0, z1):
+        # Race tarmac: a chequered start, white edges and the dark rubber of the racing line.
+        return [start_line("StartLine", -4.0), edge_lines("Edges", z0, z1, "#fafafa", width=0.3),
+                strip("Rubber", 0, -2.0, z1, 3.2, "#34373d", y=0.005)]
 
 
 DOWNTOWN = look_component("#3f8fe0", "#bfe6ff", "#d8ecf7", "#fff4e0", 0.72, "#8c9db3", "#86c06c")
