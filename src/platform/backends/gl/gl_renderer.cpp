@@ -1056,8 +1056,8 @@ void GlRenderer::DrawCamera(const RenderWorld& world, const Camera& camera, glm:
   frame.fog_range = {camera.far * 0.55f, camera.far};
 
   const DirectionalLight* light = world.Light();
-  if (light && light->shadows && light->shadow_strength > 0 && quality_.shadow_map_size > 0 &&
-      quality_.shadow_distance > 0 && EnsureShadowPrograms()) {
+  if (light && light->shadows && light->shadow_strength > 0 && ShadowsOn() &&
+      EnsureShadowPrograms()) {
     frame.light_view_proj = ShadowPass(world, *light, camera);
     frame.shadows = true;
   }
@@ -1366,7 +1366,7 @@ void GlRenderer::DeleteBatch(GpuBatch& batch) {
 void GlRenderer::UploadBatches(const RenderWorld& world) {
   for (auto& [key, gpu] : batches_) gpu.seen = false;
   for (StaticBatch* batch : world.Batches()) {
-    batch->Refresh(quality_.mesh_detail);
+    batch->Refresh(quality_.mesh_detail, ShadowsOn());
     GpuBatch& gpu = batches_[batch];
     gpu.seen = true;
     if (gpu.revision == batch->Revision()) continue;

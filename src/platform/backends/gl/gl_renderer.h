@@ -125,6 +125,8 @@ class GlRenderer {
   void EnsureTargets(glm::ivec2 size);
   void DeleteTargets();
   void EnsureShadowMap();
+  // The quality draws shadows (where the scene's light casts them).
+  bool ShadowsOn() const { return quality_.shadow_map_size > 0 && quality_.shadow_distance > 0; }
   void DrawCamera(const RenderWorld& world, const Camera& camera, glm::ivec2 size);
   Matrix4 ShadowPass(const RenderWorld& world, const DirectionalLight& light, const Camera& camera);
   void DrawSky(const RenderWorld& world, const CameraFrame& frame);
