@@ -95,8 +95,7 @@ bool StaticBatch::Changed(const Member& member, const Matrix4& to_batch) const {
   return false;
 }
 
-const std::vector<StaticBatch::Group>& StaticBatch::Refresh(MeshDetail detail,
-                                                            bool shadow_groups) {
+const std::vector<StaticBatch::Group>& StaticBatch::Refresh(MeshDetail detail, bool shadow_groups) {
   const Matrix4 to_batch = GetTransform().WorldToLocal();
   if (!collected_) {
     ReleaseMembers();

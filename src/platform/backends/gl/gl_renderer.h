@@ -161,7 +161,7 @@ class GlRenderer {
   // Built when shadows are first drawn; a level that never shows them keeps their memory.
   std::unique_ptr<Program> shadowed_mesh_program_, shadow_program_;
   bool shadow_programs_failed_ = false;
-  Program* mesh_in_use_ = nullptr;  // the mesh program of the pass being drawn
+  Program* mesh_in_use_ = nullptr;              // the mesh program of the pass being drawn
   std::array<std::vector<GpuMesh>, 3> meshes_;  // by MeshDetail, then by MeshShape
   std::unordered_map<const StaticBatch*, GpuBatch> batches_;
   unsigned empty_vao_ = 0;
