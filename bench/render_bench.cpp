@@ -193,7 +193,9 @@ class FrameDrawLists {
     ui_vertices_.clear();
     ui_batches_ = 0;
     // As the renderer does each frame: build the merged scenery once, then check its members.
-    for (platform::StaticBatch* batch : world.Batches()) batch->Refresh(quality.mesh_detail);
+    const bool shadows = quality.shadow_map_size > 0 && quality.shadow_distance > 0;
+    for (platform::StaticBatch* batch : world.Batches())
+      batch->Refresh(quality.mesh_detail, shadows);
     for (const platform::Camera* camera : world.CamerasInDrawOrder()) {
       const CameraView view = ViewOf(*camera, size);
       const platform::DirectionalLight* light = world.Light();

@@ -6,9 +6,9 @@
 namespace platform {
 namespace {
 
-constexpr int kRoundSegments = 32;  // around cylinders and spheres
-constexpr int kSphereRings = 16;
-constexpr int kCoarse = 2;  // the coarse detail has this many times fewer of each
+// Segments around cylinders and spheres, and the sphere's rings, by MeshDetail.
+constexpr int kRoundSegments[] = {12, 16, 32};
+constexpr int kSphereRings[] = {6, 8, 16};
 constexpr float kHalf = 0.5f;
 
 class MeshBuilder {
@@ -142,13 +142,14 @@ MeshData Sphere(int segments, int rings) {
 }  // namespace
 
 const MeshData& BuiltInMesh(MeshShape shape, MeshDetail detail) {
-  static const std::array<MeshData, 5> full = {
-      Box(), Cylinder(kRoundSegments), Sphere(kRoundSegments, kSphereRings), Plane(), Wedge()};
-  static const std::array<MeshData, 5> coarse = {
-      Box(), Cylinder(kRoundSegments / kCoarse),
-      Sphere(kRoundSegments / kCoarse, kSphereRings / kCoarse), Plane(), Wedge()};
+  const auto make = [](int d) {
+    return std::array<MeshData, 5>{Box(), Cylinder(kRoundSegments[d]),
+                                   Sphere(kRoundSegments[d], kSphereRings[d]), Plane(), Wedge()};
+  };
+  static const std::array<std::array<MeshData, 5>, 3> sets = {make(0), make(1), make(2)};
+  const auto d = static_cast<std::size_t>(detail);
+  const auto& meshes = sets[d < sets.size() ? d : sets.size() - 1];
   const auto index = static_cast<std::size_t>(shape);
-  const auto& meshes = detail == MeshDetail::kCoarse ? coarse : full;
   return meshes[index < meshes.size() ? index : 0];
 }
 

@@ -28,9 +28,9 @@ struct MeshData {
   std::vector<std::uint32_t> indices;  // three per triangle
 };
 
-// How finely round shapes are cut: full (32 segments around, 16 rings) or coarse (half of
-// each), for a renderer that has to draw less.
-enum class MeshDetail { kFull, kCoarse };
+// How finely round shapes are cut, for a renderer that has to draw less: full (32 segments
+// around, 16 rings), medium (16, 8) or coarse (12, 6). Ordered from the cheapest.
+enum class MeshDetail { kCoarse, kMedium, kFull };
 
 // Built once per process and shared; safe to call from several threads.
 const MeshData& BuiltInMesh(MeshShape shape, MeshDetail detail = MeshDetail::kFull);

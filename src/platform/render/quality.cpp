@@ -18,7 +18,8 @@ QualitySettings SettingsFor(QualityLevel level) {
               .samples = 2,
               .shadow_map_size = 512,
               .shadow_distance = 0.7f,
-              .particle_share = 0.6f};
+              .particle_share = 0.6f,
+              .mesh_detail = MeshDetail::kMedium};
     case QualityLevel::kHigh:
       break;
   }

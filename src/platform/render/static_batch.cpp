@@ -95,7 +95,7 @@ bool StaticBatch::Changed(const Member& member, const Matrix4& to_batch) const {
   return false;
 }
 
-const std::vector<StaticBatch::Group>& StaticBatch::Refresh(MeshDetail detail) {
+const std::vector<StaticBatch::Group>& StaticBatch::Refresh(MeshDetail detail, bool shadow_groups) {
   const Matrix4 to_batch = GetTransform().WorldToLocal();
   if (!collected_) {
     ReleaseMembers();
@@ -108,7 +108,8 @@ const std::vector<StaticBatch::Group>& StaticBatch::Refresh(MeshDetail detail) {
       if (Changed(m, to_batch)) moved.push_back(m.mesh);
     for (MeshRenderer* mesh : moved) Leave(*mesh);
   }
-  if (dirty_ || detail != built_detail_) Build(detail);
+  if (dirty_ || detail != built_detail_ || (shadow_groups && !built_shadows_))
+    Build(detail, shadow_groups);
   return groups_;
 }
 
@@ -120,7 +121,7 @@ void StaticBatch::ReleaseGeometry() {
   }
 }
 
-void StaticBatch::Build(MeshDetail detail) {
+void StaticBatch::Build(MeshDetail detail, bool shadow_groups) {
   groups_.clear();
   shadow_groups_.clear();
   // Keyed by cell, flags and look, in the order the members came, so a build is reproducible.
@@ -173,7 +174,7 @@ void StaticBatch::Build(MeshDetail detail) {
     group.index_count = static_cast<int>(group.mesh.indices.size());
     ++group.members;
 
-    if (!mesh.cast_shadows) continue;
+    if (!shadow_groups || !mesh.cast_shadows) continue;
     auto [caster_at, new_caster] = shadow_of.try_emplace(at, shadow_groups_.size());
     if (new_caster) shadow_groups_.emplace_back();
     ShadowGroup& caster = shadow_groups_[caster_at->second];
@@ -187,6 +188,7 @@ void StaticBatch::Build(MeshDetail detail) {
     caster.index_count = static_cast<int>(caster.indices.size());
   }
   built_detail_ = detail;
+  built_shadows_ = shadow_groups;
   revision_ = NextRevision();
   dirty_ = false;
 }

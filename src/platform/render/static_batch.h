@@ -57,8 +57,10 @@ class StaticBatch : public Component {
     Vector3 bounds_min{0}, bounds_max{0};
   };
 
-  // Checks the members and rebuilds the groups when one changed or the detail differs.
-  const std::vector<Group>& Refresh(MeshDetail detail);
+  // Checks the members and rebuilds the groups when one changed or the detail differs, or
+  // when shadow groups are wanted and were left out. A renderer that draws no shadows leaves
+  // them out and saves their memory.
+  const std::vector<Group>& Refresh(MeshDetail detail, bool shadow_groups = true);
   const std::vector<Group>& Groups() const { return groups_; }
   const std::vector<ShadowGroup>& ShadowGroups() const { return shadow_groups_; }
   // Changes whenever the groups are rebuilt, unique across batches: a renderer's cache key.
@@ -80,7 +82,7 @@ class StaticBatch : public Component {
     Material look;        // its material then
   };
   void Collect(SceneObject& object, const Matrix4& to_batch);
-  void Build(MeshDetail detail);
+  void Build(MeshDetail detail, bool shadow_groups);
   void ReleaseMembers();
   bool Changed(const Member& member, const Matrix4& to_batch) const;
 
@@ -89,6 +91,7 @@ class StaticBatch : public Component {
   std::vector<ShadowGroup> shadow_groups_;
   std::uint64_t revision_ = 0;
   MeshDetail built_detail_ = MeshDetail::kFull;
+  bool built_shadows_ = false;
   bool collected_ = false;
   bool dirty_ = true;
 };

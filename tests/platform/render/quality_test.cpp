@@ -11,7 +11,7 @@ using namespace platform;
 
 namespace {
 
-TEST(Quality, NamesParseAndLevelsSpendLessDownwards) {
+TEST(Quality, NamesParseAndCoarserMeshesHaveFewerTriangles) {
   for (const char* name : {"low", "medium", "high", "auto"}) {
     Result<QualityChoice> parsed = ParseQuality(name);
     ASSERT_TRUE(parsed) << name;
@@ -22,42 +22,69 @@ TEST(Quality, NamesParseAndLevelsSpendLessDownwards) {
     ASSERT_FALSE(parsed) << bad;
     EXPECT_NE(parsed.error().find("low, medium, high or auto"), std::string::npos);
   }
+  // The coarser details still fill the same unit cube, each with fewer triangles.
+  for (MeshShape shape : {MeshShape::kCylinder, MeshShape::kSphere}) {
+    std::size_t finer = BuiltInMesh(shape, MeshDetail::kFull).indices.size() + 1;
+    for (MeshDetail detail : {MeshDetail::kFull, MeshDetail::kMedium, MeshDetail::kCoarse}) {
+      const MeshData& mesh = BuiltInMesh(shape, detail);
+      EXPECT_LT(mesh.indices.size(), finer) << static_cast<int>(detail);
+      finer = mesh.indices.size();
+      float reach = 0;
+      for (const MeshVertex& v : mesh.vertices) reach = std::max(reach, std::abs(v.position.y));
+      EXPECT_FLOAT_EQ(reach, 0.5f);
+    }
+  }
+  EXPECT_LT(BuiltInMesh(MeshShape::kSphere, MeshDetail::kMedium).indices.size() * 4,
+            BuiltInMesh(MeshShape::kSphere, MeshDetail::kFull).indices.size() + 1);
+  EXPECT_EQ(BuiltInMesh(MeshShape::kBox, MeshDetail::kCoarse).indices.size(),
+            BuiltInMesh(MeshShape::kBox).indices.size());
+}
+
+// How many fields an aggregate has: the most initialisers it takes.
+struct AnyField {
+  template <typename T>
+  operator T() const;
+};
+template <typename T, typename... Fields>
+constexpr std::size_t FieldCount() {
+  if constexpr (requires { T{Fields{}..., AnyField{}}; })
+    return FieldCount<T, Fields..., AnyField>();
+  else
+    return sizeof...(Fields);
+}
+
+// Every setting, as a number that grows with what drawing costs, orders low < medium < high:
+// a field that medium or low leaves at the level above's value fails here, and a new field
+// must join the table.
+TEST(Quality, EverySettingSpendsLessAtEachLevelDown) {
+  struct Field {
+    const char* name;
+    double (*spend)(const QualitySettings&);
+  };
+  const Field fields[] = {
+      {"render_scale", [](const QualitySettings& s) { return double{s.render_scale}; }},
+      {"samples", [](const QualitySettings& s) { return double(s.samples); }},
+      {"shadow_map_size", [](const QualitySettings& s) { return double(s.shadow_map_size); }},
+      {"shadow_distance", [](const QualitySettings& s) { return double{s.shadow_distance}; }},
+      {"particle_share", [](const QualitySettings& s) { return double{s.particle_share}; }},
+      {"mesh_detail",
+       [](const QualitySettings& s) { return double(static_cast<int>(s.mesh_detail)); }},
+  };
+  static_assert(FieldCount<QualitySettings>() == 6, "a new setting belongs in the table");
+  EXPECT_EQ(std::size(fields), FieldCount<QualitySettings>());
   const QualitySettings low = SettingsFor(QualityLevel::kLow),
                         medium = SettingsFor(QualityLevel::kMedium),
                         high = SettingsFor(QualityLevel::kHigh);
-  EXPECT_EQ(high.render_scale, 1);
-  EXPECT_LT(low.render_scale, medium.render_scale);
-  EXPECT_LT(medium.render_scale, high.render_scale);
-  EXPECT_LT(low.samples, medium.samples);
-  EXPECT_LT(medium.samples, high.samples);
+  for (const Field& f : fields) {
+    EXPECT_LT(f.spend(low), f.spend(medium)) << f.name;
+    EXPECT_LT(f.spend(medium), f.spend(high)) << f.name;
+  }
+  // High is the renderer's defaults; low draws no shadows at all.
+  const QualitySettings defaults;
+  for (const Field& f : fields) EXPECT_EQ(f.spend(high), f.spend(defaults)) << f.name;
   EXPECT_EQ(low.shadow_map_size, 0);
-  EXPECT_LT(medium.shadow_map_size, high.shadow_map_size);
-  EXPECT_LT(low.particle_share, medium.particle_share);
-  // What each level sets, as the renderer reads it.
-  struct Preset {
-    QualitySettings settings;
-    float scale;
-    int samples, shadow_map;
-    MeshDetail detail;
-  } presets[] = {{high, 1, 4, 1024, MeshDetail::kFull},
-                 {medium, 0.75f, 2, 512, MeshDetail::kFull},
-                 {low, 0.5f, 0, 0, MeshDetail::kCoarse}};
-  for (const Preset& p : presets) {
-    EXPECT_EQ(p.settings.render_scale, p.scale);
-    EXPECT_EQ(p.settings.samples, p.samples);
-    EXPECT_EQ(p.settings.shadow_map_size, p.shadow_map);
-    EXPECT_EQ(p.settings.mesh_detail, p.detail);
-  }
-  // The coarse meshes still fill the same unit cube, with a quarter of the sphere's triangles.
-  for (MeshShape shape : {MeshShape::kCylinder, MeshShape::kSphere}) {
-    const MeshData &fine = BuiltInMesh(shape), &coarse = BuiltInMesh(shape, MeshDetail::kCoarse);
-    EXPECT_LT(coarse.indices.size() * 2, fine.indices.size() + 1);
-    float reach = 0;
-    for (const MeshVertex& v : coarse.vertices) reach = std::max(reach, std::abs(v.position.y));
-    EXPECT_FLOAT_EQ(reach, 0.5f);
-  }
-  EXPECT_EQ(BuiltInMesh(MeshShape::kBox, MeshDetail::kCoarse).indices.size(),
-            BuiltInMesh(MeshShape::kBox).indices.size());
+  EXPECT_EQ(low.samples, 0);
+  EXPECT_EQ(high.render_scale, 1);
 }
 
 // Auto starts low, keeps where it settled, and a fixed choice or a new auto replaces it.

@@ -126,6 +126,19 @@ TEST(StaticBatch, MergesStillMeshesByLookAndCellAndLeavesTheRestAlone) {
   EXPECT_NE(batch->Revision(), full);
   EXPECT_EQ(GroupOf(*batch, red, 4)->mesh.vertices.size(),
             3 * box + BuiltInMesh(MeshShape::kSphere, MeshDetail::kCoarse).vertices.size());
+  // Without shadows the casters are left out, and wanted again they are built.
+  batch->Refresh(MeshDetail::kCoarse, false);
+  ASSERT_EQ(batch->ShadowGroups().size(), 2u);  // nothing changed: kept as they were
+  batch->Refresh(MeshDetail::kMedium, false);
+  EXPECT_TRUE(batch->ShadowGroups().empty());
+  EXPECT_EQ(batch->Groups().size(), 4u);
+  const std::uint64_t without = batch->Revision();
+  batch->Refresh(MeshDetail::kMedium, true);
+  EXPECT_NE(batch->Revision(), without);
+  ASSERT_EQ(batch->ShadowGroups().size(), 2u);
+  EXPECT_EQ(batch->ShadowGroups()[0].positions.size(),
+            4 * box + BuiltInMesh(MeshShape::kSphere, MeshDetail::kMedium).vertices.size());
+  batch->Refresh(MeshDetail::kCoarse);
   // Released geometry keeps what drawing needs.
   batch->ReleaseGeometry();
   EXPECT_TRUE(GroupOf(*batch, red, 4)->mesh.vertices.empty());

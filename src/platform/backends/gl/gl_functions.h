@@ -19,6 +19,8 @@ inline void glDrawBuffer(GLenum buffer) {
 inline bool LoadFunctions(std::string&) {
   return true;
 }
+// WebGL keeps no compiler of its own to let go of.
+inline void ReleaseShaderCompiler() {}
 
 }  // namespace platform::gl
 
@@ -108,6 +110,9 @@ SKIDLANE_GL_FUNCTIONS(SKIDLANE_GL_DECLARE)
 
 // Loads every function above from the current context; false names the first one missing.
 bool LoadFunctions(std::string& missing);
+// Lets the driver free what it keeps for compiling shaders until the next compile (OpenGL 4.1
+// or ARB_ES2_compatibility; nothing where the driver lacks it).
+void ReleaseShaderCompiler();
 
 }  // namespace platform::gl
 

@@ -59,18 +59,22 @@ layout(location = 2) in vec2 a_uv;
 uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
-uniform mat4 u_light_view_proj;
 uniform vec2 u_tiling;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
+#if SHADOWS
+uniform mat4 u_light_view_proj;
 out vec4 v_light;
+#endif
 void main() {
   vec4 world = u_model * vec4(a_position, 1.0);
   v_world = world.xyz;
   v_normal = u_normal_matrix * a_normal;
   v_uv = a_uv * u_tiling;
+#if SHADOWS
   v_light = u_light_view_proj * world;
+#endif
   gl_Position = u_view_proj * world;
 }
 )";
@@ -79,25 +83,25 @@ const char* kMeshFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_light;
 out vec4 o_color;
 uniform sampler2D u_texture;
-uniform sampler2DShadow u_shadow_map;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform int u_unlit;
 uniform vec3 u_to_light;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
-uniform float u_shadow_strength;
-uniform int u_shadows;
-uniform float u_shadow_texel;
 uniform vec3 u_camera_position;
 uniform vec3 u_fog_color;
 uniform vec2 u_fog_range;
 
+#if SHADOWS
+in vec4 v_light;
+uniform sampler2DShadow u_shadow_map;
+uniform float u_shadow_strength;
+uniform float u_shadow_texel;
+
 float Visibility(float facing) {
-  if (u_shadows == 0) return 1.0;
   vec3 p = v_light.xyz / v_light.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // Grazing faces need a larger bias against acne.
@@ -117,6 +121,7 @@ float Visibility(float facing) {
   float reach = smoothstep(0.0, 0.08, min(inside.x, inside.y));
   return mix(1.0, sum / weights, reach);
 }
+#endif
 
 void main() {
   vec4 base = u_color * texture(u_texture, v_uv);
@@ -127,7 +132,10 @@ void main() {
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     float facing = dot(n, u_to_light);
-    float direct = max(facing, 0.0) * mix(1.0, Visibility(facing), u_shadow_strength);
+    float direct = max(facing, 0.0);
+#if SHADOWS
+    direct *= mix(1.0, Visibility(facing), u_shadow_strength);
+#endif
     vec3 ambient = u_ambient * (0.82 + 0.18 * n.y);
     color = base.rgb * (ambient + u_light_color * direct);
   }
@@ -311,6 +319,9 @@ void ReportProblem(const std::string& text) {
   std::fprintf(stderr, "skidlane: %s\n", text.c_str());
 }
 
+constexpr const char* kWithShadows = "#define SHADOWS 1\n";
+constexpr const char* kWithoutShadows = "#define SHADOWS 0\n";
+
 // The shaders are written once; the version line (and, for OpenGL ES, the precision) is the
 // backend's.
 #if defined(__EMSCRIPTEN__)
@@ -323,10 +334,12 @@ constexpr const char* kVertexPreamble = "#version 330 core\n";
 constexpr const char* kFragmentPreamble = "#version 330 core\n";
 #endif
 
-Result<GLuint> Compile(GLenum kind, const char* source, const char* name) {
+// `defines` go between the version line and the source ("#define SHADOWS 1\n").
+Result<GLuint> Compile(GLenum kind, const char* source, const char* name, const char* defines) {
   GLuint shader = glCreateShader(kind);
-  const char* parts[] = {kind == GL_VERTEX_SHADER ? kVertexPreamble : kFragmentPreamble, source};
-  glShaderSource(shader, 2, parts, nullptr);
+  const char* parts[] = {kind == GL_VERTEX_SHADER ? kVertexPreamble : kFragmentPreamble, defines,
+                         source};
+  glShaderSource(shader, 3, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -419,10 +432,10 @@ struct GlRenderer::Program {
   }
 
   static Result<std::unique_ptr<Program>> Build(const char* vertex, const char* fragment,
-                                                const char* name) {
-    Result<GLuint> vs = Compile(GL_VERTEX_SHADER, vertex, name);
+                                                const char* name, const char* defines = "") {
+    Result<GLuint> vs = Compile(GL_VERTEX_SHADER, vertex, name, defines);
     if (!vs) return Error{vs.error()};
-    Result<GLuint> fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+    Result<GLuint> fs = Compile(GL_FRAGMENT_SHADER, fragment, name, defines);
     if (!fs) {
       glDeleteShader(*vs);
       return Error{fs.error()};
@@ -445,6 +458,39 @@ struct GlRenderer::Program {
   }
 };
 
+struct GlRenderer::ProgramSource {
+  std::unique_ptr<Program>* slot;
+  const char *vertex, *fragment, *name;
+  const char* defines = "";
+};
+
+Status GlRenderer::BuildPrograms(std::span<const ProgramSource> sources) {
+  for (const ProgramSource& s : sources) {
+    auto built = Program::Build(s.vertex, s.fragment, s.name, s.defines);
+    if (!built) return Error{built.error()};
+    *s.slot = std::move(*built);
+  }
+  // A software GL keeps its compiler's built-in library (megabytes) until told it may go.
+  ReleaseShaderCompiler();
+  return {};
+}
+
+bool GlRenderer::EnsureShadowPrograms() {
+  if (shadow_program_) return true;
+  if (shadow_programs_failed_) return false;
+  const ProgramSource sources[] = {
+      {&shadowed_mesh_program_, kMeshVertex, kMeshFragment, "mesh with shadows", kWithShadows},
+      {&shadow_program_, kShadowVertex, kShadowFragment, "shadow"}};
+  if (Status built = BuildPrograms(sources); !built) {
+    ReportProblem(built.error() + "; drawing without shadows");
+    shadowed_mesh_program_.reset();
+    shadow_program_.reset();
+    shadow_programs_failed_ = true;
+    return false;
+  }
+  return true;
+}
+
 // What one camera sees this frame.
 struct GlRenderer::CameraFrame {
   const Camera* camera = nullptr;
@@ -463,8 +509,8 @@ GlRenderer::~GlRenderer() {
   if (!ready_) return;
   DeleteTargets();
   for (auto& [batch, gpu] : batches_) DeleteBatch(gpu);
-  for (std::vector<GpuMesh>* set : {&meshes_, &coarse_meshes_})
-    for (GpuMesh& mesh : *set) DeleteMesh(mesh);
+  for (std::vector<GpuMesh>& set : meshes_)
+    for (GpuMesh& mesh : set) DeleteMesh(mesh);
   glDeleteVertexArrays(1, &empty_vao_);
   glDeleteVertexArrays(1, &effect_vao_);
   glDeleteBuffers(1, &effect_vbo_);
@@ -485,30 +531,23 @@ Status GlRenderer::Init() {
   std::string missing;
   if (!LoadFunctions(missing)) return Error{"OpenGL function " + missing + " is not available"};
 
-  struct Source {
-    std::unique_ptr<Program>* slot;
-    const char *vertex, *fragment, *name;
-  };
-  const Source sources[] = {{&mesh_program_, kMeshVertex, kMeshFragment, "mesh"},
-                            {&shadow_program_, kShadowVertex, kShadowFragment, "shadow"},
-                            {&sky_program_, kSkyVertex, kSkyFragment, "sky"},
-                            {&sky_copy_program_, kSkyVertex, kSkyCopyFragment, "sky copy"},
-                            {&effect_program_, kEffectVertex, kEffectFragment, "effect"},
-                            {&ui_program_, kUiVertex, kUiFragment, "widgets"}};
-  for (const Source& s : sources) {
-    auto built = Program::Build(s.vertex, s.fragment, s.name);
-    if (!built) return Error{built.error()};
-    *s.slot = std::move(*built);
-  }
+  // The shadowed mesh program and the shadow map's own come when shadows are first drawn.
+  const ProgramSource sources[] = {
+      {&mesh_program_, kMeshVertex, kMeshFragment, "mesh", kWithoutShadows},
+      {&sky_program_, kSkyVertex, kSkyFragment, "sky"},
+      {&sky_copy_program_, kSkyVertex, kSkyCopyFragment, "sky copy"},
+      {&effect_program_, kEffectVertex, kEffectFragment, "effect"},
+      {&ui_program_, kUiVertex, kUiFragment, "widgets"}};
+  if (Status built = BuildPrograms(sources); !built) return built;
 
-  for (const MeshDetail detail : {MeshDetail::kFull, MeshDetail::kCoarse})
+  for (const MeshDetail detail : {MeshDetail::kCoarse, MeshDetail::kMedium, MeshDetail::kFull})
     for (MeshShape shape : {MeshShape::kBox, MeshShape::kCylinder, MeshShape::kSphere,
                             MeshShape::kPlane, MeshShape::kWedge}) {
       const MeshData& data = BuiltInMesh(shape, detail);
       const GpuMesh mesh =
           UploadMesh(data.vertices.data(), data.vertices.size() * sizeof(MeshVertex), data.indices);
       PointAtMeshVertices();
-      (detail == MeshDetail::kFull ? meshes_ : coarse_meshes_).push_back(mesh);
+      meshes_[static_cast<std::size_t>(detail)].push_back(mesh);
     }
 
   glGenVertexArrays(1, &empty_vao_);
@@ -1017,8 +1056,8 @@ void GlRenderer::DrawCamera(const RenderWorld& world, const Camera& camera, glm:
   frame.fog_range = {camera.far * 0.55f, camera.far};
 
   const DirectionalLight* light = world.Light();
-  if (light && light->shadows && light->shadow_strength > 0 && quality_.shadow_map_size > 0 &&
-      quality_.shadow_distance > 0) {
+  if (light && light->shadows && light->shadow_strength > 0 && ShadowsOn() &&
+      EnsureShadowPrograms()) {
     frame.light_view_proj = ShadowPass(world, *light, camera);
     frame.shadows = true;
   }
@@ -1208,10 +1247,10 @@ void GlRenderer::DrawMeshes(const RenderWorld& world, const CameraFrame& frame, 
     glDepthMask(GL_TRUE);
   }
 
-  Program& p = *mesh_program_;
+  mesh_in_use_ = frame.shadows ? shadowed_mesh_program_.get() : mesh_program_.get();
+  Program& p = *mesh_in_use_;
   glUseProgram(p.id);
   p.Set("u_view_proj", frame.view_proj);
-  p.Set("u_light_view_proj", frame.light_view_proj);
   p.Set("u_camera_position", frame.position);
   p.Set("u_fog_color", frame.fog_color);
   p.Set("u_fog_range", frame.fog_range);
@@ -1219,14 +1258,16 @@ void GlRenderer::DrawMeshes(const RenderWorld& world, const CameraFrame& frame, 
   p.Set("u_to_light", light ? -light->Direction() : Vector3(0, 1, 0));
   p.Set("u_light_color", light ? Rgb(light->color) * light->intensity : Vector3(0));
   p.Set("u_ambient", light ? Rgb(light->ambient) : Vector3(1));
-  p.Set("u_shadow_strength", light ? light->shadow_strength : 0.0f);
-  p.Set("u_shadows", frame.shadows ? 1 : 0);
-  p.Set("u_shadow_texel", 1.0f / static_cast<float>(std::max(quality_.shadow_map_size, 1)));
   p.Set("u_texture", 0);
-  p.Set("u_shadow_map", 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, frame.shadows ? shadow_map_ : 0);
-  glActiveTexture(GL_TEXTURE0);
+  if (frame.shadows) {
+    p.Set("u_light_view_proj", frame.light_view_proj);
+    p.Set("u_shadow_strength", light ? light->shadow_strength : 0.0f);
+    p.Set("u_shadow_texel", 1.0f / static_cast<float>(std::max(quality_.shadow_map_size, 1)));
+    p.Set("u_shadow_map", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_map_);
+    glActiveTexture(GL_TEXTURE0);
+  }
 
   glCullFace(GL_BACK);
   DrawState state;
@@ -1251,7 +1292,7 @@ void GlRenderer::DrawMeshes(const RenderWorld& world, const CameraFrame& frame, 
 }
 
 void GlRenderer::SetSurface(DrawState& state, const Material& m, bool double_sided, bool mirrored) {
-  Program& p = *mesh_program_;
+  Program& p = *mesh_in_use_;
   const bool first = !state.started;
   state.started = true;
   // Planes are one-sided in the mesh but drawn from both sides.
@@ -1284,7 +1325,7 @@ void GlRenderer::SetSurface(DrawState& state, const Material& m, bool double_sid
 
 const GlRenderer::GpuMesh& GlRenderer::MeshFor(MeshShape shape) const {
   const std::vector<GpuMesh>& set =
-      quality_.mesh_detail == MeshDetail::kCoarse ? coarse_meshes_ : meshes_;
+      meshes_[std::min(static_cast<std::size_t>(quality_.mesh_detail), meshes_.size() - 1)];
   return set[static_cast<std::size_t>(shape) % set.size()];
 }
 
@@ -1325,7 +1366,7 @@ void GlRenderer::DeleteBatch(GpuBatch& batch) {
 void GlRenderer::UploadBatches(const RenderWorld& world) {
   for (auto& [key, gpu] : batches_) gpu.seen = false;
   for (StaticBatch* batch : world.Batches()) {
-    batch->Refresh(quality_.mesh_detail);
+    batch->Refresh(quality_.mesh_detail, ShadowsOn());
     GpuBatch& gpu = batches_[batch];
     gpu.seen = true;
     if (gpu.revision == batch->Revision()) continue;
@@ -1356,7 +1397,7 @@ void GlRenderer::UploadBatches(const RenderWorld& world) {
 }
 
 void GlRenderer::DrawBatches(const RenderWorld& world, const CameraFrame& frame, DrawState& state) {
-  Program& p = *mesh_program_;
+  Program& p = *mesh_in_use_;
   for (StaticBatch* batch : world.Batches()) {
     const auto cached = batches_.find(batch);
     if (cached == batches_.end()) continue;

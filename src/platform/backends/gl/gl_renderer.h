@@ -16,9 +16,11 @@
 // Meshes and groups wholly outside the camera's view (or the shadow map's box) are skipped.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -92,6 +94,10 @@ class GlRenderer {
 
  private:
   struct Program;
+  struct ProgramSource;
+  Status BuildPrograms(std::span<const ProgramSource> sources);
+  // Builds the shadow programs once; false (reported once) when they do not compile.
+  bool EnsureShadowPrograms();
   // An indexed mesh as the GPU holds it: a built-in shape or a batch's merged group.
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
@@ -119,6 +125,8 @@ class GlRenderer {
   void EnsureTargets(glm::ivec2 size);
   void DeleteTargets();
   void EnsureShadowMap();
+  // The quality draws shadows (where the scene's light casts them).
+  bool ShadowsOn() const { return quality_.shadow_map_size > 0 && quality_.shadow_distance > 0; }
   void DrawCamera(const RenderWorld& world, const Camera& camera, glm::ivec2 size);
   Matrix4 ShadowPass(const RenderWorld& world, const DirectionalLight& light, const Camera& camera);
   void DrawSky(const RenderWorld& world, const CameraFrame& frame);
@@ -148,9 +156,13 @@ class GlRenderer {
                   bool additive, const CameraFrame& frame);
 
   const Resources& resources_;
-  std::unique_ptr<Program> mesh_program_, shadow_program_, sky_program_, sky_copy_program_,
-      effect_program_, ui_program_;
-  std::vector<GpuMesh> meshes_, coarse_meshes_;  // by MeshShape
+  std::unique_ptr<Program> mesh_program_, sky_program_, sky_copy_program_, effect_program_,
+      ui_program_;
+  // Built when shadows are first drawn; a level that never shows them keeps their memory.
+  std::unique_ptr<Program> shadowed_mesh_program_, shadow_program_;
+  bool shadow_programs_failed_ = false;
+  Program* mesh_in_use_ = nullptr;              // the mesh program of the pass being drawn
+  std::array<std::vector<GpuMesh>, 3> meshes_;  // by MeshDetail, then by MeshShape
   std::unordered_map<const StaticBatch*, GpuBatch> batches_;
   unsigned empty_vao_ = 0;
   unsigned effect_vao_ = 0, effect_vbo_ = 0;

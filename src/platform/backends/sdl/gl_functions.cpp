@@ -8,6 +8,10 @@ namespace platform::gl {
 SKIDLANE_GL_FUNCTIONS(SKIDLANE_GL_DEFINE)
 #undef SKIDLANE_GL_DEFINE
 
+namespace {
+PFNGLRELEASESHADERCOMPILERPROC release_shader_compiler = nullptr;  // optional
+}  // namespace
+
 bool LoadFunctions(std::string& missing) {
 #define SKIDLANE_GL_LOAD(type, name)                           \
   name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name)); \
@@ -17,7 +21,13 @@ bool LoadFunctions(std::string& missing) {
   }
   SKIDLANE_GL_FUNCTIONS(SKIDLANE_GL_LOAD)
 #undef SKIDLANE_GL_LOAD
+  release_shader_compiler = reinterpret_cast<PFNGLRELEASESHADERCOMPILERPROC>(
+      SDL_GL_GetProcAddress("glReleaseShaderCompiler"));
   return true;
+}
+
+void ReleaseShaderCompiler() {
+  if (release_shader_compiler) release_shader_compiler();
 }
 
 }  // namespace platform::gl
