@@ -399,6 +399,10 @@ class Solver {
       out_.part_slots.push_back(static_cast<int>(part->GetParkingScripts().size()));
       out_.part_two_cars.push_back(part->IsDoublePlayer());
       out_.part_z.push_back(part->GetTransform().LocalPosition().z);
+      if (levels.level && levels.level->bossMove)
+        for (const platform::SceneObject* up = &levels.level->bossMove->Object(); up;
+             up = up->Parent())
+          if (up == &part->Object()) out_.truck_part = static_cast<int>(out_.part_z.size()) - 1;
     }
     const int parts = static_cast<int>(levels.levelParts.size());
     for (int p = 0; p < parts; ++p) {
