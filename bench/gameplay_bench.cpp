@@ -15,6 +15,7 @@
 #include "game/services/progress/application_model.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/core/resources.h"
+#include "platform/render/render_world.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ struct FixtureGame {
   fs::path overlay = folder.path();
   platform::Engine engine;
   platform::HeadlessRunner run{engine};
-  FixtureGame() {
+  // Without particles the game runs as the headless program runs it.
+  explicit FixtureGame(bool particles = true) {
+    engine.System<platform::RenderWorld>().SetSimulateParticles(particles);
     fs::create_directories(overlay / "Level");
     fs::copy_file(fs::path(SKIDLANE_SOURCE_CONTENT) / ".." / "tests" / "fixtures" / "Level" /
                       "Fixture_121.json",
@@ -85,7 +88,7 @@ void BM_WholeShot(benchmark::State& state) {
   double simulated = 0, wall = 0, cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    FixtureGame game;
+    FixtureGame game(false);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const double cpu_start = ThreadCpuSeconds();

@@ -1,5 +1,6 @@
 #include "game/gameplay/game_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/gameplay/camera_animation.h"
@@ -299,6 +300,7 @@ void GameManager::initLevel() {
 }
 
 PlayerManager* GameManager::createPlayer() {
+  if (PlayerManager* spare = takeSpareCar()) return spare;
   platform::Result<platform::SceneObject*> made = GetEngine().Instantiate(playerPrefab);
   if (!made) {
     platform::Log::Error(made.error());
@@ -310,6 +312,46 @@ PlayerManager* GameManager::createPlayer() {
     GetEngine().Destroy(**made);
   }
   return player;
+}
+
+PlayerManager* GameManager::takeSpareCar() {
+  while (!spareCars_.empty()) {
+    PlayerManager* spare = spareCars_.front().get();
+    spareCars_.erase(spareCars_.begin());
+    if (!spare || spare->IsDestroyed()) continue;
+    // Out of the switched-off holder into the scene, as a fresh copy of the template comes.
+    spare->Object().SetParent(nullptr, false);
+    return spare;
+  }
+  return nullptr;
+}
+
+void GameManager::buildSpareCars() {
+  // Every slot takes one car; the cars in play cover the first ones.
+  const int in_play = (currentPlayer ? 1 : 0) + (secondPlayer ? 1 : 0);
+  const int wanted = std::max(0, ApplicationModel::CurrentParkCnt() - in_play);
+  std::erase_if(spareCars_, [](const platform::Ref<PlayerManager>& car) { return !car; });
+  // A level with fewer slots than the last one holds no more cars than it needs.
+  while (static_cast<int>(spareCars_.size()) > wanted) {
+    if (PlayerManager* extra = spareCars_.back().get()) GetEngine().Destroy(extra->Object());
+    spareCars_.pop_back();
+  }
+  if (!spareHolder_) {
+    spareHolder_ = &GetEngine().CreateObject("SpareCars", &Object());
+    spareHolder_->SetActive(false);
+  }
+  while (static_cast<int>(spareCars_.size()) < wanted) {
+    platform::Result<platform::SceneObject*> made =
+        GetEngine().Instantiate(playerPrefab, spareHolder_);
+    if (!made) return;  // createPlayer reports it when the car is needed
+    PlayerManager* car = (*made)->GetComponent<PlayerManager>();
+    if (!car) {
+      GetEngine().Destroy(**made);
+      return;
+    }
+    car->PreloadSkin();
+    spareCars_.emplace_back(car);
+  }
 }
 
 void GameManager::placePreviewAtCurrentPlayer() {
@@ -359,6 +401,7 @@ void GameManager::GameInit(bool showMenu) {
   IsBlockTouch = true;
   initLevel();
   initPlayer();
+  buildSpareCars();
   isLevelFirstTouch = false;
   if (showMenu) {
     if (ScreenSwitch* ui = ScreenSwitch::Instance()) ui->ShowUI(UIType::_MENU);

@@ -11,6 +11,7 @@
 #include "game/levels/pick_up_object_script.h"
 #include "game/services/audio_manager.h"
 #include "game/services/event_manager.h"
+#include "game/services/load_ahead.h"
 #include "game/services/progress/application_model.h"
 #include "game/services/progress/skin_controller.h"
 #include "platform/core/engine.h"
@@ -66,13 +67,25 @@ void PlayerManager::Init(int type) {
 void PlayerManager::InitSkin() {
   ResetPlayer();
   GetTransform().SetLocalEuler({0, 0, 0});
+  const bool preloaded = skin_preloaded_;
+  skin_preloaded_ = false;
+  if (preloaded && skinTrans && loaded_skin_ == ApplicationModel::CurrentSkinId().Get()) return;
   onSkinChange(0);
+}
+
+void PlayerManager::PreloadSkin() {
+  onSkinChange(0);
+  skin_preloaded_ = true;
+  if (skinTrans)
+    for (LoadAhead* part : skinTrans->GetComponentsInChildren<LoadAhead>(true))
+      part->LoadBeforePlay();
 }
 
 void PlayerManager::onSkinChange(int) {
   SkinController* skins = SkinController::Instance();
   if (!skins || !skinParent) return;
   skinTrans = skins->LoadCurrentSkin(skinParent);
+  loaded_skin_ = ApplicationModel::CurrentSkinId().Get();
   if (!skinTrans) return;
   skinTrans->GetTransform().SetLocalPosition({0, 0, 0});
   skinTrans->GetTransform().SetLocalRotation(platform::Quaternion(1, 0, 0, 0));
