@@ -62,6 +62,8 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnFirstFrame() {
+  spareHolder_ = &GetEngine().CreateObject("SpareCars", &Object());
+  spareHolder_->SetActive(false);
   firstInit = true;
   InSkinPage = false;
   initPath();
@@ -70,6 +72,7 @@ void GameManager::OnFirstFrame() {
 }
 
 void GameManager::OnFrame() {
+  buildSpareCar();
   if (InSkinPage) return;
   checkInput();
   checkKeys();
@@ -326,32 +329,35 @@ PlayerManager* GameManager::takeSpareCar() {
   return nullptr;
 }
 
-void GameManager::buildSpareCars() {
-  // Every slot takes one car; the cars in play cover the first ones.
+int GameManager::spareCarsWanted() const {
+  // Every slot takes one car: the parked ones and the cars in play cover some already.
   const int in_play = (currentPlayer ? 1 : 0) + (secondPlayer ? 1 : 0);
-  const int wanted = std::max(0, ApplicationModel::CurrentParkCnt() - in_play);
+  return std::max(
+      0, ApplicationModel::CurrentParkCnt() - ApplicationModel::CurrentParkIndex() - in_play);
+}
+
+void GameManager::trimSpareCars() {
   std::erase_if(spareCars_, [](const platform::Ref<PlayerManager>& car) { return !car; });
   // A level with fewer slots than the last one holds no more cars than it needs.
-  while (static_cast<int>(spareCars_.size()) > wanted) {
+  while (static_cast<int>(spareCars_.size()) > spareCarsWanted()) {
     if (PlayerManager* extra = spareCars_.back().get()) GetEngine().Destroy(extra->Object());
     spareCars_.pop_back();
   }
-  if (!spareHolder_) {
-    spareHolder_ = &GetEngine().CreateObject("SpareCars", &Object());
-    spareHolder_->SetActive(false);
+}
+
+void GameManager::buildSpareCar() {
+  // One a frame while the level waits for its first shot, so no frame builds them all.
+  if (!spareHolder_ || static_cast<int>(spareCars_.size()) >= spareCarsWanted()) return;
+  platform::Result<platform::SceneObject*> made =
+      GetEngine().Instantiate(playerPrefab, spareHolder_);
+  if (!made) return;  // createPlayer reports it when the car is needed
+  PlayerManager* car = (*made)->GetComponent<PlayerManager>();
+  if (!car) {
+    GetEngine().Destroy(**made);
+    return;
   }
-  while (static_cast<int>(spareCars_.size()) < wanted) {
-    platform::Result<platform::SceneObject*> made =
-        GetEngine().Instantiate(playerPrefab, spareHolder_);
-    if (!made) return;  // createPlayer reports it when the car is needed
-    PlayerManager* car = (*made)->GetComponent<PlayerManager>();
-    if (!car) {
-      GetEngine().Destroy(**made);
-      return;
-    }
-    car->PreloadSkin();
-    spareCars_.emplace_back(car);
-  }
+  car->PreloadSkin();
+  spareCars_.emplace_back(car);
 }
 
 void GameManager::placePreviewAtCurrentPlayer() {
@@ -401,7 +407,7 @@ void GameManager::GameInit(bool showMenu) {
   IsBlockTouch = true;
   initLevel();
   initPlayer();
-  buildSpareCars();
+  trimSpareCars();
   isLevelFirstTouch = false;
   if (showMenu) {
     if (ScreenSwitch* ui = ScreenSwitch::Instance()) ui->ShowUI(UIType::_MENU);

@@ -99,9 +99,11 @@ class GameManager : public LevelFlow {
   void initPlayer();
   void hitInPos(platform::Vector3 pos);
   PlayerManager* createPlayer();
-  // Cars for the level's later shots, built while it appears and kept switched off, so a shot
-  // never waits for a car to be built.
-  void buildSpareCars();
+  // Cars for the level's later shots, built one a frame after it appears and kept switched
+  // off, so a shot never waits for a car to be built.
+  int spareCarsWanted() const;
+  void trimSpareCars();
+  void buildSpareCar();
   PlayerManager* takeSpareCar();
   platform::SceneObject* spareHolder_ = nullptr;
   std::vector<platform::Ref<PlayerManager>> spareCars_;
