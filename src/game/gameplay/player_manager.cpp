@@ -244,6 +244,8 @@ platform::Sequence PlayerManager::driftEndAnimation(ParkingScript* thisPark) {
   co_await platform::PhysicsSteps(kSettleSteps + 1);
   playerBody->SetVelocity({0, 0, 0});
   playerBody->SetAngularVelocity({0, 0, 0});
+  // Stopped dead: it sleeps through the rock (a pose the tween sets) and while it stays parked.
+  playerBody->Sleep();
   platform::TweenEngine& tweens = GetEngine().Tweens();
   tweens.Kill(&Object());
   const Vector3 r = GetTransform().LocalEuler();
@@ -270,6 +272,7 @@ void PlayerManager::playerToPark(ParkingScript* thisPark) {
   playerBody->SetMass(5);
   playerBody->SetDrag(0.25f);
   playerBody->SetAngularDrag(0.25f);
+  playerBody->Sleep();  // the mass above woke it; it costs nothing until another car touches it
   thisPark->ReceivePlayer(this);
 }
 
