@@ -248,6 +248,8 @@ int RunHeadless(const Options& options, const std::filesystem::path& content,
                 std::optional<platform::FrameTimes> frame_times) {
   platform::Engine engine(EngineFor(options, content));
   platform::HeadlessRunner runner(engine);
+  // Nothing is drawn: emitters keep no particles.
+  engine.System<platform::RenderWorld>().SetSimulateParticles(false);
   if (device) runner.SetDevice(*device);
   if (frame_times) runner.SetFrameTimes(std::move(*frame_times));
   // Nothing reads sounds and pulses back here; recorded, they would grow with every level.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "bench_dir.h"
@@ -15,6 +16,7 @@
 #include "game/services/progress/application_model.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/core/resources.h"
+#include "platform/render/render_world.h"
 
 namespace {
 
@@ -32,7 +34,9 @@ struct FixtureGame {
   fs::path overlay = folder.path();
   platform::Engine engine;
   platform::HeadlessRunner run{engine};
-  FixtureGame() {
+  // Without particles the game runs as the headless program runs it.
+  explicit FixtureGame(bool particles = true) {
+    engine.System<platform::RenderWorld>().SetSimulateParticles(particles);
     fs::create_directories(overlay / "Level");
     fs::copy_file(fs::path(SKIDLANE_SOURCE_CONTENT) / ".." / "tests" / "fixtures" / "Level" /
                       "Fixture_121.json",
@@ -85,7 +89,7 @@ void BM_WholeShot(benchmark::State& state) {
   double simulated = 0, wall = 0, cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    FixtureGame game;
+    FixtureGame game(false);
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     const double cpu_start = ThreadCpuSeconds();
@@ -109,5 +113,46 @@ void BM_DriftFramesOnly(benchmark::State& state) {
   for (auto _ : state) game.run.Frame();  // the straight shot runs on towards the far border
 }
 BENCHMARK(BM_DriftFramesOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The largest level (BossLevel_10) appearing as the level-complete screen's button brings it:
+// the main thread's CPU time of the frame that builds it (the button's frame) and the worst of
+// the 60 frames after it, the game's own work without drawing (the headless program's frames).
+void BM_WorstFrameAroundLevelStart(benchmark::State& state) {
+  double build_ms = 0, after_ms = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::Engine engine;
+    platform::HeadlessRunner run(engine);
+    run.SetScreenSize({1080, 1920});
+    engine.System<platform::RenderWorld>().SetSimulateParticles(false);
+    skidlane::BuildPersistentObjects(engine);
+    (void)skidlane::BuildGameScene(engine);
+    run.Frames(30);
+    const std::vector<std::string>& names = skidlane::ApplicationModel::LevelNameLst();
+    const auto boss = std::find(names.begin(), names.end(), "BossLevel_10");
+    if (boss == names.end()) {
+      state.SkipWithError("BossLevel_10 is not in the catalogue");
+      return;
+    }
+    state.ResumeTiming();
+    const double start = ThreadCpuSeconds();
+    skidlane::GameManager::Instance()->GameSelect(static_cast<int>(boss - names.begin()));
+    run.Frame();
+    const double built = ThreadCpuSeconds();
+    build_ms = std::max(build_ms, (built - start) * 1e3);
+    for (int i = 0; i < 60; ++i) {
+      const double before = ThreadCpuSeconds();
+      run.Frame();
+      after_ms = std::max(after_ms, (ThreadCpuSeconds() - before) * 1e3);
+    }
+  }
+  state.counters["build_frame_ms"] = build_ms;
+  state.counters["worst_after_ms"] = after_ms;
+}
+BENCHMARK(BM_WorstFrameAroundLevelStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/gameplay/game_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/gameplay/camera_animation.h"
@@ -61,6 +62,8 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnFirstFrame() {
+  spareHolder_ = &GetEngine().CreateObject("SpareCars", &Object());
+  spareHolder_->SetActive(false);
   firstInit = true;
   InSkinPage = false;
   initPath();
@@ -69,6 +72,7 @@ void GameManager::OnFirstFrame() {
 }
 
 void GameManager::OnFrame() {
+  buildSpareCar();
   if (InSkinPage) return;
   checkInput();
   checkKeys();
@@ -299,6 +303,7 @@ void GameManager::initLevel() {
 }
 
 PlayerManager* GameManager::createPlayer() {
+  if (PlayerManager* spare = takeSpareCar()) return spare;
   platform::Result<platform::SceneObject*> made = GetEngine().Instantiate(playerPrefab);
   if (!made) {
     platform::Log::Error(made.error());
@@ -310,6 +315,49 @@ PlayerManager* GameManager::createPlayer() {
     GetEngine().Destroy(**made);
   }
   return player;
+}
+
+PlayerManager* GameManager::takeSpareCar() {
+  while (!spareCars_.empty()) {
+    PlayerManager* spare = spareCars_.front().get();
+    spareCars_.erase(spareCars_.begin());
+    if (!spare || spare->IsDestroyed()) continue;
+    // Out of the switched-off holder into the scene, as a fresh copy of the template comes.
+    spare->Object().SetParent(nullptr, false);
+    return spare;
+  }
+  return nullptr;
+}
+
+int GameManager::spareCarsWanted() const {
+  // Every slot takes one car: the parked ones and the cars in play cover some already.
+  const int in_play = (currentPlayer ? 1 : 0) + (secondPlayer ? 1 : 0);
+  return std::max(
+      0, ApplicationModel::CurrentParkCnt() - ApplicationModel::CurrentParkIndex() - in_play);
+}
+
+void GameManager::trimSpareCars() {
+  std::erase_if(spareCars_, [](const platform::Ref<PlayerManager>& car) { return !car; });
+  // A level with fewer slots than the last one holds no more cars than it needs.
+  while (static_cast<int>(spareCars_.size()) > spareCarsWanted()) {
+    if (PlayerManager* extra = spareCars_.back().get()) GetEngine().Destroy(extra->Object());
+    spareCars_.pop_back();
+  }
+}
+
+void GameManager::buildSpareCar() {
+  // One a frame while the level waits for its first shot, so no frame builds them all.
+  if (!spareHolder_ || static_cast<int>(spareCars_.size()) >= spareCarsWanted()) return;
+  platform::Result<platform::SceneObject*> made =
+      GetEngine().Instantiate(playerPrefab, spareHolder_);
+  if (!made) return;  // createPlayer reports it when the car is needed
+  PlayerManager* car = (*made)->GetComponent<PlayerManager>();
+  if (!car) {
+    GetEngine().Destroy(**made);
+    return;
+  }
+  car->PreloadSkin();
+  spareCars_.emplace_back(car);
 }
 
 void GameManager::placePreviewAtCurrentPlayer() {
@@ -359,6 +407,7 @@ void GameManager::GameInit(bool showMenu) {
   IsBlockTouch = true;
   initLevel();
   initPlayer();
+  trimSpareCars();
   isLevelFirstTouch = false;
   if (showMenu) {
     if (ScreenSwitch* ui = ScreenSwitch::Instance()) ui->ShowUI(UIType::_MENU);

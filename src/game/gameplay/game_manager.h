@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/gameplay/shot_model.h"
 #include "game/levels/level_flow.h"
 #include "platform/core/component.h"
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/template.h"
 
@@ -97,6 +99,14 @@ class GameManager : public LevelFlow {
   void initPlayer();
   void hitInPos(platform::Vector3 pos);
   PlayerManager* createPlayer();
+  // Cars for the level's later shots, built one a frame after it appears and kept switched
+  // off, so a shot never waits for a car to be built.
+  int spareCarsWanted() const;
+  void trimSpareCars();
+  void buildSpareCar();
+  PlayerManager* takeSpareCar();
+  platform::SceneObject* spareHolder_ = nullptr;
+  std::vector<platform::Ref<PlayerManager>> spareCars_;
   void setAngle(float clamped_x);
   void placePreviewAtCurrentPlayer();
   // "wait for": the pauses before the level-complete screen, the fail screen and a retry.

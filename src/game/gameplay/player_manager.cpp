@@ -11,6 +11,7 @@
 #include "game/levels/pick_up_object_script.h"
 #include "game/services/audio_manager.h"
 #include "game/services/event_manager.h"
+#include "game/services/load_ahead.h"
 #include "game/services/progress/application_model.h"
 #include "game/services/progress/skin_controller.h"
 #include "platform/core/engine.h"
@@ -66,13 +67,25 @@ void PlayerManager::Init(int type) {
 void PlayerManager::InitSkin() {
   ResetPlayer();
   GetTransform().SetLocalEuler({0, 0, 0});
+  const bool preloaded = skin_preloaded_;
+  skin_preloaded_ = false;
+  if (preloaded && skinTrans && loaded_skin_ == ApplicationModel::CurrentSkinId().Get()) return;
   onSkinChange(0);
+}
+
+void PlayerManager::PreloadSkin() {
+  onSkinChange(0);
+  skin_preloaded_ = true;
+  if (skinTrans)
+    for (LoadAhead* part : skinTrans->GetComponentsInChildren<LoadAhead>(true))
+      part->LoadBeforePlay();
 }
 
 void PlayerManager::onSkinChange(int) {
   SkinController* skins = SkinController::Instance();
   if (!skins || !skinParent) return;
   skinTrans = skins->LoadCurrentSkin(skinParent);
+  loaded_skin_ = ApplicationModel::CurrentSkinId().Get();
   if (!skinTrans) return;
   skinTrans->GetTransform().SetLocalPosition({0, 0, 0});
   skinTrans->GetTransform().SetLocalRotation(platform::Quaternion(1, 0, 0, 0));
@@ -231,6 +244,8 @@ platform::Sequence PlayerManager::driftEndAnimation(ParkingScript* thisPark) {
   co_await platform::PhysicsSteps(kSettleSteps + 1);
   playerBody->SetVelocity({0, 0, 0});
   playerBody->SetAngularVelocity({0, 0, 0});
+  // Stopped dead: it sleeps through the rock (a pose the tween sets) and while it stays parked.
+  playerBody->Sleep();
   platform::TweenEngine& tweens = GetEngine().Tweens();
   tweens.Kill(&Object());
   const Vector3 r = GetTransform().LocalEuler();
@@ -257,6 +272,7 @@ void PlayerManager::playerToPark(ParkingScript* thisPark) {
   playerBody->SetMass(5);
   playerBody->SetDrag(0.25f);
   playerBody->SetAngularDrag(0.25f);
+  playerBody->Sleep();  // the mass above woke it; it costs nothing until another car touches it
   thisPark->ReceivePlayer(this);
 }
 

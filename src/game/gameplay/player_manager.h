@@ -38,6 +38,8 @@ class PlayerManager : public LevelCar {
   void Init(int type);
   void InitSkin();
   void onSkinChange(int id);
+  // Loads the current skin's model ahead, on a car not yet in play; InitSkin keeps it then.
+  void PreloadSkin();
   void ResetPlayer();
   void LookAt(float angle);
   // Fires `shot` from the waiting state; the car drives it without asking anyone else.
@@ -65,6 +67,8 @@ class PlayerManager : public LevelCar {
 
   bool isDrifting = false;
   bool drift_started_ = false;
+  int loaded_skin_ = -1;         // the skin id skinTrans was loaded for
+  bool skin_preloaded_ = false;  // loaded ahead and not yet in play
   platform::Subscriptions subscriptions_;
 };
 

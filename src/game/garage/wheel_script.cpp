@@ -45,10 +45,8 @@ void WheelScript::LoadTrail() {
   }
   effGo = particles = trails = nullptr;
 
-  platform::Result<const platform::TemplateNode*> trail =
-      isPlayerWheel
-          ? ApplicationModel::GetCurrentTrail()
-          : engine.GetResources().LoadTemplate(OtherTrailName(ApplicationModel::CurrentLevel()));
+  loaded_trail_.clear();
+  platform::Result<const platform::TemplateNode*> trail = TrailToWear();
   if (!trail) {
     platform::Log::Error(trail.error());
     return;
@@ -60,10 +58,22 @@ void WheelScript::LoadTrail() {
     return;
   }
   effGo = *made;
+  loaded_trail_ = (*trail)->name;
   effGo->GetTransform().SetLocalPosition({0, 0, 0});
   particles = effGo->Child(0);
   trails = effGo->Child(1);
   layOnRoad();
+}
+
+platform::Result<const platform::TemplateNode*> WheelScript::TrailToWear() {
+  if (isPlayerWheel) return ApplicationModel::GetCurrentTrail();
+  return GetEngine().GetResources().LoadTemplate(OtherTrailName(ApplicationModel::CurrentLevel()));
+}
+
+void WheelScript::LoadBeforePlay() {
+  if (effGo) return;
+  LoadTrail();
+  trail_preloaded_ = effGo != nullptr;
 }
 
 void WheelScript::dropHolder() {
@@ -84,6 +94,11 @@ void WheelScript::layOnRoad() {
 }
 
 void WheelScript::OnActivate() {
+  if (trail_preloaded_) {
+    trail_preloaded_ = false;
+    platform::Result<const platform::TemplateNode*> wear = TrailToWear();
+    if (!wear || (*wear)->name != loaded_trail_) LoadTrail();
+  }
   if (!effGo) LoadTrail();
   EventManager* hub = EventManager::Instance();
   if (!hub) return;

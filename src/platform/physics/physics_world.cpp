@@ -634,7 +634,7 @@ void PhysicsWorldImpl::SyncRecords() {
       continue;
     }
     btRigidBody& body = *b->body;
-    if (dirty && b->Dynamic()) body.activate(true);
+    if ((dirty & ~Rigidbody::kDirtySleep) && b->Dynamic()) body.activate(true);
     if ((dirty & Rigidbody::kDirtyMass) && b->Dynamic()) {
       btVector3 inertia(0, 0, 0);
       body.getCollisionShape()->calculateLocalInertia(component.mass_, inertia);
@@ -647,6 +647,12 @@ void PhysicsWorldImpl::SyncRecords() {
       body.setLinearVelocity(ToBullet(component.velocity_));
     if ((dirty & Rigidbody::kDirtyAngularVelocity) && b->Dynamic())
       body.setAngularVelocity(ToBullet(component.angular_velocity_ * kDegToRad));
+    if ((dirty & Rigidbody::kDirtySleep) && b->Dynamic()) {
+      body.setLinearVelocity(btVector3(0, 0, 0));
+      body.setAngularVelocity(btVector3(0, 0, 0));
+      body.setActivationState(ISLAND_SLEEPING);
+      b->held_asleep = true;
+    }
   }
 }
 
@@ -659,7 +665,12 @@ void PhysicsWorldImpl::PlaceObjects() {
     const btTransform frame = ToBullet(b->now) * b->offset;
     b->body->setWorldTransform(frame);
     b->body->setInterpolationWorldTransform(frame);
-    if (b->Dynamic()) b->body->activate(true);
+    // A body put to sleep stays asleep while the scene carries it; Bullet refreshes only awake
+    // bounds. One that fell asleep by itself wakes.
+    if (b->held_asleep && b->body->getActivationState() == ISLAND_SLEEPING)
+      world_->updateSingleAabb(b->body.get());
+    else if (b->Dynamic())
+      b->body->activate(true);
     b->placed = b->now;
     b->has_placed = true;
   }
@@ -753,6 +764,7 @@ void PhysicsWorldImpl::WriteBack() {
     component.pending_force_ = Vector3(0);
     if (!b->Dynamic()) continue;
     const btRigidBody& body = *b->body;
+    if (body.getActivationState() != ISLAND_SLEEPING) b->held_asleep = false;  // woken
     const btTransform object_frame = body.getWorldTransform() * b->offset.inverse();
     Transform& transform = b->object->GetTransform();
     transform.SetPosition(FromBullet(object_frame.getOrigin()));

@@ -106,6 +106,13 @@ void Rigidbody::SetAngularVelocity(const Vector3& degrees_per_second) {
   dirty_ |= kDirtyAngularVelocity;
 }
 
+void Rigidbody::Sleep() {
+  if (kinematic_) return;
+  velocity_ = Vector3(0);
+  angular_velocity_ = Vector3(0);
+  dirty_ |= kDirtySleep;
+}
+
 void Rigidbody::AddForce(const Vector3& force) {
   if (ValidInput(force, "force")) pending_force_ += force;
 }

@@ -71,6 +71,10 @@ class Rigidbody : public Component {
   void SetAngularVelocity(const Vector3& degrees_per_second);
   // A force in scene space (newtons) acting through the centre during the next step only.
   void AddForce(const Vector3& force);
+  // Stops a resting body dead and lets it sleep from the next step: Bullet no longer moves or
+  // solves it, and it costs nothing per step. The scene carrying it (a parent moving) keeps it
+  // asleep; a touch of an awake body, a force or a change made here wakes it.
+  void Sleep();
 
   // The surface of every collider of this body; unset: each collider keeps its own.
   const std::optional<SurfaceMaterial>& Material() const { return material_; }
@@ -92,6 +96,7 @@ class Rigidbody : public Component {
     kDirtyMass = 4,
     kDirtyKinematic = 8,
     kDirtyGravity = 16,
+    kDirtySleep = 32,
   };
   bool ValidInput(const Vector3& v, const char* what) const;
 

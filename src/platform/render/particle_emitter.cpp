@@ -73,12 +73,13 @@ void ParticleEmitter::Hide() {
 }
 
 void ParticleEmitter::Emit(int count) {
+  if (!GetEngine().System<RenderWorld>().SimulateParticles()) return;
   for (int i = 0; i < count; ++i) EmitOne();
 }
 
 void ParticleEmitter::EmitOne() {
   if (static_cast<int>(particles_.size()) >= max_particles) return;
-  Random& random = GetEngine().GetRandom();
+  Random& random = GetEngine().System<RenderWorld>().EffectsRandom();
   const auto draw_scale = [&] {
     return randomness > 0 ? random.Range(1 - randomness, 1.0f) : 1.0f;
   };
@@ -130,6 +131,10 @@ void ParticleEmitter::OnDeactivate() {
 }
 
 void ParticleEmitter::OnFrame() {
+  if (!GetEngine().System<RenderWorld>().SimulateParticles()) {
+    particles_.clear();
+    return;
+  }
   const float dt = GetEngine().GetTime().DeltaTime();
   const Vector3 fall(0, -gravity * dt, 0);
   for (Particle& p : particles_) {

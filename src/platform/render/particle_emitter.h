@@ -1,7 +1,7 @@
 // Billboard particles: emitted from the object at `rate` per second (plus a burst at the start
 // of each cycle) inside a cone around the object's +y, they fly at `speed`, fall with
 // `gravity`, and shrink and fade from the start to the end values over their lifetime.
-// Simulated in OnFrame on every backend with the engine's shared random source.
+// Simulated in OnFrame wherever something is drawn, with the render world's own random source.
 //
 //   {"type": "ParticleEmitter", "rate": 30, "burst": 0, "lifetime": 0.6, "speed": 1.5,
 //    "size": 0.25, "end_size": 0.05, "start_color": "#ffffff", "end_color": "#ffffff00",

@@ -7,6 +7,11 @@
 //   for (MeshRenderer* mesh : world.Meshes()) { ... }
 //
 // The lists hold components the engine owns; read them between frames, not across one.
+//
+// A program that never draws (the headless game, the level checker) switches particles off:
+//   engine.System<RenderWorld>().SetSimulateParticles(false);
+// Particles draw from a random source of their own, so how many of them there are never
+// changes what the game's shared source draws (prizes, variants).
 #pragma once
 
 #include <algorithm>
@@ -26,9 +31,16 @@ class StaticBatch;
 
 class RenderWorld : public EngineSystem {
  public:
-  explicit RenderWorld(Engine& engine) : engine_(engine) {}
+  explicit RenderWorld(Engine& engine) : engine_(engine) {
+    effects_random_.Seed(engine.GetRandom().CurrentSeed());
+  }
 
   Engine& GetEngine() const { return engine_; }
+
+  // Off: emitters emit and keep nothing. On by default.
+  void SetSimulateParticles(bool simulate) { simulate_particles_ = simulate; }
+  bool SimulateParticles() const { return simulate_particles_; }
+  Random& EffectsRandom() { return effects_random_; }
 
   const std::vector<MeshRenderer*>& Meshes() const { return meshes_; }
   const std::vector<Camera*>& Cameras() const { return cameras_; }
@@ -73,6 +85,8 @@ class RenderWorld : public EngineSystem {
   }
 
   Engine& engine_;
+  Random effects_random_;
+  bool simulate_particles_ = true;
   std::vector<MeshRenderer*> meshes_;
   std::vector<Camera*> cameras_;
   std::vector<DirectionalLight*> lights_;

@@ -155,3 +155,33 @@ TEST(GameFlow, PlaysTheOneTwoOneLevelWithAFailureAndARetry) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cars of a level's later shots are built while the level appears: a shot that parks and
+// brings the next car (two at once for the two-slot part) copies no template, and every car in
+// play wears the equipped skin.
+TEST(GameFlow, TheNextCarsAreBuiltBeforeTheShot) {
+  GameHarness game("Fixture_121");
+  platform::Engine& engine = game.GetEngine();
+  game.Run().Frames(30);
+  game.Touch(game.XForAngle(0), 2);
+  skidlane::PlayerManager* first = game.Game().currentPlayer;
+  ASSERT_NE(first, nullptr);
+  const std::size_t objects = engine.ObjectCount();
+  ASSERT_EQ(game.Shoot(0).outcome, ShotOutcome::kParked);
+  ASSERT_TRUE(game.Run().Until([&] { return !game.Game().IsBlockTouch; }, 600));
+  skidlane::PlayerManager* next = game.Game().currentPlayer;
+  skidlane::PlayerManager* second = game.Game().secondPlayer;
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(next, first);
+  EXPECT_EQ(engine.ObjectCount(), objects);
+  for (skidlane::PlayerManager* car : {next, second}) {
+    EXPECT_TRUE(car->Object().ActiveInHierarchy());
+    ASSERT_NE(car->skinTrans, nullptr);
+    EXPECT_EQ(car->skinTrans->Name(), first->skinTrans->Name());
+  }
+}
+
+}  // namespace

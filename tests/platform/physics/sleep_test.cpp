@@ -49,3 +49,29 @@ TEST(Sleep, ALongRestingBodyStillAnswersEveryChange) {
 
 }  // namespace
 }  // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+// A body put to sleep stays where the scene carries it (a level sliding on under a parked car)
+// and costs no solving; an awake body running into it wakes it and pushes it.
+TEST(Sleep, ABodyPutToSleepRidesWithTheSceneAndWakesWhenHit) {
+  RestingBox rest;
+  SceneObject& holder = rest.scene.engine.CreateObject("Holder");
+  rest.box.SetParent(&holder);
+  rest.body.Sleep();
+  rest.scene.Step(1);
+  holder.GetTransform().SetPosition({0, 2, 0});  // carried up with its parent: it stays there
+  rest.scene.Step(30);
+  EXPECT_NEAR(rest.box.GetTransform().Position().y, 2.5f, 1e-4f);
+  holder.GetTransform().SetPosition({0, 0, 0});
+  rest.scene.Step(5);
+  EXPECT_NEAR(rest.box.GetTransform().Position().x, 0, 1e-4f);
+  SceneObject& runner = rest.scene.Box("Runner", {-4, 0.5f, 0}, {1, 1, 1});
+  rest.scene.Body(runner, 5).SetVelocity({12, 0, 0});
+  rest.scene.Step(40);
+  EXPECT_GT(rest.box.GetTransform().Position().x, 0.3f) << "hit by an awake body";
+}
+
+}  // namespace
+}  // namespace testing_support

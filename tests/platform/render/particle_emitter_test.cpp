@@ -129,3 +129,40 @@ TEST(ParticleDeterminism, SameSeedSameParticles) {
 }
 
 }  // namespace
+
+namespace {
+
+// How many particles there are never moves the shared source the game draws prizes from, and a
+// program that draws nothing keeps none at all.
+TEST(ParticleSource, SharedRandomUntouchedAndNothingKeptWhenSwitchedOff) {
+  const auto shared_draws = [](bool particles, std::size_t* alive) {
+    Engine engine;
+    engine.GetRandom().Seed(11);
+    engine.System<RenderWorld>().SetSimulateParticles(particles);
+    HeadlessRunner run(engine);
+    ParticleEmitter& e = engine.CreateObject("P").AddComponent<ParticleEmitter>();
+    e.rate = 200;
+    e.burst = 20;
+    e.randomness = 0.5f;
+    e.radius = 0.3f;
+    run.Frames(20);
+    e.Emit(10);
+    *alive = e.AliveCount();
+    std::vector<int> draws;
+    for (int i = 0; i < 8; ++i) draws.push_back(engine.GetRandom().Range(0, 1000));
+    return draws;
+  };
+  std::size_t with = 0, without = 0;
+  const std::vector<int> drawn_with = shared_draws(true, &with);
+  const std::vector<int> drawn_without = shared_draws(false, &without);
+  EXPECT_GT(with, 50u);
+  EXPECT_EQ(without, 0u);
+  EXPECT_EQ(drawn_with, drawn_without);
+  Engine fresh;
+  fresh.GetRandom().Seed(11);
+  std::vector<int> untouched;
+  for (int i = 0; i < 8; ++i) untouched.push_back(fresh.GetRandom().Range(0, 1000));
+  EXPECT_EQ(drawn_with, untouched);
+}
+
+}  // namespace

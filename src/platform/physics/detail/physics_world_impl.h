@@ -98,6 +98,7 @@ struct BodyRecord {
   btVector3 step_start_velocity{0, 0, 0};
   btVector3 substep_start_velocity{0, 0, 0};  // what a contact begun in the substep reports
   ConstantForce* force = nullptr;
+  bool held_asleep = false;  // put to sleep by Sleep(); the scene carrying it keeps it asleep
   bool Dynamic() const { return !kinematic; }
 };
 
