@@ -120,8 +120,8 @@ def edge(v, soft):
 
 def rainbow_bands(v):
     bands = ["ff3b3b", "ff9a1f", "ffe433", "45d04a", "2f8cff", "9a4dff"]
-    # A fifth white: bright bands that read on a dark road.
-    r, g, b = (c + (1 - c) * 0.2 for c in hex_rgb(bands[min(5, int(v * 6))]))
+    # A third white: bright bands that read on a dark road.
+    r, g, b = (c + (1 - c) * 0.33 for c in hex_rgb(bands[min(5, int(v * 6))]))
     return r, g, b, edge(v, 0.05)
 
 
@@ -150,7 +150,7 @@ def flame_profile(v):
 
 
 LAID = {"rainbow_bands": rainbow_bands, "flame_core": flame_profile,
-        "bolt_core": glow_profile((1.0, 1.0, 0.92), (1.0, 0.78, 0.15), 0.28),
+        "bolt_core": glow_profile((1.0, 1.0, 0.95), (1.0, 0.8, 0.2), 0.45),
         "neon_tube": glow_profile((1.0, 0.9, 1.0), (0.8, 0.2, 1.0), 0.1)}
 
 
@@ -173,7 +173,7 @@ TRAILS = [
            {"rate_over_distance": 2.2, "lifetime": 1.1, "speed": 0.9, "spread": 35, "size": 0.55, "end_size": 1.5,
             "start_color": "#e0e3e8b0", "end_color": "#c8ccd200"}),
     effect("Trail_2", "Ice: a broad frosty sheen with big white flakes.",
-           {"time": 1.5, "width": 0.75, "end_width": 0.5, "start_color": "#e8f8fff8", "end_color": "#4fc3f700"},
+           {"time": 1.5, "width": 0.75, "end_width": 0.5, "start_color": "#a6e4fff8", "end_color": "#4fc3f700"},
            {"rate_over_distance": 1.6, "lifetime": 0.9, "speed": 1.4, "spread": 55, "gravity": 2, "size": 0.6,
             "end_size": 0.3, "start_color": "#ffffff", "end_color": "#b3e5fc00", "texture": "flake"}),
     effect("Trail_3", "Rainbow: a wide band of six colours and bright confetti.",
@@ -195,7 +195,7 @@ TRAILS = [
            {"rate_over_distance": 1.1, "lifetime": 1.3, "speed": 1.0, "spread": 30, "gravity": -0.6, "size": 1.4,
             "end_size": 1.0, "start_color": "#ff1f5f", "end_color": "#ff4f8b00", "texture": "heart"}),
     effect("Trail_7", "Lightning: a white-hot zig-zag bolt and showers of sparks.",
-           {"time": 0.9, "width": 0.55, "end_width": 0.35, "start_color": "#ffee58ff", "end_color": "#ffc40000",
+           {"time": 0.9, "width": 0.6, "end_width": 0.4, "start_color": "#fff9d0ff", "end_color": "#ffc40000",
             "additive": True, "texture": "bolt_core", "zigzag": 0.4, "min_vertex_distance": 0.55, "flicker": 0.3},
            {"rate_over_distance": 3, "lifetime": 0.35, "speed": 5, "spread": 80, "gravity": 10, "size": 0.35,
             "end_size": 0.08, "start_color": "#ffffff", "end_color": "#ffd54f00", "additive": True, "texture": "spark"}),
