@@ -26,7 +26,7 @@ using namespace testing_support;
 namespace {
 
 constexpr int kTrails = 9;
-const char* const kNames[kTrails] = {"smoke", "ice",       "rainbow", "fire", "stars",
+const char* const kNames[kTrails] = {"smoke",  "ice",       "rainbow", "fire", "stars",
                                      "hearts", "lightning", "bubbles", "neon"};
 // Start, aim straight ahead, let go at 1.5 s; frame 112 (60 a second) is mid-drift, the car
 // swung across the road with its tracks behind it.
@@ -141,11 +141,11 @@ class TrailScreenshot : public ::testing::TestWithParam<const char*> {
     for (int variant = 0; variant <= kTrails; ++variant)
       runs.emplace_back([&, variant] {
         codes[variant] = RunProgram(
-            "--content " + Quoted(dir_ / ("content_" + std::to_string(variant))) +
-                " --data-dir " + Quoted(name(variant, "data", "")) +
-                " --window 750x1334 --quality " + quality + " --script " +
-                Quoted(dir_ / "shot.txt") + " --after-frames " + std::to_string(kFrame) +
-                " --drawn-frames 2 --screenshot " + Quoted(name(variant, "shot", ".png")),
+            "--content " + Quoted(dir_ / ("content_" + std::to_string(variant))) + " --data-dir " +
+                Quoted(name(variant, "data", "")) + " --window 750x1334 --quality " + quality +
+                " --script " + Quoted(dir_ / "shot.txt") + " --after-frames " +
+                std::to_string(kFrame) + " --drawn-frames 2 --screenshot " +
+                Quoted(name(variant, "shot", ".png")),
             name(variant, "out", ".txt"));
       });
     for (std::thread& run : runs) run.join();
@@ -190,19 +190,18 @@ TEST_P(TrailScreenshot, EveryTrailCoversHalfOfWhatSmokeCoversAndNoTwoLookAlike) 
   ASSERT_GT(smoke.pixels, 2000) << "smoke barely shows: the shot no longer drifts in sight";
   for (int trail = 1; trail < kTrails; ++trail)
     EXPECT_GE(looks[trail].pixels, smoke.pixels / 2)
-        << kNames[trail] << " covers " << looks[trail].pixels << " pixels, smoke "
-        << smoke.pixels;
+        << kNames[trail] << " covers " << looks[trail].pixels << " pixels, smoke " << smoke.pixels;
   for (int a = 0; a < kTrails; ++a)
     for (int b = a + 1; b < kTrails; ++b)
       EXPECT_GE(Distance(looks[a], looks[b]), kMinDistance) << kNames[a] << " and " << kNames[b];
 
   // Rainbow shows its colours: a fair share of its pixels in at least five of the six hues.
   const Look& rainbow = looks[2];
-  const int bands = static_cast<int>(std::count_if(
-      rainbow.hues.begin(), rainbow.hues.end(), [&](int n) { return n > rainbow.pixels / 30; }));
+  const int bands = static_cast<int>(std::count_if(rainbow.hues.begin(), rainbow.hues.end(),
+                                                   [&](int n) { return n > rainbow.pixels / 30; }));
   EXPECT_GE(bands, 5) << "red, yellow, green, cyan, blue, magenta: " << rainbow.hues[0] << " "
-                      << rainbow.hues[1] << " " << rainbow.hues[2] << " " << rainbow.hues[3]
-                      << " " << rainbow.hues[4] << " " << rainbow.hues[5];
+                      << rainbow.hues[1] << " " << rainbow.hues[2] << " " << rainbow.hues[3] << " "
+                      << rainbow.hues[4] << " " << rainbow.hues[5];
   // Fire is orange: red ahead of green ahead of blue, well apart.
   const Look& fire = looks[3];
   EXPECT_GT(fire.mean[0], fire.mean[1] + 50);
