@@ -154,7 +154,8 @@ TEST_F(TrailRibbonTest, FlickerWaversTheWidthAndBrightnessOverTimeWithinItsShare
     float low = 1e9f, high = 0;
     for (int frame = 0; frame < 30; ++frame) {
       run.Frame();
-      const EffectVertex* quad = &Ribbon()[kQuad];  // the second quad's older corners
+      const std::vector<EffectVertex> ribbon = Ribbon();
+      const EffectVertex* quad = &ribbon[kQuad];  // the second quad's older corners
       const float width = glm::distance(quad[0].position, quad[1].position);
       EXPECT_NEAR(quad[0].color.w / width, 1 / 0.4f, 1e-3);  // dims as it narrows
       low = std::min(low, width);
