@@ -55,6 +55,7 @@ struct Options {
   bool fullscreen = false;
   std::string screenshot;
   int screenshot_frames = 30;
+  int drawn_frames = 0;  // 0: every frame before the screenshot is drawn
   std::string preview;
   std::string data_dir;      // empty: the user data directory (desktop), memory only (headless)
   bool memory_save = false;  // play on without saving when another game holds the save
@@ -324,6 +325,9 @@ int main(int argc, char** argv) {
                  "Frames drawn before the screenshot")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
+  app.add_option("--drawn-frames", options.drawn_frames,
+                 "Draw only the last N of those frames; the ones before are simulated alone")
+      ->check(CLI::PositiveNumber);
   app.add_option("--data-dir", options.data_dir, "Folder for the save and analytics.jsonl");
   app.add_flag("--memory-save", options.memory_save,
                "When another running game holds the save, play on without saving instead of "
@@ -489,6 +493,7 @@ int main(int argc, char** argv) {
   }
   desktop.screenshot = options.screenshot;
   desktop.screenshot_frames = options.screenshot_frames;
+  desktop.screenshot_drawn_frames = options.drawn_frames;
   desktop.max_frames = options.frames;
   desktop.device = device;
   desktop.script = std::move(script);

@@ -59,7 +59,7 @@ struct FixtureGame {
 };
 
 // The car's four wheels lay their tracks and raise particles; the argument is the equipped trail
-// (0 smoke, 6 lightning: the most particles per unit driven).
+// (0 smoke, 3 fire: the most particles alive).
 void BM_FrameWhileDrifting(benchmark::State& state) {
   std::vector<double> micros;
   for (auto _ : state) {
@@ -83,7 +83,7 @@ void BM_FrameWhileDrifting(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(micros.size());
   }
 }
-BENCHMARK(BM_FrameWhileDrifting)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_FrameWhileDrifting)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_WholeShot(benchmark::State& state) {
   double simulated = 0, wall = 0, cpu = 0;

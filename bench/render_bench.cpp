@@ -312,7 +312,7 @@ class FrameDrawLists {
 // The car drifts with its four wheels laying tracks and raising particles; each iteration builds
 // the draw lists of the next frame of the drift (the game's own frame is not timed), and the
 // thread's CPU time of each build gives the median and the 99th percentile. Arguments:
-// the equipped trail (0 smoke, 6 lightning: the most particles per unit driven), and 1 for the
+// the equipped trail (0 smoke, 3 fire: the most particles alive), and 1 for the
 // test fixture in place of the shipped first level.
 void BM_DrawListsWhileDrifting(benchmark::State& state) {
   auto font = platform::Font::Load(platform::kDefaultFontFile);
@@ -386,7 +386,7 @@ void BM_DrawListsWhileDrifting(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawListsWhileDrifting)
     ->Args({0, 0})
-    ->Args({6, 0})
+    ->Args({3, 0})
     ->Args({0, 1})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(300);

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,7 +47,8 @@ inline std::string ReadText(const fs::path& path) {
 // Runs the program with a fixed seed, so its draws and its output are the same every run.
 inline int RunProgram(const std::string& arguments, const fs::path& output, bool display = true,
                       const std::string& environment = "") {
-  static int runs = 0;
+  // Atomic: a test may start several runs at once from threads of its own.
+  static std::atomic<int> runs = 0;
   const int first_display = 100 + (static_cast<int>(getpid()) * 13 + 7 * runs++) % 800;
   const std::string virtual_display = " xvfb-run -a -n " + std::to_string(first_display) + " ";
   // A window run keeps its log in the state folder: the test's, never the user's.

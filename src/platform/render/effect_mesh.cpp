@@ -25,6 +25,7 @@ void AppendTrailRibbon(const TrailRenderer& trail, const EffectView& view,
   };
 
   const bool flat = trail.alignment == TrailAlignment::kFlat;
+  thread_local std::vector<float> along_scratch;
   // Flat tracks sit just above the road so they do not fight with it for depth.
   const Vector3 lift = flat ? Vector3(0, 0.02f, 0) : Vector3(0);
   std::size_t begin = 0;
@@ -34,6 +35,14 @@ void AppendTrailRibbon(const TrailRenderer& trail, const EffectView& view,
     Vector3 previous_left(0), previous_right(0);
     Vector4 previous_color(0);
     float previous_age = 0;
+    // The ends fade out over one width instead of stopping square: the oldest end always, the
+    // newest where the segment no longer reaches the object.
+    const bool open_end = end == total && reaches_head;
+    const float cap = std::max(trail.width, 1e-3f);
+    std::vector<float>& along = along_scratch;
+    along.assign(1, 0.0f);
+    for (std::size_t i = begin + 1; i < end; ++i)
+      along.push_back(along.back() + glm::distance(position(i - 1), position(i)));
     for (std::size_t i = begin; i < end; ++i) {
       const Vector3 at = position(i);
       const float age = i < points.size() ? trail.AgeOf(points[i]) : 0.0f;
@@ -43,9 +52,15 @@ void AppendTrailRibbon(const TrailRenderer& trail, const EffectView& view,
       Vector3 side =
           flat ? glm::cross(Vector3(0, 1, 0), tangent) : glm::cross(tangent, view.position - at);
       if (glm::length(side) < 1e-6f) side = view.right;
-      side = glm::normalize(side) * (trail.WidthAt(age) * 0.5f);
-      const Vector3 left = at - side + lift, right = at + side + lift;
-      const Vector4 color = trail.ColorAt(age).ToVector();
+      side = glm::normalize(side);
+      const float flicker = trail.FlickerAt(age);
+      const Vector3 centre = at + side * (i < points.size() ? trail.ThrowOf(points[i]) : 0.0f);
+      side *= trail.WidthAt(age) * 0.5f * flicker;
+      const Vector3 left = centre - side + lift, right = centre + side + lift;
+      Vector4 color = trail.ColorAt(age).ToVector();
+      const float from_start = along[i - begin], to_end = along.back() - along[i - begin];
+      const float ends = Clamp01(from_start / cap) * (open_end ? 1.0f : Clamp01(to_end / cap));
+      color.w *= flicker * ends;
       if (i > begin) {
         const EffectVertex a{previous_left, previous_color, {previous_age, 0}};
         const EffectVertex b{previous_right, previous_color, {previous_age, 1}};

@@ -37,8 +37,10 @@ struct EffectView {
 };
 
 // Quads between consecutive points of each segment, from the oldest point to the object itself
-// while it emits; width and colour follow each point's age. A segment of one point and an
-// empty trail give nothing; no quad joins two segments.
+// while it emits; width and colour follow each point's age (and its flicker), and each point
+// sits thrown sideways by its zigzag. Both ends of a segment fade out over one width (not the
+// end at the object while it emits). A segment of one point and an empty trail give nothing;
+// no quad joins two segments.
 void AppendTrailRibbon(const TrailRenderer& trail, const EffectView& view,
                        std::vector<EffectVertex>& out);
 

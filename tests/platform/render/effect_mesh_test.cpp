@@ -75,10 +75,12 @@ TEST_F(TrailRibbonTest, QuadsFadeAndNarrowWithTheAgeOfTheirPoints) {
     last_age = older;
     for (const EffectVertex& corner : {v[0], v[1], v[2], v[5]}) {
       const float age = corner.uv.x;
-      // Red at the head turning blue and clear with age; 0.4 wide narrowing to nothing.
+      // Red at the head turning blue and clear with age; 0.4 wide narrowing to nothing. Both
+      // ends (the wheel stands on the last point, so the ribbon stops there) fade out.
+      const bool end = corner.position.z == 0.5f || corner.position.z == 2.5f;
       EXPECT_NEAR(corner.color.x, 1 - age, 1e-5);
       EXPECT_NEAR(corner.color.z, age, 1e-5);
-      EXPECT_NEAR(corner.color.w, 1 - age, 1e-5);
+      EXPECT_NEAR(corner.color.w, end ? 0 : 1 - age, 1e-5);
       EXPECT_NEAR(std::abs(corner.position.x), 0.2f * (1 - age), 1e-5);
       EXPECT_EQ(corner.position.x < 0, corner.uv.y == 0);  // the left edge is v 0
       EXPECT_FLOAT_EQ(corner.position.y, 0.02f);           // just above the road
@@ -103,12 +105,66 @@ TEST_F(TrailRibbonTest, AStopAndRestartBreaksTheRibbonAndItReachesTheWheel) {
     EXPECT_NEAR(to - from, 0.5f, 1e-5) << "quad " << quad;  // none bridges 2 .. 4.5
   }
 
+  // The first segment fades out at both of its ends, the second at its old end only: it
+  // reaches the wheel.
+  EXPECT_EQ(ribbon[0].color.w, 0);              // z 0.5
+  EXPECT_EQ(ribbon[2 * kQuad + 2].color.w, 0);  // z 2
+  EXPECT_EQ(ribbon[3 * kQuad].color.w, 0);      // z 4.5
+
   // Moved less than min_vertex_distance since the last point: one more quad up to the wheel.
   wheel.GetTransform().SetPosition({0, 0, 5.55f});
   ribbon = Ribbon();
   ASSERT_EQ(ribbon.size(), 6 * kQuad);
   EXPECT_FLOAT_EQ(ribbon.back().position.z, 5.55f);
   EXPECT_EQ(ribbon.back().uv.x, 0);
+  EXPECT_GT(ribbon.back().color.w, 0.9f);  // no fade under the wheel
+}
+
+TEST_F(TrailRibbonTest, AZigzagThrowsPointsToEitherSideInTurn) {
+  trail.time = 5;
+  trail.zigzag = 0.3f;
+  Drive(8);
+  const std::vector<EffectVertex> ribbon = Ribbon();
+  ASSERT_EQ(ribbon.size(), 7 * kQuad);
+  float last = 0;
+  for (std::size_t quad = 0; quad < 7; ++quad) {
+    // The middle of the ribbon at the quad's older point.
+    const float x = (ribbon[quad * kQuad].position.x + ribbon[quad * kQuad + 1].position.x) / 2;
+    EXPECT_GE(std::abs(x), 0.6f * 0.3f - 1e-5f) << "quad " << quad;
+    EXPECT_LE(std::abs(x), 0.3f + 1e-5f) << "quad " << quad;
+    if (quad > 0) {
+      EXPECT_LT(x * last, 0) << "quad " << quad << ": the same side twice";
+    }
+    last = x;
+  }
+}
+
+TEST_F(TrailRibbonTest, FlickerWaversTheWidthAndBrightnessOverTimeWithinItsShare) {
+  trail.time = 5;
+  trail.end_width = 0.4f;
+  trail.end_color = trail.start_color;
+  Drive(4);
+  struct Case {
+    float flicker;
+    bool wavers;
+  };
+  for (const Case& c : {Case{0, false}, Case{0.5f, true}}) {
+    SCOPED_TRACE(c.flicker);
+    trail.flicker = c.flicker;
+    float low = 1e9f, high = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+      run.Frame();
+      const std::vector<EffectVertex> ribbon = Ribbon();
+      const EffectVertex* quad = &ribbon[kQuad];  // the second quad's older corners
+      const float width = glm::distance(quad[0].position, quad[1].position);
+      EXPECT_NEAR(quad[0].color.w / width, 1 / 0.4f, 1e-3);  // dims as it narrows
+      low = std::min(low, width);
+      high = std::max(high, width);
+    }
+    EXPECT_GE(low, 0.4f * (1 - c.flicker) - 1e-5f);
+    EXPECT_LE(high, 0.4f + 1e-5f);
+    EXPECT_EQ(high - low > 0.05f, c.wavers) << low << " .. " << high;
+  }
 }
 
 TEST_F(TrailRibbonTest, AViewAlignedRibbonTurnsItsFaceToTheCamera) {

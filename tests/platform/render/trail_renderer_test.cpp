@@ -47,6 +47,37 @@ TEST_F(TrailTest, PointsFollowTheObjectWhileEmittingAndFadeWithTime) {
   EXPECT_EQ(trail.Points().front().position, wheel.GetTransform().Position());
 }
 
+// A car waits at the start and turns on the spot to aim before it shoots off: its track starts
+// where it leaves, as new as the moment it leaves, with no hook from the turn.
+TEST_F(TrailTest, AWaitAndACreepBeforeTheStartLeaveNoStaleOrHookedStart) {
+  struct Case {
+    float min_speed;
+    std::size_t points_after_creep;  // 20 frames at 1 unit a second
+  };
+  for (const Case& c : {Case{3, 1}, Case{0, 4}}) {
+    SCOPED_TRACE(c.min_speed);
+    trail.Clear();
+    trail.time = 2;
+    trail.min_speed = c.min_speed;
+    wheel.GetTransform().SetPosition({0, 0, 0});
+    run.Frames(30);  // waiting
+    for (int i = 0; i < 20; ++i) {
+      wheel.GetTransform().SetPosition(wheel.GetTransform().Position() + Vector3(0.02f, 0, 0));
+      run.Frame();
+    }
+    EXPECT_EQ(trail.Points().size(), c.points_after_creep);
+    // The first point is as new as the wait, however long it was.
+    EXPECT_LT(trail.AgeOf(trail.Points().front()), 20 * 0.02f / trail.time + 1e-5f);
+    Drive(4);
+    ASSERT_GE(trail.Points().size(), 5u);
+    if (c.min_speed > 0) {
+      // One point where the creep ended, then the drive: nothing off to the side.
+      for (const TrailPoint& p : trail.Points()) EXPECT_NEAR(p.position.x, 0.4f, 1e-5);
+      EXPECT_LE(trail.AgeOf(trail.Points().front()), 5 * 0.02f / trail.time + 1e-5f);
+    }
+  }
+}
+
 TEST_F(TrailTest, NotEmittingKeepsTheDrawnPartAndResumingStartsANewSegment) {
   trail.time = 5;
   Drive(5);

@@ -48,12 +48,16 @@ void FrameLoop::Frame(double now, glm::ivec2 pixels) {
   before_simulation_ = ThreadCpuSeconds();
   engine_.Frame(static_cast<float>(elapsed));
   before_drawing_ = ThreadCpuSeconds();
+  ++frames_drawn_;
+  if (frames_drawn_ < options_.first_drawn_frame) {
+    after_drawing_ = before_drawing_;
+    return;
+  }
   renderer_.Render(engine_.System<RenderWorld>(), pixels);
   after_drawing_ = ThreadCpuSeconds();
   draw_calls_ += renderer_.Stats().draw_calls;
   triangles_ += renderer_.Stats().triangles;
   draw_calls_max_ = std::max<std::int64_t>(draw_calls_max_, renderer_.Stats().draw_calls);
-  ++frames_drawn_;
 }
 
 void FrameLoop::EndFrame(double now) {

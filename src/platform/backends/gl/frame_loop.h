@@ -31,6 +31,9 @@ struct FrameLoopOptions {
   std::optional<TouchScript> script;  // touches replayed from the first frame on
   bool fixed_step = false;            // each frame advances one period, whatever the clock
   bool report_timings = false;        // Finish prints the timings to stderr
+  // Frames before this one (counting from 1) are simulated but not drawn: a picture of a late
+  // moment costs its simulation only. 0: every frame is drawn.
+  int first_drawn_frame = 0;
 };
 
 class FrameLoop {
@@ -50,6 +53,7 @@ class FrameLoop {
   // The report, when asked for; returns `code`.
   int Finish(int code, bool presented) const;
 
+  // Frames run so far, drawn or (before first_drawn_frame) only simulated.
   int FramesDrawn() const { return frames_drawn_; }
   // 1 / the target frame rate the game asks for; 0: as fast as the display goes.
   double Period() const;

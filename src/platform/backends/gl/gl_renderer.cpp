@@ -44,7 +44,7 @@ float DrawnFontSize(const ui::UiDrawItem& item, Font& font) {
   });
 }
 
-constexpr int kShapeRibbon = 0, kShapeDot = 1, kShapeTexture = 2;
+constexpr int kShapeRibbon = 0, kShapeDot = 1, kShapeTexture = 2, kShapeLaidTexture = 3;
 constexpr int kUiSprite = 0, kUiText = 1;
 const char* const kSystemFonts[] = {kDefaultFontFile,
                                     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
@@ -307,8 +307,11 @@ void main() {
   } else if (u_shape == 1) {
     float r = length(v_uv * 2.0 - 1.0);
     c.a *= 1.0 - smoothstep(0.35, 1.0, r);
-  } else {
+  } else if (u_shape == 2) {
     c *= texture(u_texture, v_uv);
+  } else {
+    // Ribbons with a picture laid across: its rows run from one edge to the other.
+    c *= texture(u_texture, vec2(0.5, v_uv.y));
   }
   if (c.a <= 0.002) discard;
   o_color = c;
@@ -1449,7 +1452,9 @@ void GlRenderer::DrawTrails(const RenderWorld& world, const CameraFrame& frame) 
   for (const TrailRenderer* trail : world.Trails()) {
     scratch_.clear();
     AppendTrailRibbon(*trail, view, scratch_);
-    DrawEffect(scratch_, kShapeRibbon, 0, trail->additive, frame);
+    const bool textured = !trail->texture.empty();
+    DrawEffect(scratch_, textured ? kShapeLaidTexture : kShapeRibbon,
+               textured ? Texture(trail->texture) : 0, trail->additive, frame);
   }
 }
 

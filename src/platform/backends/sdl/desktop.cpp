@@ -382,6 +382,8 @@ std::optional<int> DesktopSession::Open() {
   loop.quality = options_.quality;
   loop.script = options_.script;
   loop.fixed_step = taking_screenshot_;
+  if (taking_screenshot_ && options_.screenshot_drawn_frames > 0)
+    loop.first_drawn_frame = options_.screenshot_frames - options_.screenshot_drawn_frames + 1;
   loop.report_timings = options_.report_timings;
   loop_.emplace(engine_, *renderer_, std::move(loop));
   if (!loop_->Setup(options_.setup)) return 1;

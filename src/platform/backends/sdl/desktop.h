@@ -45,7 +45,10 @@ struct DesktopOptions {
   bool restore_window_place = false;
   std::filesystem::path screenshot;  // empty: play until the window closes
   int screenshot_frames = 30;        // frames drawn before the screenshot is taken
-  int max_frames = 0;                // above 0: close after this many frames
+  // Of those, only the last ones are drawn; the ones before are simulated alone (a late moment
+  // is quick to take). 0: all of them.
+  int screenshot_drawn_frames = 0;
+  int max_frames = 0;  // above 0: close after this many frames
   std::string title = "Skidlane";
   // The window's class (X11 WM_CLASS, Wayland app id): the menu entry's StartupWMClass, so the
   // desktop files the window under the entry it was started from.
