@@ -303,10 +303,11 @@ TEST(ScreenAdaptation, EveryTopRowStaysInsideTheSafeAreaOnEveryPreset) {
     ASSERT_TRUE(skidlane::BuildGameScene(engine));
     run.Frames(3);
     const ScreenRect safe = skidlane::SafeAreaAdaptor::Instance()->SafeArea();
-    // The notch answer of each preset (bottom-left origin); no notch: the whole window.
+    // The device's own safe area and the notch answer together (bottom-left origin), the side
+    // insets equal; no notch and no insets: the whole window.
     const std::map<std::string, ScreenRect> expected = {{"iphone-se", {0, 0, 750, 1334}},
-                                                        {"iphone-x", {0, 0, 1125, 2346}},
-                                                        {"pixel-5", {120, 0, 960, 2220}},
+                                                        {"iphone-x", {0, 102, 1125, 2202}},
+                                                        {"pixel-5", {120, 0, 840, 2204}},
                                                         {"tablet", {0, 0, 1536, 2048}}};
     if (expected.count(preset.name)) {
       EXPECT_EQ(safe, expected.at(preset.name)) << preset.name;
