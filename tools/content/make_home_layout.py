@@ -16,7 +16,7 @@ from make_service_layouts import DIM, INK, action, label, text_button  # noqa: E
 ROW_Y = 110
 CAR_BUTTON = 170
 CAR_BUTTON_X = -110                   # from the right edge to the button's centre
-HINT_WIDTH = 600                      # centred: 240..840, the button starts at 885
+HINT_MARGIN = -CAR_BUTTON_X + CAR_BUTTON // 2 + 20   # from each side: the button's width and a gap
 
 
 def settings_button():
@@ -43,27 +43,33 @@ def quit_pop_up():
             node("Title", [rect((760, 120))] + label("QUIT THE GAME?", 76, INK), position=(0, 200)),
             node("Body", [rect((720, 120))] + label("quit_body", 46, "#44516b"), position=(0, 60)),
             text_button("PlayOn", (-190, -170), (360, 140), "button_green", "PLAY ON",
-                        action("OnPlayOnClick", q), label_size=48, icon="icon_play", cancel=True),
+                        action("OnPlayOnClick", q, "Quit"), label_size=48, icon="icon_play", cancel=True),
             text_button("Quit", (190, -170), (360, 140), "button_orange", "QUIT",
-                        action("OnQuitClick", q), label_size=48, icon="icon_close"),
+                        action("OnQuitClick", q, "Quit"), label_size=48, icon="icon_close"),
         ]),
     ], active=False, comment="Asked when escape (or a controller's back) is pressed on the home screen.")
 
 
 def home():
-    hint = node("Hint", [rect((HINT_WIDTH, 80), "bottom")] + label("HOLD AND DRAG TO AIM", 46) +
+    # Stretched along the bottom of the safe area, clear of the car button on both sides (so it
+    # stays centred): a narrower safe area gives a narrower hint, which shrinks or wraps.
+    hint_rect = {"type": "RectTransform", "size": [-2 * HINT_MARGIN, 80], "anchor_min": [0, 0], "anchor_max": [1, 0]}
+    hint = node("Hint", [hint_rect] + label("HOLD AND DRAG TO AIM", 46) +
                 [{"type": "TextOutline", "color": "#1d3557a0", "width": 5}], position=(0, ROW_Y))
     return node("Home", [
         rect((0, 0), "stretch"),
         {"type": "CanvasGroup"},
-        {"type": "PreviewContainer", "setting": "Safe/Setting", "promote": "Promote", "skinGo": "Safe/SkinBtn",
+        {"type": "PreviewContainer", "setting": "Safe/Setting", "promote": "Safe/Promote", "skinGo": "Safe/SkinBtn",
          "skinWarning": "Safe/SkinBtn/Warning", "errorText": "Error", "hintText": "Safe/Hint",
          "quitPopUp": "Quit",
          "pointerHint": "HOLD AND DRAG TO AIM", "keyHint": "keys_home", "padHint": "pad_home"},
     ], [
-        node("Safe", [rect((0, 0), "stretch"), {"type": "SafeArea"}], [settings_button(), hint, car_button()]),
-        node("Promote", [rect((210, 210), "bottom", (0.39, 0.94)), image("hint_hand")], position=(0, 420),
-             comment="The hint hand over the hint line; its pivot is the fingertip, so the position is where it touches."),
+        node("Safe", [rect((0, 0), "stretch"), {"type": "SafeArea"}], [
+            settings_button(), hint, car_button(),
+            node("Promote", [rect((210, 210), "bottom", (0.39, 0.94)), image("hint_hand")], position=(0, 420),
+                 comment="The hint hand above the hint line; its pivot is the fingertip, so the position is where "
+                         "it touches."),
+        ]),
         node("Error", [rect((980, 400)), {"type": "Text", "text": "", "font_size": 44, "color": "#ff5252",
                                           "raycast_target": False}], active=False),
         quit_pop_up(),

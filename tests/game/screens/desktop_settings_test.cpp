@@ -257,11 +257,11 @@ TEST(HomeHint, FollowsTouchKeysAndController) {
   input.FeedKey(Key::kNext, true);
   input.FeedKey(Key::kNext, false);
   game.Run().Frames(2);
-  EXPECT_EQ(hint.text, "← →  AIM      SPACE  SHOOT      ESC  QUIT");
+  EXPECT_EQ(hint.text, "← → AIM   SPACE SHOOT   ESC QUIT");
   input.FeedKey(Key::kBack, true, false, platform::InputSource::kController);
   input.FeedKey(Key::kBack, false, false, platform::InputSource::kController);
   game.Run().Frames(2);
-  EXPECT_EQ(hint.text, "STICK  AIM      A  SHOOT      B  QUIT");
+  EXPECT_EQ(hint.text, "STICK AIM   A SHOOT   B QUIT");
 }
 
 }  // namespace

@@ -253,7 +253,7 @@ TEST(Garage, TheBuyButtonIsGreyedWhileTheCoinsDoNotReachThePrice) {
   EXPECT_FLOAT_EQ(rich->color.a, 1);
 }
 
-TEST(ChestRoom, TheLineUnderTheTitleCountsTheKeysAndATrailPrizeIsNamed) {
+TEST(ChestRoomLines, TheLineUnderTheTitleCountsTheKeysAndATrailPrizeIsNamed) {
   testing_support::GameHarness game("Fixture_One");
   game.Run().Frames(3);
   GameUIManager::Instance()->ShowUI(UIType::_CHEST);
@@ -280,7 +280,7 @@ TEST(ChestRoom, TheLineUnderTheTitleCountsTheKeysAndATrailPrizeIsNamed) {
   EXPECT_EQ(named, trail_won);
 }
 
-TEST(ChestRoom, TheKeyButtonsLabelKeepsAMarginFromTheButtonsRightEdge) {
+TEST(ChestRoomLines, TheKeyButtonsLabelKeepsAMarginFromTheButtonsRightEdge) {
   for (const auto& [code, locale] : kLocales) {
     platform::Engine engine;
     platform::HeadlessRunner run(engine);
@@ -307,7 +307,7 @@ TEST(ChestRoom, TheKeyButtonsLabelKeepsAMarginFromTheButtonsRightEdge) {
 
 TEST(FocusRing, IsTheRoundedRingAroundTheChosenButtonAndBreathes) {
   testing_support::GameHarness game("Fixture_One");
-  game.Run().Frames(3);
+  game.Run().Seconds(1);
   platform::Input& input = game.GetEngine().GetInput();
   input.FeedKey(platform::Key::kNext, true);
   input.FeedKey(platform::Key::kNext, false);
