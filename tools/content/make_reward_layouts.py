@@ -74,7 +74,7 @@ def button(name, position, size, sprite, label, action, label_size=64, icon=None
     if icon:
         # The label fills what the icon leaves, with the same margin on its right as the icon
         # keeps on its left.
-        left, right = -size[0] / 2 + 45 + 33 + 12, size[0] / 2 - 22
+        left, right = -size[0] / 2 + 45 + 33 + 16, size[0] / 2 - 22
         children = [node("Icon", [rect((66, 66)), image(icon, preserve_aspect=True)], position=(-size[0] / 2 + 45, 4)),
                     node("Label", [rect((right - left - size[0], 0), "stretch"), text(label, label_size)],
                          position=((left + right) / 2, 4))]
@@ -165,7 +165,7 @@ def chest_cell(i):
         button("Open", (0, AMOUNT_AT), (270, 116), "button_green", "OPEN",
                {"component": "ChestUIScript", "method": "OnOpenBtnClick", "argument": i}, 56),
         button("Key", (0, AMOUNT_AT), (270, 116), "button_orange", "OPEN",
-               {"component": "ChestUIScript", "method": "OnKeyBtnClick", "argument": i}, 48, icon="icon_key"),
+               {"component": "ChestUIScript", "method": "OnKeyBtnClick", "argument": i}, 44, icon="icon_key"),
     ], position=(-340 + 340 * i, 0))
 
 

@@ -37,7 +37,8 @@ def text_button(name, position, size, sprite, key, on_click, label_size=60, icon
                 cancel=False):
     if icon:
         children = [node("Icon", [rect((80, 80)), image(icon, preserve_aspect=True)], position=(-size[0] / 2 + 62, 4)),
-                    node("Label", [rect((-130, -10), "stretch")] + label(key, label_size), position=(50, 4))]
+                    # Clear of the icon on its left and of the button's edge on its right.
+                    node("Label", [rect((-140, -10), "stretch")] + label(key, label_size), position=(40, 4))]
     else:
         children = [node("Label", [rect((-40, -10), "stretch")] + label(key, label_size), position=(0, 4))]
     button = {"type": "Button", "on_click": [on_click]}

@@ -124,9 +124,14 @@ ScreenRect AnroidNotchScreen::SafeArea() const {
   platform::Engine& engine = GetEngine();
   const platform::Vector2 size = ScreenSize(engine);
   // The device's own safe area (status bar, home indicator); the whole window without one.
-  ScreenRect area = platform::Services::Of(engine).GetDevice().Info().safe_area;
+  const platform::DeviceInfo& info = platform::Services::Of(engine).GetDevice().Info();
+  ScreenRect area = info.safe_area;
   if (area.Empty()) area = {0, 0, size.x, size.y};
-  if (answer.HasNotch) {
+  // A notch the device's own area already keeps clear of needs nothing more from the answer.
+  const ScreenRect& cut = info.notch;
+  const bool cut_inside = !cut.Empty() && cut.x < area.Right() && area.x < cut.Right() &&
+                          cut.y < area.Top() && area.y < cut.Top();
+  if (answer.HasNotch && (cut.Empty() || cut_inside)) {
     // The answer counts y from the top; turned to count from the bottom-left corner, scaled
     // to a window that has changed size since, and kept together with the device's area:
     // each cuts something the other may not know of.
