@@ -32,7 +32,8 @@ class SingleInstance {
   }
   static void Release(T* holder) {
     Slot& slot = Engine::Current().State<Slot>();
-    std::erase_if(slot.waiting, [holder](const Ref<T>& r) { return !r.get() || r.get() == holder; });
+    std::erase_if(slot.waiting,
+                  [holder](const Ref<T>& r) { return !r.get() || r.get() == holder; });
     if (slot.instance.get() != holder) return;
     slot.instance = nullptr;
     if (!slot.waiting.empty()) {
