@@ -89,8 +89,10 @@ def item_list(name, kind, pages, base, with_buy):
 
 
 def buy_panel(path):
+    # Greyed while the coins do not reach the price: the button cannot be pressed then.
     button = node("Random", [rect((560, 150)), image("button_green", hits=True),
-                             {"type": "Button", "on_click": [{"component": "SkinPage", "method": "OnBuyCarBtnClick"}]}],
+                             {"type": "Button", "disabled_tint": "#8c8c8cd9",
+                              "on_click": [{"component": "SkinPage", "method": "OnBuyCarBtnClick"}]}],
                   [node("Label", [rect((520, 60))] + localized("garage_random", 46), position=(0, 30)),
                    node("Coin", [rect((54, 54)), image("coin", preserve_aspect=True)], position=(-70, -30)),
                    node("Price", [rect((260, 60)), text("1200", 50, GOLD, "MiddleLeft")], position=(90, -30)),

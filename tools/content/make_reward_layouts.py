@@ -72,8 +72,12 @@ def node(name, components=(), children=(), position=None, active=True, scale=Non
 
 def button(name, position, size, sprite, label, action, label_size=64, icon=None):
     if icon:
-        children = [node("Icon", [rect((66, 66)), image(icon, preserve_aspect=True)], position=(-size[0] / 2 + 50, 4)),
-                    node("Label", [rect((-130, 0), "stretch"), text(label, label_size)], position=(50, 4))]
+        # The label fills what the icon leaves, with the same margin on its right as the icon
+        # keeps on its left.
+        left, right = -size[0] / 2 + 45 + 33 + 16, size[0] / 2 - 22
+        children = [node("Icon", [rect((66, 66)), image(icon, preserve_aspect=True)], position=(-size[0] / 2 + 45, 4)),
+                    node("Label", [rect((right - left - size[0], 0), "stretch"), text(label, label_size)],
+                         position=((left + right) / 2, 4))]
     else:
         children = [node("Label", [rect((0, 0), "stretch"), text(label, label_size)], position=(0, 4))]
     return node(name, [rect(size), image(sprite, hits=True), {"type": "Button", "on_click": [action]}],
@@ -161,7 +165,7 @@ def chest_cell(i):
         button("Open", (0, AMOUNT_AT), (270, 116), "button_green", "OPEN",
                {"component": "ChestUIScript", "method": "OnOpenBtnClick", "argument": i}, 56),
         button("Key", (0, AMOUNT_AT), (270, 116), "button_orange", "OPEN",
-               {"component": "ChestUIScript", "method": "OnKeyBtnClick", "argument": i}, 54, icon="icon_key"),
+               {"component": "ChestUIScript", "method": "OnKeyBtnClick", "argument": i}, 44, icon="icon_key"),
     ], position=(-340 + 340 * i, 0))
 
 
@@ -199,6 +203,8 @@ def chest_room():
         node("Show", [rect((440, 220)), image("coin", preserve_aspect=True)], position=(0, -25)),
         node("Wheel", [rect((200, 200)), image("wheel", preserve_aspect=True)], position=(150, -25),
              comment="Shown with a trail prize: the wheel at the head of the trail."),
+        node("Name", [rect((600, 60)), text("NEW TRAIL", 44, GOLD)], position=(0, -170), active=False,
+             comment="Names a trail prize; coins say their amount where they are won."),
     ], position=(0, 340))
     root = node("Chest", [
         rect((0, 0), "stretch"),
@@ -206,7 +212,8 @@ def chest_room():
         {"type": "Animator", "states": [open_mine, close_mine]},
         {"type": "ChestUIScript", "chestParent": "Chests", "closeBtn": "Close", "coinSprite": "sprites/coin",
          "showSprite": "Prize/Show", "coinGetEff": "CoinBurst", "coinGroup": "CoinGroup",
-         "wheelShowGo": "Prize/Wheel", "bg": "Bg", "showSpriteDefaultPos": [0, -25, 0]},
+         "wheelShowGo": "Prize/Wheel", "bg": "Bg", "showSpriteDefaultPos": [0, -25, 0],
+         "hintText": "Hint", "prizeName": "Prize/Name", "trailName": "NEW TRAIL", "keysLeft": "chest_keys_left"},
     ], [
         node("Bg", [rect((0, 0), "stretch"), image("white", "#241a45", hits=True)], [
             node("Glow", [rect((1300, 1300)), image("rays", "#ffe08240"),

@@ -37,7 +37,8 @@ def text_button(name, position, size, sprite, key, on_click, label_size=60, icon
                 cancel=False):
     if icon:
         children = [node("Icon", [rect((80, 80)), image(icon, preserve_aspect=True)], position=(-size[0] / 2 + 62, 4)),
-                    node("Label", [rect((-130, -10), "stretch")] + label(key, label_size), position=(50, 4))]
+                    # Clear of the icon on its left and of the button's edge on its right.
+                    node("Label", [rect((-140, -10), "stretch")] + label(key, label_size), position=(40, 4))]
     else:
         children = [node("Label", [rect((-40, -10), "stretch")] + label(key, label_size), position=(0, 4))]
     button = {"type": "Button", "on_click": [on_click]}
@@ -73,6 +74,8 @@ def setting_pop_up():
         "VibrateBg": "Panel/Vibrate/Switch/Fill",
         "VibrateOnSprite": "sprites/icon_vibrate_on", "VibrateOffSprite": "sprites/icon_vibrate_off",
         "slideDuration": 0.2, "InVisColor": "#ffffff00",
+        "LanguageRow": "Panel/Language", "LanguageLabel": "Panel/Language/Choose/Label",
+        "StartOverBtn": "Panel/StartOverBtn", "Confirm": "Confirm",
     }
     return node("SettingPopUp", [rect((0, 0), "stretch"), {"type": "CanvasGroup"}, controller,
                                  image("white", DIM, hits=True)], [
@@ -87,8 +90,40 @@ def setting_pop_up():
                         action("OnContinueButtonClick", c), label_size=48, icon="icon_play", cancel=True),
             text_button("HomeBtn", (190, -250), (360, 140), "button_orange", "HOME",
                         action("OnHomeButtonClick", c), label_size=48, icon="icon_home"),
+            language_row(-195, c),
+            text_button("StartOverBtn", (0, -330), (560, 120), "button_orange", "START OVER",
+                        action("OnStartOverClick", c), label_size=48),
         ]),
-    ], active=False, comment="The settings pop-up: the home variant shows the switches, the in-game variant adds continue and home.")
+        start_over_confirmation(c),
+    ], active=False, comment="The settings pop-up: the home variant shows the switches, the language and the start over, "
+                             "the in-game variant the switches, continue and home.")
+
+
+def language_row(y, c):
+    """The language: its name, then a button that steps through the system's and each shipped one."""
+    return node("Language", [rect((720, 130))], [
+        node("Name", [rect((300, 100))] + label("LANGUAGE", 54, INK, "MiddleLeft"), position=(-210, 0)),
+        node("Choose", [rect((400, 110)), image("button_blue", hits=True),
+                        {"type": "Button", "on_click": [action("OnLanguageClick", c)]}], [
+            # Written by the controller: the language's own name, which is not translated.
+            node("Label", [rect((-30, -10), "stretch"), {"type": "Text", "text": "", "font_size": 44,
+                                                         "fit": "Shrink", "raycast_target": False}],
+                 position=(0, 4)),
+        ], position=(160, 0)),
+    ], position=(0, y))
+
+
+def start_over_confirmation(c):
+    return node("Confirm", [rect((0, 0), "stretch"), image("white", DIM, hits=True)], [
+        node("Panel", [rect((860, 760)), image("panel", hits=True)], [
+            node("Title", [rect((760, 120))] + label("START OVER?", 76, INK), position=(0, 250)),
+            node("Body", [rect((740, 260))] + label("start_over_body", 44, "#44516b"), position=(0, 40)),
+            text_button("Cancel", (-190, -230), (360, 140), "button_green", "CANCEL",
+                        action("OnStartOverCancelClick", c), label_size=48, cancel=True),
+            text_button("StartOver", (190, -230), (360, 140), "button_orange", "START OVER",
+                        action("OnStartOverConfirmClick", c), label_size=44),
+        ]),
+    ], active=False, comment="Asked before starting over: every level, coin, car and trail goes, the settings stay.")
 
 
 def setting_panel():

@@ -31,6 +31,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/core/sequence.h"
 #include "platform/device/device_presets.h"
+#include "platform/i18n/system_language.h"
 #include "platform/services/services.h"
 #include "platform/ui/toggle.h"
 #include "tools/cli/command_line.h"
@@ -213,6 +214,8 @@ int main(int argc, char** argv) {
   desktop.screenshot = screenshot;
   desktop.screenshot_frames = std::max(1, static_cast<int>(std::lround(at * 60)));
   desktop.setup = [&](platform::Engine& opened) {
+    // In the system's language, as the game is (LANG=de_DE.UTF-8 for German).
+    platform::Services::Of(opened).SetSystemLocale(platform::SystemLocaleFromEnvironment());
     skidlane::BuildPersistentObjects(opened);
     platform::Status built = skidlane::BuildGameScene(opened);
     if (!built) {

@@ -111,6 +111,15 @@ Picture Button(unsigned face, unsigned edge) {
   return p;
 }
 
+// The keyboard focus ring: a white rounded outline of a button's shape, drawn a little larger
+// than the chosen control and tinted.
+Picture FocusRing() {
+  Picture p(256, 112);
+  const vec2 c(128, 56);
+  p.Fill([&](vec2 q) { return std::abs(RoundedBox(q, c, vec2(120, 48), 34)) - 6; }, Hex(0xffffff));
+  return p;
+}
+
 Picture Panel() {
   Picture p(256, 256);
   p.Fill([](vec2 q) { return RoundedBox(q, vec2(128), vec2(126), 36); }, Hex(0x2b3a55));
@@ -305,6 +314,7 @@ int main(int argc, char** argv) {
       {"button_green", Button(0x3ccf6e, 0x1f8a46)},
       {"button_blue", Button(0x3a8dff, 0x1f56b3)},
       {"button_orange", Button(0xffa43a, 0xc76a12)},
+      {"focus_ring", FocusRing()},
       {"panel", Panel()},
       {"white", White()},
       {"dot", Dot()},

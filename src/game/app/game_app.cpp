@@ -52,21 +52,9 @@ platform::Result<platform::SceneObject*> BuildGameUI(platform::Engine& engine,
   return ui;
 }
 
-}  // namespace
-
-platform::Status BuildGameScene(platform::Engine& engine) {
-  platform::Result<platform::SceneObject*> ui = BuildGameUI(engine, nullptr);
-  if (!ui) return platform::Error{ui.error()};
-  platform::Result<platform::SceneObject*> scene = engine.Instantiate(kGameWorld);
-  if (!scene) {
-    engine.Destroy(**ui);
-    return platform::Error{scene.error()};
-  }
-  return platform::Status::Ok();
-}
-
-platform::Status BuildLoadingScene(platform::Engine& engine) {
-  // The game scene in four slices, one a frame: its two templates read, then built.
+// The game scene in four slices, one a frame: its two templates read, then built. Registered
+// by both ways of building it, so the game can build it again (starting over, a new language).
+void RegisterGameScene(platform::Engine& engine) {
   const auto read = [](const char* name) -> platform::SceneBuildStep {
     return [name](platform::Engine& e, platform::SceneObject&) -> platform::Status {
       platform::Result<const platform::TemplateNode*> node = e.GetResources().LoadTemplate(name);
@@ -88,6 +76,24 @@ platform::Status BuildLoadingScene(platform::Engine& engine) {
   platform::SceneLoader::Of(engine).Register(
       static_cast<int>(SceneEnum::GameScene),
       {"GameScene", {read(kGameUI), read(kGameWorld), build_ui, build_world}});
+}
+
+}  // namespace
+
+platform::Status BuildGameScene(platform::Engine& engine) {
+  RegisterGameScene(engine);
+  platform::Result<platform::SceneObject*> ui = BuildGameUI(engine, nullptr);
+  if (!ui) return platform::Error{ui.error()};
+  platform::Result<platform::SceneObject*> scene = engine.Instantiate(kGameWorld);
+  if (!scene) {
+    engine.Destroy(**ui);
+    return platform::Error{scene.error()};
+  }
+  return platform::Status::Ok();
+}
+
+platform::Status BuildLoadingScene(platform::Engine& engine) {
+  RegisterGameScene(engine);
   platform::Result<platform::SceneObject*> loading = engine.Instantiate("ui/Loading");
   if (!loading) return platform::Error{loading.error()};
   return platform::Status::Ok();

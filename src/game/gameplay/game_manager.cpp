@@ -47,18 +47,22 @@ void GameManager::Fields(platform::FieldSet<GameManager>& f) {
 }
 
 void GameManager::OnCreate() {
-  // The switch alone: a mute of the loading scene around it is not the switch being off.
-  log_was_enabled_ = platform::Log::SwitchedOn();
+  // The switch alone: a mute of the loading scene around it is not the switch being off. A
+  // scene built again while this one runs keeps what the first found.
+  const GameManager* running = Instance();
+  log_was_enabled_ = running ? running->log_was_enabled_ : platform::Log::SwitchedOn();
   platform::Log::SetEnabled(false);
   platform::SingleInstance<GameManager>::Claim(this);
   platform::SingleInstance<LevelFlow>::Claim(this);
 }
 
 void GameManager::OnDestroy() {
-  // The log switch is per thread; the next game on it starts with the log as it was.
-  platform::Log::SetEnabled(log_was_enabled_);
   platform::SingleInstance<GameManager>::Release(this);
   platform::SingleInstance<LevelFlow>::Release(this);
+  // The log switch is per thread; the next game on it starts with the log as it was, unless a
+  // scene built again takes over from this one.
+  if (const GameManager* next = Instance(); next && next != this) return;
+  platform::Log::SetEnabled(log_was_enabled_);
 }
 
 void GameManager::OnFirstFrame() {

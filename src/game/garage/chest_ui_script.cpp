@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "game/garage/bao_xiang_open.h"
 #include "game/screens/coin_fly_in.h"
@@ -17,6 +18,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/tween.h"
+#include "platform/services/services.h"
 #include "platform/ui/ui.h"
 
 namespace skidlane {
@@ -39,7 +41,11 @@ void ChestUIScript::Fields(platform::FieldSet<ChestUIScript>& f) {
       .Field("coinGroup", &ChestUIScript::coinGroup)
       .Field("wheelShowGo", &ChestUIScript::wheelShowGo)
       .Field("bg", &ChestUIScript::bg)
-      .Field("showSpriteDefaultPos", &ChestUIScript::showSpriteDefaultPos);
+      .Field("showSpriteDefaultPos", &ChestUIScript::showSpriteDefaultPos)
+      .Field("hintText", &ChestUIScript::hintText)
+      .Field("prizeName", &ChestUIScript::prizeName)
+      .Field("trailName", &ChestUIScript::trailName)
+      .Field("keysLeft", &ChestUIScript::keysLeft);
 }
 
 std::string ChestUIScript::CheckFields() const {
@@ -140,6 +146,7 @@ void ChestUIScript::befaoeShow() {
     showSprite->SetSprite(coinSprite);
     preview.SetLocalPosition(showSpriteDefaultPos);
     wheelShowGo->SetActive(false);
+    if (prizeName) prizeName->Object().SetActive(false);
   } else {
     isTrailGot = false;
     aimTrailId = ApplicationModel::GetTrailNextId();
@@ -148,6 +155,10 @@ void ChestUIScript::befaoeShow() {
         showSprite->SetSprite(*sprite);
     preview.SetLocalPosition(showSpriteDefaultPos - Vector3(0, 0, 1.21f));
     wheelShowGo->SetActive(true);
+    if (prizeName) {
+      prizeName->SetText(translated(trailName));
+      prizeName->Object().SetActive(true);
+    }
   }
 
   isKeyOpen = false;
@@ -169,7 +180,34 @@ void ChestUIScript::befaoeShow() {
   close.SetActive(false);
   close.GetTransform().SetLocalScale(Vector3(0));
 
+  showHint();
   if (EventLogManager* log = EventLogManager::Instance()) log->LogChestPage();
+}
+
+std::string ChestUIScript::translated(const std::string& key) const {
+  const std::optional<std::string> text =
+      platform::Services::Of(GetEngine()).GetTranslations().Lookup(key);
+  return text ? *text : key;
+}
+
+void ChestUIScript::showHint() {
+  if (!hintText) return;
+  if (openIndex == 0) {
+    // The layout's text, translated where it starts; kept to come back to on the next visit.
+    if (freeHint_.empty()) freeHint_ = translated(hintText->text);
+    hintText->SetText(freeHint_);
+    hintText->Object().SetActive(true);
+    return;
+  }
+  const int left = static_cast<int>(std::count(gotStatus.begin(), gotStatus.end(), false));
+  if (left == 0 || keysLeft.empty()) {
+    hintText->Object().SetActive(false);
+    return;
+  }
+  const std::optional<std::string> text =
+      platform::Services::Of(GetEngine()).GetTranslations().Lookup(keysLeft, {left});
+  hintText->SetText(text ? *text : std::to_string(left));
+  hintText->Object().SetActive(true);
 }
 
 // >> buttons
@@ -255,7 +293,7 @@ void ChestUIScript::chestGot(int index) {
         cell.chestIcon->SetSprite(*sprite);
     // Stored the moment it is won, before the chest has finished opening.
     ApplicationModel::AddTrail(aimTrailId);
-    cell.chestCoinText->SetText("");
+    cell.chestCoinText->SetText(trailName.empty() ? std::string() : translated(trailName));
     isTrailGot = true;
   }
 
@@ -278,6 +316,7 @@ void ChestUIScript::chestGot(int index) {
   cell.chestKeyBtn->Object().SetActive(false);
   gotStatus[index] = true;
   ++openIndex;
+  showHint();
 }
 
 void ChestUIScript::chestGotEnd(int index) {

@@ -54,6 +54,13 @@ class ChestUIScript : public UIBase, public platform::AnimationEventListener {
   platform::SceneObject* wheelShowGo = nullptr;
   platform::SceneObject* bg = nullptr;
   platform::Vector3 showSpriteDefaultPos{0};
+  // The line under the title: the layout's free-chest text until the free chest is open, then
+  // how many keys are left (`keysLeft`, a translation key with the count as {0}).
+  platform::ui::Text* hintText = nullptr;
+  // Names a trail prize (translation key `trailName`), under the top prize and in its chest.
+  platform::ui::Text* prizeName = nullptr;
+  std::string trailName;
+  std::string keysLeft;
   platform::Animator* animator = nullptr;
   std::vector<chest> chestLst;
   int openIndex = 0;
@@ -87,6 +94,10 @@ class ChestUIScript : public UIBase, public platform::AnimationEventListener {
   bool isGotAll() const;
   bool validIndex(int index) const;
   void playClose();
+  void showHint();
+  std::string translated(const std::string& key) const;
+
+  std::string freeHint_;  // the hint as the layout has it, translated
 };
 
 }  // namespace skidlane

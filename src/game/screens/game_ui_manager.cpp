@@ -10,6 +10,8 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/services/services.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/ui_system.h"
 
 namespace skidlane {
 
@@ -34,6 +36,10 @@ GameUIManager* GameUIManager::Instance() {
 void GameUIManager::OnCreate() {
   platform::SingleInstance<GameUIManager>::Claim(this);
   platform::SingleInstance<ScreenSwitch>::Claim(this);
+  // The keyboard focus ring in the buttons' rounded shape.
+  if (platform::Result<platform::ui::Sprite> ring =
+          platform::ui::FindSprite(GetEngine(), "sprites/focus_ring"))
+    GetEngine().System<platform::ui::UiSystem>().SetFocusRingSprite(*ring);
   for (const UILayout& entry : std::vector<UILayout>(screen_layouts))
     (void)LoadUI(entry.type, entry.layout);
   for (const std::string& layout : std::vector<std::string>(overlay_layouts)) loadOverlay(layout);

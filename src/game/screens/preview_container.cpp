@@ -3,10 +3,12 @@
 #include "game/gameplay/game_manager.h"
 #include "game/levels/level_manager.h"
 #include "game/screens/game_ui_manager.h"
+#include "game/screens/quit_pop_up.h"
 #include "game/services/audio_manager.h"
 #include "game/services/progress/application_model.h"
 #include "platform/core/engine.h"
 #include "platform/core/tween.h"
+#include "platform/services/services.h"
 #include "platform/ui/ui.h"
 
 namespace skidlane {
@@ -20,7 +22,12 @@ void PreviewContainer::Fields(platform::FieldSet<PreviewContainer>& f) {
       .Field("promote", &PreviewContainer::promote)
       .Field("skinGo", &PreviewContainer::skinGo)
       .Field("skinWarning", &PreviewContainer::skinWarning)
-      .Field("errorText", &PreviewContainer::errorText);
+      .Field("errorText", &PreviewContainer::errorText)
+      .Field("hintText", &PreviewContainer::hintText)
+      .Field("quitPopUp", &PreviewContainer::quitPopUp)
+      .Field("pointerHint", &PreviewContainer::pointerHint)
+      .Field("keyHint", &PreviewContainer::keyHint)
+      .Field("padHint", &PreviewContainer::padHint);
 }
 
 std::string PreviewContainer::CheckFields() const {
@@ -59,8 +66,49 @@ void PreviewContainer::showLoadError() {
   errorText->Object().SetActive(!error.empty());
 }
 
+void PreviewContainer::OnFrame() {
+  showLoadError();
+  showHint();
+  askToQuit();
+}
+
+void PreviewContainer::showHint() {
+  if (!hintText) return;
+  const platform::InputSource source = GetEngine().GetInput().LastSource();
+  if (static_cast<int>(source) == hintShown_) return;
+  hintShown_ = static_cast<int>(source);
+  const std::string& key = source == platform::InputSource::kKeyboard     ? keyHint
+                           : source == platform::InputSource::kController ? padHint
+                                                                          : pointerHint;
+  if (key.empty()) return;
+  const std::optional<std::string> text =
+      platform::Services::Of(GetEngine()).GetTranslations().Lookup(key);
+  hintText->SetText(text ? *text : key);
+}
+
+// Back on the bare home screen: nothing to put away (a key aim, a chosen button) and no
+// pop-up with a way back of its own.
+void PreviewContainer::askToQuit() {
+  platform::Input& input = GetEngine().GetInput();
+  if (!quitPopUp || !input.KeyPressed(platform::Key::kBack)) return;
+  if (!platform::Services::Of(GetEngine()).CanQuit() || quitPopUp->IsOpen()) return;
+  const GameUIManager* ui = GameUIManager::Instance();
+  if (!ui || ui->CurrentType() != GameUIManager::UIType::_MENU || !Object().ActiveInHierarchy())
+    return;
+  if (const GameManager* game = GameManager::Instance(); game && game->isKeyAim) return;
+  platform::ui::UiSystem* system = GetEngine().FindSystem<platform::ui::UiSystem>();
+  if (!system || system->Focused()) return;
+  for (const platform::ui::UiSystem::FocusTarget& target : system->FocusTargets())
+    if (auto* button = dynamic_cast<platform::ui::Button*>(target.control);
+        button && button->cancel)
+      return;
+  input.ConsumeKey(platform::Key::kBack);
+  quitPopUp->Show(true);
+}
+
 void PreviewContainer::DidHideUI() {
   PromoteStop();
+  if (quitPopUp) quitPopUp->Close();
   CloseFadeActivity();
   GetEngine().Tweens().Kill(skinWarning);
   skinWarning->SetActive(false);

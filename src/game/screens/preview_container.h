@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/screens/ui_base.h"
 #include "platform/core/math.h"
 #include "platform/core/sequence.h"
@@ -11,8 +13,12 @@ class Text;
 
 namespace skidlane {
 
+class QuitPopUp;
+
 // The home screen: a hand sweeps left and right while the grey path shows where a shot would
 // go; the car button (with its buy mark) opens the garage, the settings button the settings.
+// The hint line says how to aim with what the player uses last (touch, keys or a controller);
+// back (escape, a controller's B) with nothing else to go back from asks whether to quit.
 class PreviewContainer : public UIBase {
  public:
   static void Fields(platform::FieldSet<PreviewContainer>& f);
@@ -25,6 +31,12 @@ class PreviewContainer : public UIBase {
   platform::SequenceHandle promoteCoro;
   // Says why the level could not be built, when it could not.
   platform::ui::Text* errorText = nullptr;
+  platform::ui::Text* hintText = nullptr;
+  QuitPopUp* quitPopUp = nullptr;
+  // Translation keys of the hint line, by what the player uses.
+  std::string pointerHint;
+  std::string keyHint;
+  std::string padHint;
 
   void DidInitUI() override {}
   void DidShowUI() override;
@@ -36,13 +48,17 @@ class PreviewContainer : public UIBase {
   void OnSettingButtonClick();
 
   // The level can be built after the screen shows; the error line follows it.
-  void OnFrame() override { showLoadError(); }
+  void OnFrame() override;
   std::string CheckFields() const override;
 
  private:
   platform::Sequence promoteSequence();
   void placeHint(float x_pixels);
   void showLoadError();
+  void showHint();
+  void askToQuit();
+
+  int hintShown_ = -1;  // the input source the hint line was last written for
 };
 
 }  // namespace skidlane

@@ -1,10 +1,16 @@
 #include "game/screens/setting_pop_up_controller.h"
 
+#include <optional>
+#include <string>
+
 #include "game/gameplay/game_manager.h"
 #include "game/services/audio_manager.h"
+#include "game/services/game_scene_manager.h"
+#include "game/services/language_helper.h"
 #include "game/services/progress/application_model.h"
 #include "platform/core/engine.h"
 #include "platform/core/tween.h"
+#include "platform/services/services.h"
 #include "platform/ui/ui.h"
 
 namespace skidlane {
@@ -15,6 +21,10 @@ SKIDLANE_UI_ACTION(SettingPopUpController, OnVibrateButtonClick);
 SKIDLANE_UI_ACTION(SettingPopUpController, OnContinueButtonClick);
 SKIDLANE_UI_ACTION(SettingPopUpController, OnHomeButtonClick);
 SKIDLANE_UI_ACTION(SettingPopUpController, OnCloseButtonClick);
+SKIDLANE_UI_ACTION(SettingPopUpController, OnLanguageClick);
+SKIDLANE_UI_ACTION(SettingPopUpController, OnStartOverClick);
+SKIDLANE_UI_ACTION(SettingPopUpController, OnStartOverCancelClick);
+SKIDLANE_UI_ACTION(SettingPopUpController, OnStartOverConfirmClick);
 
 using platform::ui::Image;
 
@@ -32,13 +42,19 @@ void SettingPopUpController::Fields(platform::FieldSet<SettingPopUpController>& 
       .Field("VibrateOnSprite", &SettingPopUpController::VibrateOnSprite)
       .Field("VibrateOffSprite", &SettingPopUpController::VibrateOffSprite)
       .Field("slideDuration", &SettingPopUpController::slideDuration)
-      .Field("InVisColor", &SettingPopUpController::InVisColor);
+      .Field("InVisColor", &SettingPopUpController::InVisColor)
+      .Field("LanguageRow", &SettingPopUpController::LanguageRow)
+      .Field("LanguageLabel", &SettingPopUpController::LanguageLabel)
+      .Field("StartOverBtn", &SettingPopUpController::StartOverBtn)
+      .Field("Confirm", &SettingPopUpController::Confirm);
 }
 
 std::string SettingPopUpController::CheckFields() const {
   if (!ContinueBtn || !HomeBtn || !SoundImage || !SoundCircle || !SoundBg || !VibrateImage ||
       !VibrateCircle || !VibrateBg)
     return "the buttons, images, knobs and tracks of both switches must be set";
+  if (!LanguageRow || !LanguageLabel || !StartOverBtn || !Confirm)
+    return "the language row and label, the start over button and its confirmation must be set";
   if (!Object().GetComponent<platform::ui::CanvasGroup>()) return "the pop-up needs a CanvasGroup";
   if (!(slideDuration >= 0)) return "slideDuration must not be negative";
   return {};
@@ -50,6 +66,7 @@ void SettingPopUpController::OnCreate() {
 
 void SettingPopUpController::HomeShow() {
   isInGame = false;
+  openedIn_ = platform::Services::Of(GetEngine()).GetTranslations().locale();
   initSound();
   initVibrate();
   showHomeBtn();
@@ -93,6 +110,8 @@ void SettingPopUpController::showAnimation() {
 }
 
 void SettingPopUpController::Close() {
+  Confirm->SetActive(false);
+  if (!isInGame) applyLanguage();
   platform::TweenEngine& tweens = GetEngine().Tweens();
   tweens.Complete(group);
   platform::SceneObject* self = &Object();
@@ -124,11 +143,69 @@ void SettingPopUpController::initVibrate() {
 void SettingPopUpController::showInGameBtn() {
   ContinueBtn->SetActive(true);
   HomeBtn->SetActive(true);
+  LanguageRow->SetActive(false);
+  StartOverBtn->SetActive(false);
+  Confirm->SetActive(false);
 }
 
 void SettingPopUpController::showHomeBtn() {
   ContinueBtn->SetActive(false);
   HomeBtn->SetActive(false);
+  LanguageRow->SetActive(true);
+  StartOverBtn->SetActive(true);
+  Confirm->SetActive(false);
+  showLanguage();
+}
+
+void SettingPopUpController::showLanguage() {
+  const std::string chosen = LanguageHelper::Chosen();
+  if (!chosen.empty()) {
+    LanguageLabel->SetText(LanguageHelper::NameOf(chosen));
+    return;
+  }
+  // The system's language, named as the table it loads: English for one the game lacks.
+  platform::Services& services = platform::Services::Of(GetEngine());
+  std::string code = LanguageHelper::LocaleCodeOf(services.GetSystemLanguage());
+  if (!LanguageHelper::IsShipped(code)) code = "en";
+  const std::string name = LanguageHelper::NameOf(code);
+  const std::optional<std::string> text =
+      services.GetTranslations().Lookup("language_system", {name});
+  LanguageLabel->SetText(text ? *text : name);
+}
+
+void SettingPopUpController::applyLanguage() {
+  const std::string& speaks = platform::Services::Of(GetEngine()).GetTranslations().locale();
+  if (speaks == openedIn_) return;
+  openedIn_ = speaks;
+  if (GameManager* game = GameManager::Instance()) game->IsBlockTouch = true;
+  if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->ReloadGameScene();
+}
+
+void SettingPopUpController::OnLanguageClick() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioButtonClick();
+  LanguageHelper::Choose(LanguageHelper::NextChoice(LanguageHelper::Chosen()));
+  showLanguage();
+}
+
+void SettingPopUpController::OnStartOverClick() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioButtonClick();
+  Confirm->SetActive(true);
+}
+
+void SettingPopUpController::OnStartOverCancelClick() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioButtonClick();
+  Confirm->SetActive(false);
+}
+
+void SettingPopUpController::OnStartOverConfirmClick() {
+  if (AudioManager* audio = AudioManager::Instance()) audio->AudioButtonClick();
+  ApplicationModel::StartOver();
+  // The scene holds the old level, car and coins: it is built again from the emptied save, a
+  // new language with it.
+  openedIn_ = platform::Services::Of(GetEngine()).GetTranslations().locale();
+  Close();
+  if (GameManager* game = GameManager::Instance()) game->IsBlockTouch = true;
+  if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->ReloadGameScene();
 }
 
 void SettingPopUpController::slide(Image& icon, platform::SceneObject& knob, Image& track,

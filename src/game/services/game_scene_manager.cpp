@@ -56,6 +56,10 @@ void GameSceneManager::ShowScene(SceneEnum scene) {
   found->second->allowSceneActivation = true;
 }
 
+void GameSceneManager::ReloadGameScene() {
+  AsyncLoadScene(SceneEnum::GameScene, true);
+}
+
 // >> loading scene
 void PreLoading::Fields(platform::FieldSet<PreLoading>& f) {
   f.Field("progressImage", &PreLoading::progressImage);

@@ -29,6 +29,9 @@ class GameSceneManager : public platform::Component {
   bool IsSceneLoadDone(SceneEnum scene) const;
   float GetSceneLoadProgress(SceneEnum scene) const;
   void ShowScene(SceneEnum scene);
+  // Builds the game scene again from the save and lets it take over once built (a few frames):
+  // after starting over, or in a new language.
+  void ReloadGameScene();
 
   void OnCreate() override;
   void OnDestroy() override;

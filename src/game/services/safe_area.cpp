@@ -1,5 +1,6 @@
 #include "game/services/safe_area.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -121,19 +122,35 @@ void AnroidNotchScreen::OnDestroy() {
 ScreenRect AnroidNotchScreen::SafeArea() const {
   const NotchScreenCallback::Answer answer = State().callback.Read();
   platform::Engine& engine = GetEngine();
-  if (!answer.HasNotch) {
-    // The engine's safe area: the whole window on the desktop.
-    const platform::Vector2 size = ScreenSize(engine);
-    return {0, 0, size.x, size.y};
-  }
-  // The answer counts y from the top; turned to count from the bottom-left corner, and scaled
-  // to a window that has changed size since.
   const platform::Vector2 size = ScreenSize(engine);
-  const platform::Vector2 k =
-      answer.screen.x > 0 && answer.screen.y > 0 ? size / answer.screen : platform::Vector2(1);
-  const ScreenRect r{answer.SafeArea.x * k.x, answer.SafeArea.y * k.y, answer.SafeArea.width * k.x,
-                     answer.SafeArea.height * k.y};
-  return {r.x, size.y - r.y - r.height, r.width, r.height};
+  // The device's own safe area (status bar, home indicator); the whole window without one.
+  const platform::DeviceInfo& info = platform::Services::Of(engine).GetDevice().Info();
+  ScreenRect area = info.safe_area;
+  if (area.Empty()) area = {0, 0, size.x, size.y};
+  // A notch the device's own area already keeps clear of needs nothing more from the answer.
+  const ScreenRect& cut = info.notch;
+  const bool cut_inside = !cut.Empty() && cut.x < area.Right() && area.x < cut.Right() &&
+                          cut.y < area.Top() && area.y < cut.Top();
+  if (answer.HasNotch && (cut.Empty() || cut_inside)) {
+    // The answer counts y from the top; turned to count from the bottom-left corner, scaled
+    // to a window that has changed size since, and kept together with the device's area:
+    // each cuts something the other may not know of.
+    const platform::Vector2 k =
+        answer.screen.x > 0 && answer.screen.y > 0 ? size / answer.screen : platform::Vector2(1);
+    const ScreenRect r{answer.SafeArea.x * k.x, answer.SafeArea.y * k.y,
+                       answer.SafeArea.width * k.x, answer.SafeArea.height * k.y};
+    const ScreenRect notch{r.x, size.y - r.y - r.height, r.width, r.height};
+    const float left = std::max(area.x, notch.x), bottom = std::max(area.y, notch.y);
+    const float right = std::min(area.Right(), notch.Right());
+    const float top = std::min(area.Top(), notch.Top());
+    area = {left, bottom, std::max(right - left, 0.0f), std::max(top - bottom, 0.0f)};
+  }
+  // The side insets mirrored: what is centred on the screen stays centred beside a camera hole
+  // in one corner.
+  const float side = std::max(area.x, size.x - area.Right());
+  area.x = side;
+  area.width = std::max(size.x - 2 * side, 0.0f);
+  return area;
 }
 
 void AnroidNotchScreen::HandleSafeReady(ScreenRect r) {

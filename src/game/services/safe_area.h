@@ -43,8 +43,9 @@ class NotchScreenCallback {
   bool ready_ = false;
 };
 
-// Asks the plug-in once per process and serves the safe area: the notch answer when there is a
-// notch, otherwise the engine's (the window, on the desktop).
+// Asks the plug-in once per process and serves the safe area: the device's own (the window, on
+// the desktop), cut further by the notch answer when the notch reaches into it (or the device
+// does not say where its notch is), with the side insets made equal.
 class AnroidNotchScreen : public platform::Component {
  public:
   static void Fields(platform::FieldSet<AnroidNotchScreen>&) {}

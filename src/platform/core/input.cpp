@@ -6,6 +6,7 @@ void Input::FeedPress(Vector2 position) {
   pending_position_ = position;
   if (!down_) pending_press_ = true;
   down_ = true;
+  pending_source_ = InputSource::kPointer;
 }
 
 void Input::FeedMove(Vector2 position) {
@@ -18,8 +19,9 @@ void Input::FeedRelease(Vector2 position) {
   down_ = false;
 }
 
-void Input::FeedKey(Key key, bool down, bool repeat) {
+void Input::FeedKey(Key key, bool down, bool repeat, InputSource source) {
   PendingKey& pending = pending_keys_[Index(key)];
+  if (down) pending_source_ = source;
   if (down && (!pending.down || repeat)) ++pending.presses;
   pending.down = down;
 }
@@ -32,6 +34,7 @@ void Input::BeginFrame() {
     pending_keys_[i].presses = 0;
   }
   aim_axis_ = pending_axis_;
+  source_ = pending_source_;
 
   pointer_.pressed_this_frame = false;
   pointer_.released_this_frame = false;

@@ -26,6 +26,10 @@ struct PointerState {
 enum class Key { kLeft, kRight, kUp, kDown, kConfirm, kBack, kNext, kPrevious };
 inline constexpr std::size_t kKeyCount = 8;
 
+// What the player used last, for the hints a screen shows: a finger or the mouse, a keyboard,
+// or a game controller.
+enum class InputSource { kPointer, kKeyboard, kController };
+
 class Input {
  public:
   const PointerState& Pointer() const { return pointer_; }
@@ -38,6 +42,8 @@ class Input {
   // The aim stick's sideways position, -1 (left) to +1, 0 inside its dead zone.
   float AimAxis() const { return aim_axis_; }
   Vector2 ScreenSize() const { return screen_size_; }
+  // The source of the latest press (a key letting go does not count), as of this frame.
+  InputSource LastSource() const { return source_; }
   void SetScreenSize(Vector2 size) { screen_size_ = size; }
 
   // >> backend side: events since the last frame
@@ -45,8 +51,13 @@ class Input {
   void FeedMove(Vector2 position);
   void FeedRelease(Vector2 position);
   // `repeat`: the system's key repeat while held, which presses again.
-  void FeedKey(Key key, bool down, bool repeat = false);
-  void FeedAimAxis(float value) { pending_axis_ = value; }
+  void FeedKey(Key key, bool down, bool repeat = false,
+               InputSource source = InputSource::kKeyboard);
+  // A stick moved off its rest counts as the controller's press.
+  void FeedAimAxis(float value) {
+    pending_axis_ = value;
+    if (value != 0) pending_source_ = InputSource::kController;
+  }
   // Where the latest fed event put the pointer (the next frame's position).
   Vector2 PendingPosition() const { return pending_position_; }
   // Whether the next frame will see a press or a release.
@@ -72,6 +83,8 @@ class Input {
   float aim_axis_ = 0;
   float pending_axis_ = 0;
   Vector2 screen_size_{1080, 1920};
+  InputSource source_ = InputSource::kPointer;
+  InputSource pending_source_ = InputSource::kPointer;
   bool pending_press_ = false;
   bool pending_release_ = false;
   bool down_ = false;

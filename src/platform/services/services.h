@@ -89,6 +89,16 @@ class Services final : public EngineSystem {
   // the ids empty (feedback then has nowhere to go and says so).
   StoreReview& GetReview();
 
+  // >> leaving the game
+  // Whether the program can end itself: a desktop window can, a browser tab or a phone app
+  // cannot (there the system's own way out is used).
+  bool CanQuit() const { return can_quit_; }
+  void SetCanQuit(bool can) { can_quit_ = can; }
+  // The game asks to end the run; the backend ends it at the end of the frame as when the
+  // window is closed.
+  void RequestQuit() { quit_requested_ = can_quit_; }
+  bool QuitRequested() const { return quit_requested_; }
+
   using LocaleChooser = std::function<std::string()>;
   void SetLocaleChooser(LocaleChooser chooser);
   TranslationTable& GetTranslations();
@@ -109,6 +119,8 @@ class Services final : public EngineSystem {
   TranslationTable translations_;
   std::unique_ptr<StoreReview> review_;
   bool translations_ready_ = false;
+  bool can_quit_ = false;
+  bool quit_requested_ = false;
 };
 
 }  // namespace platform

@@ -812,6 +812,28 @@ void SqliteStore::SafePoint() {
   NotifyCommitted();
 }
 
+bool SqliteStore::ReplaceGoodCopy() {
+  const bool saved = RetryPending();
+  if (!persistent_ || good_copy_.empty()) return saved;
+  last_safe_point_ = std::chrono::steady_clock::now();
+  if (saved && !failed_checksum_ && WriteCopy(good_copy_)) {
+    good_generation_ = generation_;
+    NotifyCommitted();
+    return true;
+  }
+  // No copy at all is better than one that brings the deleted values back.
+  std::error_code error;
+  std::filesystem::remove(good_copy_, error);
+  good_generation_ = -1;
+  NotifyCommitted();
+  if (error) {
+    Log::Error("settings store: cannot remove the old copy " + good_copy_.string() + ": " +
+               error.message());
+    return false;
+  }
+  return saved;
+}
+
 void SqliteStore::NotifyCommitted() const {
   if (persistent_ && CommitListener()) CommitListener()();
 }

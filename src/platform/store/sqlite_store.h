@@ -71,6 +71,7 @@ class SqliteStore final : public SettingsStore {
   bool Flush() override;
   bool persistent() const override { return persistent_; }
   void SafePoint() override;
+  bool ReplaceGoodCopy() override;
   bool SavingFails() const override { return !pending_.empty(); }
   bool RetryPending() override;
 

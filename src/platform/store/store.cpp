@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <system_error>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -118,6 +119,12 @@ class FallbackStore final : public SettingsStore {
   void SafePoint() override {
     if (saved_) saved_->SafePoint();
   }
+  // In memory the copy is replaced once the save opens again, after the held values are written.
+  bool ReplaceGoodCopy() override {
+    if (saved_) return saved_->ReplaceGoodCopy();
+    replace_copy_ = true;
+    return false;
+  }
   bool SavingFails() const override {
     return saved_ ? saved_->SavingFails() : cleared_ || !held_.empty();
   }
@@ -145,6 +152,7 @@ class FallbackStore final : public SettingsStore {
     cleared_ = false;
     saved_ = std::move(opened.store);
     memory_.reset();
+    if (std::exchange(replace_copy_, false)) saved_->ReplaceGoodCopy();
     return !saved_->SavingFails();
   }
 
@@ -161,6 +169,7 @@ class FallbackStore final : public SettingsStore {
   Reopen reopen_;
   std::map<std::string, Value, std::less<>> held_;  // set while in memory, to write once saved
   bool cleared_ = false;
+  bool replace_copy_ = false;
   std::unique_ptr<SettingsStore> saved_;
 };
 

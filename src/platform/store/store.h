@@ -61,6 +61,11 @@ class SettingsStore {
   // A moment when the saved state is whole (a level won, a screen change): the store refreshes
   // its last good copy.
   virtual void SafePoint() {}
+  // After deleting what must not come back (a player starting over): the last good copy is
+  // written again now from what the save holds, or, where it cannot be, removed, so that no
+  // damage later restores the deleted values from it. False when the save itself still holds
+  // them (its writes fail) or the old copy could not be removed.
+  virtual bool ReplaceGoodCopy() { return RetryPending(); }
   // True while some values live only in memory because the device refused them; the next
   // commit that succeeds (a set, or `RetryPending`) writes them.
   virtual bool SavingFails() const { return false; }

@@ -7,7 +7,8 @@ SKIDLANE_COMPONENT(Button);
 void Button::Fields(FieldSet<Button>& f) {
   f.Field("interactable", &Button::interactable)
       .Field("on_click", &Button::on_click)
-      .Field("cancel", &Button::cancel);
+      .Field("cancel", &Button::cancel)
+      .Field("disabled_tint", &Button::disabled_tint);
 }
 
 std::string Button::CheckFields() const {

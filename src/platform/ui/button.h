@@ -24,6 +24,9 @@ class Button : public Selectable {
 
   std::vector<UiAction> on_click;
   bool cancel = false;
+  // Multiplies the colour of everything drawn on and under the button while it cannot be
+  // pressed, so it looks it; white (the default) leaves the look as it is.
+  Color disabled_tint{1, 1, 1, 1};
   Event<void()> clicked;
 
   bool Click() override;

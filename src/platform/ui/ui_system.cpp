@@ -11,6 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/page_scroll_view.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
 
@@ -48,7 +49,20 @@ struct UiSystem::Walk {
   GroupState groups;
   bool clipped = false;
   Rect clip;
+  Color tint{1, 1, 1, 1};  // a disabled button's tint, over everything under it
 };
+
+UiSystem::UiSystem(Engine& engine) : engine_(engine) {}
+UiSystem::~UiSystem() = default;
+
+void UiSystem::SetFocusRingSprite(const Sprite& sprite) {
+  if (!sprite) {
+    ring_image_.reset();
+    return;
+  }
+  ring_image_ = std::make_unique<Image>();
+  ring_image_->SetSprite(sprite);
+}
 
 void UiSystem::Add(Canvas* canvas) {
   if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end())
@@ -86,7 +100,8 @@ void UiSystem::Visit(const Walk& walk, std::vector<UiDrawItem>* draw, std::vecto
     if (!graphic->Enabled() || !has_area) continue;
     if (draw) {
       Color color = graphic->color;
-      color.a *= walk.groups.alpha;
+      color = {color.r * walk.tint.r, color.g * walk.tint.g, color.b * walk.tint.b,
+               color.a * walk.tint.a * walk.groups.alpha};
       if (color.a <= 0) continue;
       UiDrawItem item;
       item.object = &object;
@@ -132,6 +147,13 @@ void UiSystem::Visit(const Walk& walk, std::vector<UiDrawItem>* draw, std::vecto
     next.rect = placed.rect;
     next.clipped = clipped;
     next.clip = clip;
+    next.tint = walk.tint;
+    if (draw)
+      for (const Button* button : child->GetComponents<Button>())
+        if (button->Enabled() && !button->IsInteractable()) {
+          const Color t = button->disabled_tint;
+          next.tint = {next.tint.r * t.r, next.tint.g * t.g, next.tint.b * t.b, next.tint.a * t.a};
+        }
     Visit(next, draw, hits, point);
   }
 }
@@ -165,7 +187,10 @@ std::vector<UiDrawItem> UiSystem::DrawList() const {
 
 namespace {
 constexpr float kRowSlack = 0.04f;    // of the screen height: centres this close share a row
-constexpr float kRingWidth = 0.012f;  // of the screen height, around the chosen control
+constexpr float kRingWidth = 0.010f;  // of the screen height, around the chosen control
+constexpr float kRingBreath = 0.8f;   // the ring grows this much more at the top of a breath
+constexpr double kRingPeriod = 1.2;   // seconds per breath, as the buttons' own
+constexpr double kPi = 3.14159265358979323846;
 const Color kRingColor{1.0f, 0.86f, 0.2f, 1.0f};
 
 bool IsWithin(const SceneObject* object, const SceneObject& root) {
@@ -296,27 +321,41 @@ void UiSystem::HandleKeys() {
   input.ConsumeKey(arrow);
 }
 
-// The ring: a plain rectangle in the ring colour just behind the chosen control's first
-// image, a little larger than it.
+// The ring: a rounded outline in the ring colour around the chosen control's first image, a
+// little larger than it and breathing in and out as the game's buttons do; drawn over the
+// control's own pictures. Without a ring picture, a plain rectangle just behind the control.
 void UiSystem::AddFocusRing(std::vector<UiDrawItem>& items) const {
   const Selectable* control = Focused();
   if (!control) return;
-  auto first = std::find_if(items.begin(), items.end(), [&](const UiDrawItem& item) {
-    return item.image && IsWithin(item.object, control->Object());
-  });
+  const auto within = [&](const UiDrawItem& item) {
+    return IsWithin(item.object, control->Object());
+  };
+  auto first = std::find_if(items.begin(), items.end(),
+                            [&](const UiDrawItem& item) { return item.image && within(item); });
   if (first == items.end()) return;
   static const Image plain;  // no sprite: the renderer fills the rectangle
   UiDrawItem ring = *first;
-  ring.image = &plain;
+  ring.image = ring_image_ ? ring_image_.get() : &plain;
   const float scale = ring.pixels_per_unit > 0 ? ring.pixels_per_unit : 1;
-  const float grow = kRingWidth * engine_.GetInput().ScreenSize().y / scale;
+  const double phase = engine_.GetTime().Realtime() / kRingPeriod;
+  const float breath = 0.5f - 0.5f * static_cast<float>(std::cos(2 * kPi * phase));
+  const float grow = kRingWidth * (ring_image_ ? 1 + kRingBreath * breath : 1) *
+                     engine_.GetInput().ScreenSize().y / scale;
   ring.rect.min -= Vector2(grow);
   ring.rect.max += Vector2(grow);
   ring.corners = MapCorners(ring.to_screen, ring.rect);
   ring.bounds = Bounds(ring.corners);
   ring.color = kRingColor;
   ring.clipped = false;
-  items.insert(first, ring);
+  if (!ring_image_) {
+    items.insert(first, ring);
+    return;
+  }
+  ring.color.a *= 0.75f + 0.25f * breath;
+  auto last = first;
+  for (auto it = first; it != items.end(); ++it)
+    if (within(*it)) last = it;
+  items.insert(last + 1, ring);
 }
 
 std::vector<UiDrawItem> UiSystem::DrawList(const Canvas& canvas) const {

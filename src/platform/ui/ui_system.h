@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -35,6 +36,7 @@ class Image;
 class Text;
 class Selectable;
 class PageScrollView;
+struct Sprite;
 
 struct UiHit {
   SceneObject* object = nullptr;
@@ -60,7 +62,8 @@ struct UiDrawItem {
 
 class UiSystem : public EngineSystem {
  public:
-  explicit UiSystem(Engine& engine) : engine_(engine) {}
+  explicit UiSystem(Engine& engine);
+  ~UiSystem() override;
 
   // Active root canvases, bottom first.
   std::vector<Canvas*> CanvasesInDrawOrder() const;
@@ -81,6 +84,9 @@ class UiSystem : public EngineSystem {
   // The chosen control, while it is still on screen and can be pressed.
   Selectable* Focused() const;
   void SetFocus(Selectable* control);
+  // The ring's picture, stretched around the chosen control and tinted (a rounded outline);
+  // without one the ring is a plain rectangle behind the control.
+  void SetFocusRingSprite(const Sprite& sprite);
   // Controls a key can choose: visible, interactable and uncovered at their centre, in reading
   // order (rows from the top, then left to right), with their centres in pixels.
   struct FocusTarget {
@@ -102,6 +108,7 @@ class UiSystem : public EngineSystem {
   void AddFocusRing(std::vector<UiDrawItem>& items) const;
 
   Engine& engine_;
+  std::unique_ptr<Image> ring_image_;
   std::vector<Canvas*> canvases_;
   Ref<Selectable> pressed_;
   Ref<Selectable> focused_;

@@ -83,6 +83,8 @@ class ChestRoom : public testing_support::RewardTest {
     ui.ShowUI(UIType::_CHEST);
   }
   std::string Prize(int chest) const { return room.chestLst[chest].chestCoinText->text; }
+  // A trail prize is named where a coin prize shows its amount.
+  bool Trail(int chest) const { return Prize(chest) == "NEW TRAIL"; }
   bool Open(int chest) const { return room.gotStatus[chest]; }
 };
 
@@ -104,7 +106,7 @@ TEST_F(ChestRoom, WithTrailsMissingThreeOpeningsHoldExactlyOneTrail) {
       }
     int trails = 0;
     for (int i = 0; i < 3; ++i)
-      if (Prize(order[i]).empty()) {
+      if (Trail(order[i])) {
         ++trails;
         ++trail_at[i];
       }
@@ -189,6 +191,7 @@ TEST_F(ChestRoom, AChestOpensInPlaceAndItsPrizeRisesOutOfItAtTheRevealTime) {
     EXPECT_TRUE(cell.chestIcon->Object().ActiveSelf());
     EXPECT_TRUE(cell.chestCoinText->Object().ActiveInHierarchy());
     EXPECT_FALSE(Prize(1).empty());
+    EXPECT_FALSE(Trail(1));
     EXPECT_EQ(Paid("chest").back(), std::stoi(Prize(1)));
   }
 }
@@ -227,7 +230,7 @@ TEST_F(ChestRoom, ClosingEarlyLeavesClosedChestsAndStillPaysStartedOpenings) {
       LackTrails();
       Visit(seed);
       room.OnOpenBtnClick(1);
-      if (Prize(1).empty() == c.first_holds_trail) break;
+      if (Trail(1) == c.first_holds_trail) break;
     }
     const int before = ApplicationModel::CurrentCoin();
     const std::size_t paid_before = Paid("chest").size();

@@ -294,6 +294,31 @@ TEST(ScreenAdaptation, NotchAnswersFromEachPreset) {
   EXPECT_EQ(none.Read().SafeArea, ScreenRect{});
 }
 
+TEST(ScreenAdaptation, TheNotchAnswerCutsTheDevicesOwnAreaOnlyWhereTheNotchReachesIntoIt) {
+  struct Case {
+    const char* preset;
+    ScreenRect own;       // the device's own safe area, replacing the preset's
+    ScreenRect expected;  // bottom-left origin, side insets equal
+  };
+  const Case cases[] = {
+      {"iphone-x", {0, 0, 1125, 2436}, {0, 0, 1125, 2346}},      // the notch reaches in
+      {"iphone-x", {0, 102, 1125, 2202}, {0, 102, 1125, 2202}},  // kept clear already
+      {"pixel-5", {0, 0, 1080, 2340}, {120, 0, 840, 2220}},      // a corner hole: both sides
+      {"pixel-5", {0, 0, 1080, 2204}, {0, 0, 1080, 2204}},
+  };
+  for (const Case& c : cases) {
+    platform::Engine engine;
+    platform::HeadlessRunner run(engine);
+    platform::DeviceInfo device = *platform::FindDevicePreset(c.preset);
+    device.safe_area = c.own;
+    run.SetDevice(device);
+    skidlane::BuildPersistentObjects(engine);
+    ASSERT_TRUE(skidlane::BuildGameScene(engine));
+    run.Frames(3);
+    EXPECT_EQ(skidlane::SafeAreaAdaptor::Instance()->SafeArea(), c.expected) << c.preset;
+  }
+}
+
 TEST(ScreenAdaptation, EveryTopRowStaysInsideTheSafeAreaOnEveryPreset) {
   for (const platform::DevicePreset& preset : platform::DevicePresets()) {
     platform::Engine engine;
@@ -303,10 +328,11 @@ TEST(ScreenAdaptation, EveryTopRowStaysInsideTheSafeAreaOnEveryPreset) {
     ASSERT_TRUE(skidlane::BuildGameScene(engine));
     run.Frames(3);
     const ScreenRect safe = skidlane::SafeAreaAdaptor::Instance()->SafeArea();
-    // The notch answer of each preset (bottom-left origin); no notch: the whole window.
+    // The device's own safe area (bottom-left origin), which on these presets already keeps clear
+    // of the notch; no insets: the whole window.
     const std::map<std::string, ScreenRect> expected = {{"iphone-se", {0, 0, 750, 1334}},
-                                                        {"iphone-x", {0, 0, 1125, 2346}},
-                                                        {"pixel-5", {120, 0, 960, 2220}},
+                                                        {"iphone-x", {0, 102, 1125, 2202}},
+                                                        {"pixel-5", {0, 0, 1080, 2204}},
                                                         {"tablet", {0, 0, 1536, 2048}}};
     if (expected.count(preset.name)) {
       EXPECT_EQ(safe, expected.at(preset.name)) << preset.name;

@@ -431,6 +431,27 @@ bool ApplicationModel::IsGotMember(SingleType singleType, int id) {
   return false;
 }
 
+const std::vector<std::string>& ApplicationModel::ProgressKeys() {
+  static const std::vector<std::string> keys = {
+      "CurrentLevel",        "CurrentSkinId",      "CurrentTrailId",        "SkinCostGotLst",
+      "CurrentSkinProgress", "SkinProgressGotLst", "SkinSceneGotLst",       "SkinJingXiGotLst",
+      "CurrentCoin",         "TrailGotLst",        "CurrentSkinProgressAdd"};
+  return keys;
+}
+
+bool ApplicationModel::StartOver() {
+  platform::SettingsStore& store = Store();
+  bool deleted = true;
+  for (const std::string& key : ProgressKeys()) deleted = store.DeleteKey(key) && deleted;
+  const bool copied = store.ReplaceGoodCopy();
+  platform::Engine::Current().State<ModelSlot>().model.reset();
+  if (!deleted || !copied)
+    platform::Log::Error(
+        "starting over: the save could not be changed everywhere yet; it is "
+        "written again once saving works");
+  return deleted && copied;
+}
+
 void ApplicationModel::allSkinGot() {
   ModelState& m = Model();
   m.SkinCostGotLst = m.SkinCostIdLst;

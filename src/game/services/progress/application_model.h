@@ -110,6 +110,15 @@ class ApplicationModel {
   static platform::Result<const platform::TemplateNode*> GetSkinById(int id);
   static platform::Result<const platform::TemplateNode*> GetCurrentTrail();
 
+  // >> starting over
+  // The saved keys that make up the player's progress; sound, vibration, the language and the
+  // render quality are settings and are not among them.
+  static const std::vector<std::string>& ProgressKeys();
+  // Deletes the progress from the save and from its last good copy, then forgets the values
+  // held here, so the next read starts from the first-run defaults. False (logged) when the
+  // save could not be changed; the values held here are forgotten either way.
+  static bool StartOver();
+
   // >> saved lists: the text form "[0,3,5]"; a text that is not an array of 32-bit integers
   // reads as nothing (the caller then uses the first-run default)
   static std::string ListText(const std::vector<int>& list);

@@ -373,6 +373,7 @@ std::optional<int> DesktopSession::Open() {
   auto owned_device = std::make_unique<EmulatedDevice>(options_.device);
   device_ = owned_device.get();
   Services::Of(engine_).SetDevice(std::move(owned_device));
+  Services::Of(engine_).SetCanQuit(true);
   FollowDrawable();
 
   // The window's subsystems are up, so the sound's own initialisation does not race them.
@@ -464,7 +465,8 @@ void DesktopSession::FollowAway() {
 }
 
 std::optional<int> DesktopSession::Frame() {
-  const bool open = HandleEvents();
+  // The game's own quit (its confirmation answered) ends the run as closing the window does.
+  const bool open = HandleEvents() && !Services::Of(engine_).QuitRequested();
   // A device that arrives while the window is away starts held.
   if (audio_.valid() && audio_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
     Services::Of(engine_).SetAudio(audio_.get());

@@ -79,8 +79,8 @@ void KeyFeed::Open(int device_index) {
 }
 
 void KeyFeed::Handle(const SDL_Event& event) {
-  const auto feed = [this](Key key, bool down, bool repeat) {
-    input_.FeedKey(key, down, repeat);
+  const auto feed = [this](Key key, bool down, bool repeat, InputSource source) {
+    input_.FeedKey(key, down, repeat, source);
     if (down) {
       if (std::find(held_.begin(), held_.end(), key) == held_.end()) held_.push_back(key);
     } else {
@@ -91,12 +91,12 @@ void KeyFeed::Handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (const std::optional<Key> key = KeyForKeycode(event.key.keysym.sym, event.key.keysym.mod))
-        feed(*key, event.type == SDL_KEYDOWN, event.key.repeat != 0);
+        feed(*key, event.type == SDL_KEYDOWN, event.key.repeat != 0, InputSource::kKeyboard);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (const std::optional<Key> key = KeyForControllerButton(event.cbutton.button))
-        feed(*key, event.type == SDL_CONTROLLERBUTTONDOWN, false);
+        feed(*key, event.type == SDL_CONTROLLERBUTTONDOWN, false, InputSource::kController);
       break;
     case SDL_CONTROLLERAXISMOTION:
       if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
