@@ -19,6 +19,7 @@
 #include "game/devtools/test_for_game.h"
 #include "game/screens/save_notice.h"
 #include "game/services/game_scene_manager.h"
+#include "game/services/language_helper.h"
 #include "game/services/progress/application_model.h"
 #include "game/version.h"
 #include "platform/analytics/jsonl_analytics.h"
@@ -176,7 +177,9 @@ constexpr int kSaveInUse = 3;
 bool InstallDataServices(platform::Engine& engine, const Options& options,
                          std::string* in_use_folder = nullptr) {
   platform::Services& services = platform::Services::Of(engine);
-  services.SetSystemLocale(platform::SystemLocaleFromEnvironment());
+  services.SetSystemLocale(platform::SystemLocaleFromEnvironment([](platform::SystemLanguage l) {
+    return skidlane::LanguageHelper::IsShipped(skidlane::LanguageHelper::LocaleCodeOf(l));
+  }));
   services.SetAnalytics(std::make_unique<platform::DiscardAnalytics>());
   if (options.headless && options.data_dir.empty()) return true;
   std::optional<std::filesystem::path> override_dir;

@@ -86,6 +86,14 @@ TEST(SystemLocaleFromEnvironment, LanguageThenLcAllThenLcMessagesThenLang) {
     setenv("LANGUAGE", c.language, 1);
     EXPECT_EQ(SystemLocaleFromEnvironment(), c.expected);
   }
+  // A game that ships German but not Japanese takes German from "ja:de", not the locale.
+  const LanguageFilter german_only = [](SystemLanguage l) { return l == SystemLanguage::kGerman; };
+  setenv("LANG", "en_GB.UTF-8", 1);
+  setenv("LANGUAGE", "ja:de", 1);
+  EXPECT_EQ(SystemLocaleFromEnvironment(), "ja");
+  EXPECT_EQ(SystemLocaleFromEnvironment(german_only), "de");
+  setenv("LANGUAGE", "ja", 1);
+  EXPECT_EQ(SystemLocaleFromEnvironment(german_only), "en_GB.UTF-8");
   for (const char* name : names) unsetenv(name);
 
   for (std::size_t i = 0; i < names.size(); ++i)

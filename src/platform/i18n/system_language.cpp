@@ -74,7 +74,7 @@ SystemLanguage SystemLanguageOfLocale(std::string_view locale) {
   return SystemLanguage::kUnknown;
 }
 
-std::string SystemLocaleFromEnvironment() {
+std::string SystemLocaleFromEnvironment(LanguageFilter wanted) {
   std::string locale;
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
@@ -90,7 +90,9 @@ std::string SystemLocaleFromEnvironment() {
   for (std::string_view rest = list ? list : ""; !rest.empty();) {
     const std::size_t colon = rest.find(':');
     const std::string_view entry = rest.substr(0, colon);
-    if (SystemLanguageOfLocale(entry) != SystemLanguage::kUnknown) return std::string(entry);
+    const SystemLanguage language = SystemLanguageOfLocale(entry);
+    if (language != SystemLanguage::kUnknown && (wanted == nullptr || wanted(language)))
+      return std::string(entry);
     if (colon == std::string_view::npos) break;
     rest.remove_prefix(colon + 1);
   }

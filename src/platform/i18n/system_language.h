@@ -61,7 +61,10 @@ enum class SystemLanguage : int {
 SystemLanguage SystemLanguageOfLocale(std::string_view locale);
 
 // LC_ALL, then LC_MESSAGES, then LANG: the first one set and non-empty; "" when none is. Unless
-// that is the C locale, the first language of LANGUAGE ("de:fr") this list knows comes first.
-std::string SystemLocaleFromEnvironment();
+// that is the C locale, the first language of LANGUAGE ("ja:de") that `wanted` accepts comes
+// first, so a game falls through to the next language it ships; without `wanted`, the first
+// this list knows.
+using LanguageFilter = bool (*)(SystemLanguage);
+std::string SystemLocaleFromEnvironment(LanguageFilter wanted = nullptr);
 
 }  // namespace platform
