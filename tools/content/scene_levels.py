@@ -236,10 +236,11 @@ def keep_under_boss(scene, plans):
                 break
             i = min(range(len(entries)), key=lambda j: window_of(entries[j][0], entries[j][2]) or 99)
             name, m, tight = entries[i]
-            looser = [t for t in STEPS if t < tight and (window_of(name, t) or 0) > (window_of(name, tight) or 0)]
+            now = window_of(name, tight) or 0
+            looser = [(window_of(name, t), t) for t in STEPS if (window_of(name, t) or 0) > now]
             if not looser:
                 break
-            entries[i] = (name, m, max(looser))
+            entries[i] = (name, m, min(looser)[1])
 
 
 def near_copy(a, b):
