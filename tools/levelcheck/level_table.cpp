@@ -94,14 +94,21 @@ std::string LevelTable(const LevelSolution& level) {
 }
 
 std::string DifficultyLine(const LevelSolution& level, const Difficulty& d) {
-  std::string bits;
-  for (const CarFigure& car : d.cars)
+  std::string bits, chances;
+  for (const CarFigure& car : d.cars) {
     bits += fmt::format("{}{:.1f}", bits.empty() ? "" : "+", car.bits);
+    chances +=
+        fmt::format("{}{:.2f}/{:.2f}", chances.empty() ? "" : " ", car.casual.best, car.casual.any);
+  }
   return fmt::format(
       "  {}: difficulty {:.1f} bits ({}), narrowest window {} aims, rest heading "
-      "within {:.0f} deg of the slot{}\n",
+      "within {:.0f} deg of the slot{}\n"
+      "  {}: hand: expected fails casual {:.2f} (moment not chosen {:.2f}), careful {:.2f} "
+      "({:.2f}); casual chance per shot, moment chosen/not: {}\n",
       level.name, d.figure, bits, d.narrowest, d.worst_gap,
-      d.worst_gap > kHeadingTolerance ? " ACROSS" : "");
+      d.worst_gap > kHeadingTolerance ? " ACROSS" : "", level.name,
+      d.Fails(Hand::kCasual, Moment::kBest), d.Fails(Hand::kCasual, Moment::kAny),
+      d.Fails(Hand::kCareful, Moment::kBest), d.Fails(Hand::kCareful, Moment::kAny), chances);
 }
 
 std::string SummaryLine(const LevelSolution& level) {

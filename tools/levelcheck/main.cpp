@@ -9,10 +9,11 @@
 //   levelcheck --all --maps m --sheet all.png   ... and one contact sheet of every map
 //   levelcheck Level2_1 --records r     keeps the level's difficulty figure in r/Level2_1.txt
 //   levelcheck --climb r                checks the climb over the catalogue from those records
+//   levelcheck --climb r --fails-sheet fails.png   ... and draws the expected fails per level
 //
-// Every level gets a difficulty figure (see difficulty.h). With --all over the whole
-// catalogue, or with --climb, the figures must climb: within each scene the boss level is the
-// hardest, and each scene's median is above the one before.
+// Every level gets difficulty figures (see difficulty.h): a hand model's win chances and
+// expected fails, and the blind-shot bits. With --all over the whole catalogue, or with
+// --climb, the hand's figures must climb (CheckClimb in difficulty.h says how).
 //
 // Exit status: 0 every level can be won (and the difficulty climbs, where checked), 1 some
 // level cannot or the climb fails, 2 the command line is wrong, 3 some level is broken.
@@ -29,6 +30,7 @@
 
 #include "canvas.h"
 #include "difficulty.h"
+#include "fails_sheet.h"
 #include "game/devtools/level_solver.h"
 #include "game/services/progress/application_model.h"
 #include "level_map.h"
@@ -85,16 +87,34 @@ platform::Status WriteContactSheet(const fs::path& maps, const std::vector<std::
   return platform::WritePng(out, sheet.Image());
 }
 
-// The climb over the catalogue, from the record files of the per-level runs.
-int CheckClimbFromRecords(const fs::path& folder, const std::vector<std::string>& catalogue) {
-  std::vector<levelcheck::Record> records;
-  for (const std::string& name : catalogue)
-    if (std::optional<levelcheck::Record> r = levelcheck::ReadRecord(folder / (name + ".txt")))
-      records.push_back(*r);
+// The climb over the catalogue, and its picture when `sheet` names a file.
+bool ReportClimb(const std::vector<std::string>& catalogue,
+                 const std::vector<levelcheck::Record>& records, const std::string& sheet) {
   std::string text;
   const bool ok = levelcheck::CheckClimb(catalogue, records, text);
   std::fputs(text.c_str(), stdout);
-  return ok ? 0 : 1;
+  if (!sheet.empty()) {
+    platform::Status drawn = levelcheck::WriteFailsSheet(catalogue, records, sheet);
+    if (drawn)
+      std::printf("levelcheck: expected fails per level in %s\n", sheet.c_str());
+    else
+      std::printf("levelcheck: fails sheet: %s\n", drawn.error().c_str());
+  }
+  return ok;
+}
+
+// The climb over the catalogue, from the record files of the per-level runs.
+int CheckClimbFromRecords(const fs::path& folder, const std::vector<std::string>& catalogue,
+                          const std::string& sheet) {
+  std::vector<levelcheck::Record> records;
+  for (const std::string& name : catalogue) {
+    const fs::path file = folder / (name + ".txt");
+    if (std::optional<levelcheck::Record> r = levelcheck::ReadRecord(file))
+      records.push_back(*r);
+    else if (fs::exists(file))
+      std::printf("levelcheck: %s is not a record of this levelcheck\n", file.string().c_str());
+  }
+  return ReportClimb(catalogue, records, sheet) ? 0 : 1;
 }
 
 }  // namespace
@@ -111,7 +131,7 @@ int main(int argc, char** argv) {
   float moment_step = 0.5f;
   bool quiet = false;
   bool with_looks = false;
-  std::string records_dir, climb_dir, sheet_file;
+  std::string records_dir, climb_dir, sheet_file, fails_sheet;
   app.add_option("levels", names, "Level names (Level1_3, BossLevel_1, ...)");
   app.add_flag("--all", all, "Check every level under the content folder's Level/");
   app.add_option("--content", content_dir, "Content folder")->check(CLI::ExistingDirectory);
@@ -138,6 +158,9 @@ int main(int argc, char** argv) {
                  "Check the difficulty climb over the catalogue from a --records folder")
       ->check(CLI::ExistingDirectory);
   app.add_option("--sheet", sheet_file, "Write one contact sheet of all maps (needs --maps)");
+  app.add_option("--fails-sheet", fails_sheet,
+                 "Draw the expected fails per level into this PNG (with --climb, or --all over "
+                 "the whole catalogue)");
   app.add_flag("--with-looks", with_looks,
                "Play the levels with their meshes and particles (slower, same outcomes)");
   if (std::optional<int> done = cli::Parse(app, argc, argv)) return *done;
@@ -152,7 +175,7 @@ int main(int argc, char** argv) {
   }
   const fs::path content = *found;
   const std::vector<std::string> catalogue = Catalogue(content);
-  if (!climb_dir.empty()) return CheckClimbFromRecords(climb_dir, catalogue);
+  if (!climb_dir.empty()) return CheckClimbFromRecords(climb_dir, catalogue, fails_sheet);
   if (all) {
     for (const std::string& name : ShippedLevels(content))
       if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
@@ -210,9 +233,8 @@ int main(int argc, char** argv) {
         std::error_code ignored;
         fs::create_directories(records_dir, ignored);
         std::ofstream record(fs::path(records_dir) / (job.solution.name + ".txt"));
-        record << levelcheck::FormatRecord({job.solution.name, difficulty.figure,
-                                            difficulty.narrowest, difficulty.worst_gap,
-                                            job.solution.Winnable()});
+        record << levelcheck::FormatRecord(
+            levelcheck::RecordOf(job.solution.name, difficulty, job.solution.Winnable()));
         // The chosen shots, for the autoplay to play the level without solving it again.
         if (job.solution.Winnable())
           std::ofstream(fs::path(records_dir) / (job.solution.name + ".plan"))
@@ -273,12 +295,11 @@ int main(int argc, char** argv) {
   if (whole) {
     std::vector<levelcheck::Record> records;
     for (const Job& job : jobs)
-      records.push_back({job.solution.name, job.difficulty.figure, job.difficulty.narrowest,
-                         job.difficulty.worst_gap, job.solution.Winnable()});
-    std::string text;
-    const bool climbs = levelcheck::CheckClimb(catalogue, records, text);
-    std::fputs(text.c_str(), stdout);
-    if (!climbs && status == 0) status = 1;
+      records.push_back(
+          levelcheck::RecordOf(job.solution.name, job.difficulty, job.solution.Winnable()));
+    if (!ReportClimb(catalogue, records, fails_sheet) && status == 0) status = 1;
+  } else if (!fails_sheet.empty()) {
+    std::printf("levelcheck: no fails sheet: it needs the whole catalogue (--all) or --climb\n");
   }
   return status;
 }

@@ -399,6 +399,10 @@ class Solver {
       out_.part_slots.push_back(static_cast<int>(part->GetParkingScripts().size()));
       out_.part_two_cars.push_back(part->IsDoublePlayer());
       out_.part_z.push_back(part->GetTransform().LocalPosition().z);
+      if (levels.level && levels.level->bossMove)
+        for (const platform::SceneObject* up = &levels.level->bossMove->Object(); up;
+             up = up->Parent())
+          if (up == &part->Object()) out_.truck_part = static_cast<int>(out_.part_z.size()) - 1;
     }
     const int parts = static_cast<int>(levels.levelParts.size());
     for (int p = 0; p < parts; ++p) {
@@ -438,25 +442,11 @@ class Solver {
     const bool stop_at_window = options_.first_window_only || first_try;
     bool gate_known = false;
     for (int m = 0; m < static_cast<int>(stage.waits.size()); ++m) {
-      for (int aim = 0; aim < stage.positions; ++aim) {
-        ShotOutcome outcome;
-        if (!StartAttempt(prefix, stage.note)) {
-          outcome.shot = ShotFor(stage, m, aim, options_);
-          stage.outcomes.push_back(outcome);
-          continue;
-        }
-        if (!gate_known) {
-          // A first try at a later part meets the level as a straight play brings it there:
-          // its copy was built when the level started, not by this retry.
-          const float here = static_cast<float>(driver().CopyAge());
-          stage.gate_clock = !first_try || car > 0   ? here
-                             : part_gate_clock_ >= 0 ? part_gate_clock_
-                                                     : std::max(here, kLevelStartClock);
-          gate_known = true;
-        }
-        outcome = driver().Fire(ShotFor(stage, m, aim, options_), options_.keep_paths);
-        if (outcome.end == ShotEnd::kFailed) driver().AwaitFailScreen();
-        stage.outcomes.push_back(std::move(outcome));
+      if (first_try) {
+        SweepForPlan(stage, m, prefix, gate_known);
+      } else {
+        for (int aim = 0; aim < stage.positions; ++aim)
+          stage.outcomes.push_back(Attempt(stage, m, aim, prefix, false, gate_known));
       }
       if (stop_at_window && m + 1 < static_cast<int>(stage.waits.size()) &&
           HasWindow(stage, m, options_.margin)) {
@@ -466,6 +456,86 @@ class Solver {
     }
     FindWindows(stage, options_.margin);
     return stage;
+  }
+
+  // One attempt at aim `aim` of moment `m`: a retry, the earlier cars parked, the shot.
+  ShotOutcome Attempt(StageSolution& stage, int m, int aim, const std::vector<Lead>& prefix,
+                      bool first_try, bool& gate_known) {
+    ShotOutcome outcome;
+    if (!StartAttempt(prefix, stage.note)) {
+      outcome.shot = ShotFor(stage, m, aim, options_);
+      return outcome;
+    }
+    if (!gate_known) {
+      // A first try at a later part meets the level as a straight play brings it there:
+      // its copy was built when the level started, not by this retry.
+      const float here = static_cast<float>(driver().CopyAge());
+      stage.gate_clock = !first_try || stage.car > 0 ? here
+                         : part_gate_clock_ >= 0     ? part_gate_clock_
+                                                     : std::max(here, kLevelStartClock);
+      gate_known = true;
+    }
+    outcome = driver().Fire(ShotFor(stage, m, aim, options_), options_.keep_paths);
+    if (outcome.end == ShotEnd::kFailed) driver().AwaitFailScreen();
+    return outcome;
+  }
+
+  // Moment `m` of a first-try sweep, which only finds the plan's shot (the measures read the
+  // retry's sweep): each shot there first idles the copy to the straight play's clock, the
+  // dearest shots of a solve. Every third aim is fired, so no window of the margin's width
+  // is missed; between two that end alike the aims are taken to end the same, and where they
+  // differ each is fired. The three middle aims of every window wide enough to play are
+  // fired too, and should one end otherwise than taken, the whole moment is fired.
+  void SweepForPlan(StageSolution& stage, int m, const std::vector<Lead>& prefix,
+                    bool& gate_known) {
+    const int n = stage.positions;
+    const std::size_t row = stage.outcomes.size();
+    stage.outcomes.resize(row + static_cast<std::size_t>(n));
+    std::vector<char> fired(static_cast<std::size_t>(n), 0);
+    const auto at = [&](int aim) -> ShotOutcome& {
+      return stage.outcomes[row + static_cast<std::size_t>(aim)];
+    };
+    const auto fire = [&](int aim) {
+      if (fired[static_cast<std::size_t>(aim)]) return;
+      at(aim) = Attempt(stage, m, aim, prefix, true, gate_known);
+      fired[static_cast<std::size_t>(aim)] = 1;
+    };
+    const auto alike = [](const ShotOutcome& a, const ShotOutcome& b) {
+      return a.end == b.end && (a.end != ShotEnd::kParked || a.slot == b.slot);
+    };
+    const int stride = std::clamp(options_.margin, 1, 3);
+    std::vector<int> sampled;
+    for (int aim = 0; aim < n; aim += stride) sampled.push_back(aim);
+    if (sampled.back() != n - 1) sampled.push_back(n - 1);
+    for (int aim : sampled) fire(aim);
+    for (std::size_t i = 0; i + 1 < sampled.size(); ++i) {
+      const int a = sampled[i], b = sampled[i + 1];
+      const bool same = alike(at(a), at(b));
+      for (int aim = a + 1; aim < b; ++aim) {
+        if (!same) {
+          fire(aim);
+          continue;
+        }
+        ShotOutcome taken = at(a);
+        taken.shot = ShotFor(stage, m, aim, options_);
+        taken.path.clear();
+        at(aim) = std::move(taken);
+      }
+    }
+    FindWindows(stage, options_.margin);
+    bool differs = false;
+    for (const AimWindow& w : stage.windows) {
+      if (w.moment != m || w.Width() < options_.margin) continue;
+      for (int aim = std::max(w.first, w.Middle() - 1); aim <= std::min(w.last, w.Middle() + 1);
+           ++aim) {
+        if (fired[static_cast<std::size_t>(aim)]) continue;
+        const ShotOutcome taken = at(aim);
+        fire(aim);
+        if (!alike(taken, at(aim))) differs = true;
+      }
+    }
+    if (differs)
+      for (int aim = 0; aim < n; ++aim) fire(aim);
   }
 
   ShotDriver& driver() { return session_.Driver(); }

@@ -102,6 +102,7 @@ struct LevelSolution {
   std::vector<int> part_slots;
   std::vector<bool> part_two_cars;
   std::vector<float> part_z;  // each part's position along the road, as authored
+  int truck_part = -1;        // the part holding the boss truck, -1 in a level without one
   std::vector<StageSolution> stages;
   bool completed = false;   // the chosen shots played the level to its end
   std::string note;         // why the play-through stopped, when it did
