@@ -58,9 +58,11 @@ PARTS = {1: [1, 2, 2, 2, 2, 2, 2, 2, 2, 3], 2: [2, 2, 2, 2, 2, 2, 2, 3, 2, 3], 3
 
 
 # The narrowest car window (degrees at the best moment) levelcheck measured for each layout at
-# the tightness steps of `STEPS` (one part on its own: `levelcheck --file`). A layout whose
+# the tightness steps of `STEPS` (one part on its own: `levelcheck --file`, by
+# tools/content/measure_layouts.py). A layout whose
 # obstacles move can narrow or widen unevenly, so levels use the measured steps, not between them.
 STEPS = (0.0, 0.33, 0.67, 1.0)
+AIM_STEP = 0.75  # degrees between levelcheck's neighbouring aims (121 over 90 degrees)
 TRUCK_STEPS = (0.0, 0.17, 0.33, 0.5, 0.67, 0.83, 1.0)
 MEASURED = {
     "open+centre": (23.2, 20.2, 12.8, 6.8),
