@@ -357,6 +357,19 @@ SPECIAL = {"jump-gate": jump_gate, "jump-guard": jump_guard, "jump-slide": jump_
 PAIRS = [k for k in SPECIAL if k.startswith("pair:")]
 
 
+# Layouts with a circling car: it turns clockwise either way, so their mirror images play
+# differently from what was measured; they are built unmirrored.
+CIRCLING = {"jump-guard", "round-pair"}
+
+
+def mirrors(layout):
+    """Whether `layout` may be played mirrored."""
+    if layout in CIRCLING or layout.startswith("truck:"):
+        return False
+    parts = layout.split("+")
+    return "round" not in parts and "circled" not in parts
+
+
 def all_layouts():
     return [f"{a}+{f}" for a in APPROACHES for f in JOINS[a]] + list(SPECIAL)
 

@@ -58,9 +58,9 @@ PARTS = {1: [1, 2, 2, 2, 2, 2, 2, 2, 2, 3], 2: [2, 2, 2, 2, 2, 2, 2, 3, 2, 3], 3
 
 
 # The narrowest car window (degrees at the best moment) levelcheck measured for each layout at
-# the tightness steps of `STEPS` (one part on its own: `levelcheck --file`, by
-# tools/content/measure_layouts.py). A layout whose
-# obstacles move can narrow or widen unevenly, so levels use the measured steps, not between them.
+# the tightness steps of `STEPS` (one part on its own, by tools/content/measure_layouts.py). A
+# layout whose obstacles move can narrow or widen unevenly, so levels use the measured steps,
+# never the ground between them.
 STEPS = (0.0, 0.33, 0.67, 1.0)
 AIM_STEP = 0.75  # degrees between levelcheck's neighbouring aims (121 over 90 degrees)
 TRUCK_STEPS = (0.0, 0.17, 0.33, 0.5, 0.67, 0.83, 1.0)
@@ -200,14 +200,20 @@ def plan_all():
                 used[name] = used.get(name, 0) + 1
                 if name in fresh:
                     fresh.remove(name)
-            plans[(scene, kind)] = [(name, rng.choice([1, -1]), tight_for(name, window)) for name in chosen]
+            plans[(scene, kind)] = [(name, mirror(rng, name), tight_for(name, window)) for name in chosen]
         boss = plans[(scene, "boss")]
         others = [window_of(name, tight) for name, _, tight in boss]
         truck = "truck:" + layouts.TRUCK_NAMES[scene]
         window = max(NARROWEST, min([WINDOW[scene] - TRUCK_CUT] + [w - 1.5 for w in others if w]))
-        boss.append((truck, rng.choice([1, -1]), truck_tight(truck, window)))
+        boss.append((truck, mirror(rng, truck), truck_tight(truck, window)))
         keep_under_boss(scene, plans)
     return plans
+
+
+def mirror(rng, name):
+    """+1 or -1 at random; +1 for a layout measured one way only."""
+    m = rng.choice([1, -1])
+    return m if layouts.mirrors(name) else 1
 
 
 def casual_chance(window):
