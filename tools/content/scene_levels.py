@@ -42,6 +42,8 @@ def debut(layout):
     return max(APPROACH_DEBUT[a], FINISH_DEBUT[f])
 
 
+FIRST = "open+centre"
+
 # The window (degrees) a scene's shots are set to, at the best moment: a casual hand (aim spread
 # 4 degrees) wins a 16-degree window 95 times in 100 and a 10-degree one 79 times.
 WINDOW = {1: 19.0, 2: 17.5, 3: 16.0, 4: 15.0, 5: 14.0, 6: 13.0, 7: 12.5, 8: 11.5, 9: 11.0, 10: 10.3}
@@ -207,6 +209,8 @@ def plan_all():
         window = max(NARROWEST, min([WINDOW[scene] - TRUCK_CUT] + [w - 1.5 for w in others if w]))
         boss.append((truck, mirror(rng, truck), truck_tight(truck, window)))
         keep_under_boss(scene, plans)
+    # The very first level teaches the aim alone: one slot straight ahead, nothing moving.
+    plans[(1, "_1")] = [(FIRST, 1, tight_for(FIRST, WINDOW[1] + 1.0))]
     return plans
 
 
