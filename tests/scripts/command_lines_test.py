@@ -27,7 +27,8 @@ MISSING = {
 # Usage errors a program finds after parsing, in the same one-line form.
 MISUSE = {
     "skidlane": [(["--autoplay", "3"], "--headless"), (["--plans", "."], "--autoplay")],
-    "levelcheck": [([], "--all"), (["--all", "--sheet", "x.png"], "--maps")],
+    "levelcheck": [([], "--all"), (["--all", "--sheet", "x.png"], "--maps"),
+                   (["Level1_1", "--fails-sheet", "x.png"], "--climb")],
     "skidlane_spritegen": [([], "folder")],
     "skidlane_glfloor": [(["big"], "WIDTHxHEIGHT")],
 }

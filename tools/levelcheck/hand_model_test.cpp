@@ -116,6 +116,51 @@ TEST(HandModel, ExpectedFailsOfARunOfShots) {
   EXPECT_EQ(ExpectedFails({0.9, 0}), std::numeric_limits<double>::infinity());
 }
 
+// A solved level of made-up sweeps: each stage parks over aims [first, last] at every moment.
+skidlane::StageSolution Stage(int part, int car, int moments, int first, int last) {
+  skidlane::StageSolution stage;
+  stage.part = part;
+  stage.car = car;
+  stage.positions = 121;
+  for (int m = 0; m < moments; ++m) {
+    stage.waits.push_back(0.5f * static_cast<float>(m));
+    for (int aim = 0; aim < stage.positions; ++aim) {
+      skidlane::ShotOutcome o;
+      o.shot.aim = aim;
+      o.shot.moment = m;
+      o.shot.angle = -45.0f + 0.75f * static_cast<float>(aim);
+      o.end = aim >= first && aim <= last ? skidlane::ShotEnd::kParked : skidlane::ShotEnd::kFailed;
+      o.slot = o.end == skidlane::ShotEnd::kParked ? 0 : -1;
+      stage.outcomes.push_back(o);
+    }
+  }
+  stage.windows.push_back({0, 0, first, last});
+  return stage;
+}
+
+TEST(Measure, ReadsEachCarsSweepAndAddsFailsPerPart) {
+  skidlane::LevelSolution level;
+  level.truck_part = 1;
+  level.stages = {Stage(0, 0, 1, 40, 65), Stage(0, 1, 1, 50, 57), Stage(1, 0, 4, 20, 60)};
+  // The third car parks at only one moment of four.
+  for (int m = 1; m < 4; ++m)
+    for (int aim = 0; aim < 121; ++aim)
+      level.stages[2].outcomes[static_cast<std::size_t>(m * 121 + aim)].end =
+          skidlane::ShotEnd::kFailed;
+  const Difficulty d = Measure(level);
+  ASSERT_EQ(d.cars.size(), 3u);
+  EXPECT_EQ(d.truck_part, 1);
+  EXPECT_NEAR(d.cars[0].width, 26 * 0.75, 1e-4);
+  EXPECT_NEAR(d.cars[0].casual.best, Within(13 * 0.75, 4), 1e-5);
+  EXPECT_NEAR(d.cars[1].careful.best, Within(4 * 0.75, 2), 1e-5);
+  EXPECT_NEAR(d.cars[2].casual.any, d.cars[2].casual.best / 4, 1e-9);
+  const double part0 = 1 / (d.cars[0].casual.best * d.cars[1].casual.best) - 1;
+  EXPECT_NEAR(d.Fails(Hand::kCasual, Moment::kBest), part0 + 1 / d.cars[2].casual.best - 1, 1e-9);
+  EXPECT_NEAR(d.Fails(Hand::kCasual, Moment::kAny),
+              1 / (d.cars[0].casual.any * d.cars[1].casual.any) - 1 + 1 / d.cars[2].casual.any - 1,
+              1e-9);
+}
+
 // >> records
 
 CarFigure Shot(int part, double casual, double width = 10) {

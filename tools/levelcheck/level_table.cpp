@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <map>
 
 namespace levelcheck {
@@ -83,6 +84,16 @@ std::string LevelTable(const LevelSolution& level) {
             fmt::format("    rest: car heading {:+.0f} deg, slot {:+.0f} deg, {:.0f} deg apart{}\n",
                         shot.rest_heading, shot.slot_heading, skidlane::RestHeadingGap(shot),
                         skidlane::RestHeadingGap(shot) > kHeadingTolerance ? " ACROSS" : "");
+    }
+    {
+      const ParkMap map = ParkMapOf(stage);
+      const HandChance careful = HandModel(map, kCarefulSigma);
+      const HandChance casual = HandModel(map, kCasualSigma);
+      out += fmt::format(
+          "    hand: casual {:.3f} (moment not chosen {:.3f}), careful {:.3f} ({:.3f}); widest "
+          "{:.1f} deg\n",
+          casual.best, casual.any, careful.best, careful.any,
+          (stage.windows.empty() ? 0 : stage.windows.front().Width()) * std::abs(map.step));
     }
     out += stage.winnable ? "    winnable\n" : "    NOT WINNABLE with a margin\n";
   }

@@ -167,6 +167,8 @@ int main(int argc, char** argv) {
 
   if (!sheet_file.empty() && maps_dir.empty())
     return cli::UsageError(app, "--sheet draws the maps of --maps; give a --maps folder");
+  if (!fails_sheet.empty() && climb_dir.empty() && !all)
+    return cli::UsageError(app, "--fails-sheet draws the whole catalogue; give --climb or --all");
   const platform::Result<fs::path> found =
       platform::LocateContentRoot(content_dir, platform::ProgramPath(argv[0]));
   if (!found) {

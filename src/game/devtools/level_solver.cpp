@@ -522,17 +522,22 @@ class Solver {
         at(aim) = std::move(taken);
       }
     }
-    FindWindows(stage, options_.margin);
+    // The later moments are not swept yet: the windows of this row alone.
     bool differs = false;
-    for (const AimWindow& w : stage.windows) {
-      if (w.moment != m || w.Width() < options_.margin) continue;
-      for (int aim = std::max(w.first, w.Middle() - 1); aim <= std::min(w.last, w.Middle() + 1);
-           ++aim) {
-        if (fired[static_cast<std::size_t>(aim)]) continue;
-        const ShotOutcome taken = at(aim);
-        fire(aim);
-        if (!alike(taken, at(aim))) differs = true;
-      }
+    for (int first = 0; first < n;) {
+      int last = first;
+      if (at(first).end == ShotEnd::kParked)
+        while (last + 1 < n && alike(at(last + 1), at(first))) ++last;
+      const AimWindow w{m, at(first).slot, first, last};
+      if (at(first).end == ShotEnd::kParked && w.Width() >= options_.margin)
+        for (int aim = std::max(w.first, w.Middle() - 1); aim <= std::min(w.last, w.Middle() + 1);
+             ++aim) {
+          if (fired[static_cast<std::size_t>(aim)]) continue;
+          const ShotOutcome taken = at(aim);
+          fire(aim);
+          if (!alike(taken, at(aim))) differs = true;
+        }
+      first = last + 1;
     }
     if (differs)
       for (int aim = 0; aim < n; ++aim) fire(aim);

@@ -110,6 +110,27 @@ TEST(LevelSolver, TriesSeveralFiringMomentsWhereObstaclesMove) {
   EXPECT_TRUE(solved.Winnable()) << solved.note;
 }
 
+// The planned shot of a moving part is found as a first try meets the part; that sweep fires
+// every third aim and the edges and middles it needs, not all of them, and the plan still parks
+// when the level is played through.
+TEST(LevelSolver, FindsAMovingPartsPlannedShotWithoutFiringEveryAim) {
+  skidlane::LevelSolveRequest request;
+  request.level_name = "Fixture_Obstacles";
+  request.level_file =
+      std::filesystem::path(SKIDLANE_TESTS_DIR) / "fixtures/Level/Fixture_Obstacles.json";
+  request.options.positions = 31;
+  request.options.timed_waits = {0, 0.7f};
+  const LevelSolution solved = SolveLevel(request);
+  ASSERT_FALSE(solved.broken) << solved.error;
+  ASSERT_TRUE(solved.Winnable()) << solved.note;
+  ASSERT_EQ(solved.stages.size(), 1u);
+  const auto& stage = solved.stages[0];
+  ASSERT_TRUE(stage.planned);
+  EXPECT_GE(stage.planned->clock, 3.0f) << "as a straight play meets the part";
+  // The retry's two moments, the play-through, and under a full moment of first tries.
+  EXPECT_LT(solved.shots, 62 + 1 + 31) << solved.shots;
+}
+
 // The solver plays a lean copy: no meshes or particles, and no dressing under the merged
 // scenery. A late level holds every kind of part, scripted dressing among the scenery too;
 // each shot must end as in the level as written: in the same slot at the same heading, or on
