@@ -46,9 +46,11 @@ FIRST = "open+centre"
 
 # The window (degrees) a scene's shots are set to, at the best moment: a casual hand (aim spread
 # 4 degrees) wins a 16-degree window 95 times in 100 and a 10-degree one 79 times.
-WINDOW = {1: 19.0, 2: 17.5, 3: 16.0, 4: 15.0, 5: 14.0, 6: 13.0, 7: 12.5, 8: 11.5, 9: 11.0, 10: 10.3}
+WINDOW = {1: 19.0, 2: 17.5, 3: 16.0, 4: 15.0, 5: 14.0, 6: 13.0, 7: 13.5, 8: 10.8, 9: 11.8, 10: 9.5}
 KIND_STEP = 0.25   # degrees each kind of a scene narrows after the one before
-TRUCK_CUT = 2.5    # degrees the truck's window lies under the scene's
+TRUCK_CUT = 3.0    # degrees the truck's window lies under the scene's
+TRUCK_LEAD = 2.5   # and under every other shot of its level
+TRUCK_FLOOR = 7.0  # a truck step measured narrower plays narrower still with a car parked beside
 NARROWEST = 5.5    # no shot is set narrower (levelcheck's floor is 4)
 WIDEST_AT_LEAST = 8.0  # a layout that never opens wider than this is left out
 
@@ -174,7 +176,7 @@ def usable(name, window, scene=None):
 
 def pool(scene, kind, window):
     """(the layouts a level of `kind` in `scene` must take one of, the layouts it may take)."""
-    names = [n for n in layouts.all_layouts() if usable(n, window, scene)]
+    names = [n for n in layouts.all_layouts() if usable(n, window, scene) and not n.endswith("+stack")]
     coins = [n for n in names if n.endswith("+coins") and APPROACH_DEBUT[n.split("+")[0]] <= scene]
     general = [n for n in names if debut(n) <= scene and not n.startswith("pair:")]
     if kind == "_5_2pac":
@@ -191,7 +193,8 @@ def plan_all():
     sets = set()
     plans = {}
     for scene in range(1, 11):
-        fresh = [n for n in layouts.all_layouts() if debut(n) == scene and usable(n, WINDOW[scene], scene)]
+        fresh = [n for n in layouts.all_layouts()
+                 if debut(n) == scene and usable(n, WINDOW[scene], scene) and not n.endswith("+stack")]
         for k, kind in enumerate(KINDS):
             count = PARTS[scene][k] - (1 if kind == "boss" else 0)
             window = WINDOW[scene] + 1.0 - KIND_STEP * k
@@ -206,7 +209,7 @@ def plan_all():
         boss = plans[(scene, "boss")]
         others = [window_of(name, tight) for name, _, tight in boss]
         truck = "truck:" + layouts.TRUCK_NAMES[scene]
-        window = max(NARROWEST, min([WINDOW[scene] - TRUCK_CUT] + [w - 1.5 for w in others if w]))
+        window = max(TRUCK_FLOOR, min([WINDOW[scene] - TRUCK_CUT] + [w - TRUCK_LEAD for w in others if w]))
         boss.append((truck, mirror(rng, truck), truck_tight(truck, window)))
         keep_under_boss(scene, plans)
     # The very first level teaches the aim alone: one slot straight ahead, nothing moving.
@@ -303,10 +306,10 @@ def parts_of(scene, kind, rng):
 def truck_tight(truck, window):
     """The loosest measured step of the truck at or under `window` (the level's tightest shot)."""
     widths = MEASURED[truck]
-    under = [t for t, w in zip(TRUCK_STEPS, widths) if NARROWEST <= w <= window]
+    under = [t for t, w in zip(TRUCK_STEPS, widths) if TRUCK_FLOOR <= w <= window]
     if under:
         return min(under)
-    return min((abs(w - window), t) for t, w in zip(TRUCK_STEPS, widths) if w >= NARROWEST)[1]
+    return min((abs(w - window), t) for t, w in zip(TRUCK_STEPS, widths) if w >= TRUCK_FLOOR)[1]
 
 
 def level_name(scene, kind):
