@@ -58,7 +58,7 @@ WIDEST_AT_LEAST = 8.0  # a layout that never opens wider than this is left out
 PARTS = {1: [1, 2, 2, 2, 2, 2, 2, 2, 2, 3], 2: [2, 2, 2, 2, 2, 2, 2, 3, 2, 3], 3: [2, 2, 2, 3, 2, 2, 3, 2, 3, 4],
          4: [2, 2, 3, 2, 2, 3, 2, 3, 3, 4], 5: [2, 3, 2, 3, 2, 3, 3, 3, 3, 4], 6: [2, 3, 3, 3, 2, 3, 3, 3, 3, 4],
          7: [3, 2, 3, 3, 2, 3, 3, 3, 3, 4], 8: [3, 3, 2, 3, 3, 3, 3, 3, 3, 4], 9: [3, 3, 3, 3, 2, 3, 3, 3, 3, 4],
-         10: [3, 3, 3, 3, 3, 3, 3, 3, 3, 4]}
+         10: [3, 3, 3, 3, 3, 3, 3, 3, 3, 5]}
 
 
 # The narrowest car window (degrees at the best moment) levelcheck measured for each layout at
@@ -207,6 +207,11 @@ def plan_all():
                     fresh.remove(name)
             plans[(scene, kind)] = [(name, mirror(rng, name), tight_for(name, window)) for name in chosen]
         boss = plans[(scene, "boss")]
+        for i, (name, m, tight) in enumerate(boss):
+            # The truck's shots stay the tightest: the boss's other parts keep clear of its floor.
+            wide = [(window_of(name, t), t) for t in STEPS if (window_of(name, t) or 0) >= TRUCK_FLOOR + 3.5]
+            if (window_of(name, tight) or 0) < TRUCK_FLOOR + 3.5 and wide:
+                boss[i] = (name, m, min(wide)[1])
         others = [window_of(name, tight) for name, _, tight in boss]
         truck = "truck:" + layouts.TRUCK_NAMES[scene]
         window = max(TRUCK_FLOOR, min([WINDOW[scene] - TRUCK_CUT] + [w - TRUCK_LEAD for w in others if w]))
