@@ -116,8 +116,8 @@ TEST(Autoplay, StopsAtALevelThatDoesNotBuild) {
 }
 
 // What the solver plans wins in the game on the first try: the first part, fired after the
-// home screen's first touch, and the second, whose train and pedestrians have been moving
-// since the level started. Solving and playing the level takes a few seconds.
+// home screen's first touch, and the second, whose sliding block has been moving since the
+// level started. Solving and playing the level takes a few seconds.
 TEST(Autoplay, EveryPlannedShotParksOnTheFirstTry) {
   GameHarness game("", {1080, 1920}, 6);  // the shipped Level1_7
   AutoplayOptions options;
