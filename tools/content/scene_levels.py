@@ -200,6 +200,9 @@ def plan_all():
             window = WINDOW[scene] + 1.0 - KIND_STEP * k
             must, may = pool(scene, kind, window)
             chosen = pick(rng, must, may, fresh, used, sets, count)
+            if kind == "_5_2pac":
+                # A two-car level opens on its two cars.
+                chosen.sort(key=lambda n: not n.startswith("pair:"))
             sets.add(frozenset(chosen))
             for name in chosen:
                 used[name] = used.get(name, 0) + 1

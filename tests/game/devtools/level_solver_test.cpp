@@ -138,7 +138,7 @@ TEST(LevelSolver, FindsAMovingPartsPlannedShotWithoutFiringEveryAim) {
 TEST(LevelSolver, TheLeanCopyPlaysLikeTheLevelAsWritten) {
   const auto solve = [](bool keep_looks) {
     skidlane::LevelSolveRequest request;
-    request.level_name = "Level10_7";
+    request.level_name = "Level8_5_2pac";
     // Fine enough that every part has a winning aim (grazes fail, so windows are narrow).
     request.options.positions = 21;
     request.options.margin = 1;

@@ -154,9 +154,9 @@ TEST(ContactSweep, ATouchBetweenStepEndsEndsTheShotThere) {
   };
   const Case cases[] = {
       // Clips a planter and flies off it: before, it landed, drove on and failed at the border.
-      {"planter hit then flight", 1, -30, 3.0f / 60, "Obstacle", 0.6f},
-      // Grazes the border on its way into a slot: before, it parked.
-      {"border graze then slot", 20, -36, 1.0f / 60, "Border", 0.8f},
+      {"planter hit then flight", 9, -30, 3.0f / 60, "Obstacle", 0.85f},
+      // Grazes the border on its way into the slot beside it: a graze fails there.
+      {"border graze then slot", 0, -35.25f, 1.0f / 60, "Border", 1.55f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -120,10 +120,10 @@ TEST(ShotFrameTimes, EveryProfileGivesTheSameShot) {
     float angle;
   };
   const Case cases[] = {
-      {0, 0},   {0, -22.5f},  // Level1_1: the slot ahead; a border
-      {4, -15}, {4, 0},       // Level1_5_2pac: the left car's slot; the waiting right car
-      {5, -30},               // Coin_Level_1: past the coins into a slot
-      {61, 0},  {61, 30},     // Level7_2: over the ramp into the slot; a border
+      {0, 0},    {0, -22.5f},  // Level1_1: the slot ahead; a miss at its gate
+      {4, -15},  {4, 0},       // Level1_5_2pac: the left car's slot; a miss into the divider
+      {25, -20},               // Coin_Level_3: into the slot beside the coins
+      {6, 0},    {6, 38},      // Level1_7: over the ramp into the slot; a border
   };
   const char* const profiles[] = {
       "steady:0.004",
