@@ -196,7 +196,7 @@ void SafeArea::OnCreate() {
 }
 
 void SafeArea::OnDestroy() {
-  if (adaptor_ && State().adaptor.get() == adaptor_)
+  if (adaptor_ && adaptor_ == State().adaptor.get())
     adaptor_->OnSafeAreaUpdate.Remove(this, &SafeArea::ApplySafeArea);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/event.h"
+#include "platform/core/handle.h"
 #include "platform/core/template.h"
 #include "platform/device/device.h"
 #include "platform/device/notch_plugin.h"
@@ -94,7 +95,8 @@ class SafeArea : public platform::Component {
   void OnDestroy() override;
 
  private:
-  SafeAreaAdaptor* adaptor_ = nullptr;
+  // Held weakly: a scene built again replaces the adaptor while this panel may still run a frame.
+  platform::Ref<SafeAreaAdaptor> adaptor_;
   platform::Vector2 placed_for_{0};
 };
 
