@@ -252,6 +252,11 @@ bool Resources::TemplateReady(std::string_view name) const {
          ahead->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
+void Resources::FinishReadingAhead() {
+  for (auto& [name, reading] : reading_) reading.wait();
+  abandoned_.clear();  // each waits for its worker
+}
+
 void Resources::dropFinishedAbandoned() {
   std::erase_if(abandoned_, [](const std::future<Result<TemplateNode>>& reading) {
     return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;

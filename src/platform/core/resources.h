@@ -68,6 +68,8 @@ class Resources {
   void SetReadAhead(bool on) { read_ahead_ = on; }
   // Whether a template is cached, or read ahead and finished.
   bool TemplateReady(std::string_view name) const;
+  // Waits for every worker reading ahead, released ones too (a measure of what is held).
+  void FinishReadingAhead();
   // Drops the cached templates under `folder` ("Level/") except those named in `keep`; a later
   // load reads the file again. Objects already built from a template do not refer to it.
   std::size_t ReleaseTemplates(std::string_view folder, const std::vector<std::string>& keep);

@@ -200,8 +200,9 @@ void WaitUntilReady(const Resources& resources, std::string_view name) {
 
 TEST(Resources, ATemplateReadAheadIsTakenFromItsWorkerWithTheErrorsOfAPlainLoad) {
   testing_support::TempDir dir;
-  testing_support::WriteFile(dir.path() / "Level" / "Next.json",
-                             R"({"name": "Next", "children": [{"name": "Road", "position": [1, 2, 3],
+  testing_support::WriteFile(
+      dir.path() / "Level" / "Next.json",
+      R"({"name": "Next", "children": [{"name": "Road", "position": [1, 2, 3],
                                  "components": [{"type": "Thing", "size": 2}]}]})");
   testing_support::WriteFile(dir.path() / "Level" / "Broken.json", R"({"name": )");
   Resources resources(dir.path());
@@ -218,7 +219,7 @@ TEST(Resources, ATemplateReadAheadIsTakenFromItsWorkerWithTheErrorsOfAPlainLoad)
   ASSERT_EQ((*next)->children[0].components.size(), 1u);
   EXPECT_EQ((*next)->children[0].components[0].type, "Thing");
   EXPECT_EQ(*resources.LoadTemplate("Level/Next"), *next);  // cached from then on
-  resources.ReadAhead("Level/Next");                       // cached: no second read
+  resources.ReadAhead("Level/Next");                        // cached: no second read
   EXPECT_EQ(*resources.LoadTemplate("Level/Next"), *next);
 
   // A broken or missing file fails its load with the message a plain load gives.
