@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_dir.h"
@@ -118,11 +119,14 @@ BENCHMARK(BM_DriftFramesOnly)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// The largest level (BossLevel_10) appearing as the level-complete screen's button brings it:
-// the main thread's CPU time of the frame that builds it (the button's frame) and the worst of
-// the 60 frames after it, the game's own work without drawing (the headless program's frames).
+// The largest level (BossLevel_10) appearing as the level-complete screen's button brings it
+// after the level before it: the main thread's CPU time of the frame that builds it (the
+// button's frame) and the worst of the 60 frames after it, the game's own work without drawing
+// (the headless program's frames). The level before it reads it ahead on a worker; the bench
+// waits for that as the seconds of playing the level before would. `cold_build_frame_ms` is the
+// same frame for a level jumped to with nothing read ahead (the developer's level jump).
 void BM_WorstFrameAroundLevelStart(benchmark::State& state) {
-  double build_ms = 0, after_ms = 0;
+  double build_ms = 0, after_ms = 0, cold_ms = 0;
   for (auto _ : state) {
     state.PauseTiming();
     platform::Engine engine;
@@ -134,16 +138,27 @@ void BM_WorstFrameAroundLevelStart(benchmark::State& state) {
     run.Frames(30);
     const std::vector<std::string>& names = skidlane::ApplicationModel::LevelNameLst();
     const auto boss = std::find(names.begin(), names.end(), "BossLevel_10");
-    if (boss == names.end()) {
-      state.SkipWithError("BossLevel_10 is not in the catalogue");
+    if (boss == names.end() || boss == names.begin()) {
+      state.SkipWithError("BossLevel_10 is not in the catalogue after another level");
       return;
     }
-    state.ResumeTiming();
-    const double start = ThreadCpuSeconds();
-    skidlane::GameManager::Instance()->GameSelect(static_cast<int>(boss - names.begin()));
+    const int index = static_cast<int>(boss - names.begin());
+    skidlane::GameManager& game = *skidlane::GameManager::Instance();
+    // Cold: straight from level 1's home screen.
+    double start = ThreadCpuSeconds();
+    game.GameSelect(index);
     run.Frame();
-    const double built = ThreadCpuSeconds();
-    build_ms = std::max(build_ms, (built - start) * 1e3);
+    cold_ms = std::max(cold_ms, (ThreadCpuSeconds() - start) * 1e3);
+    // The level before it, then its level-complete button.
+    game.GameSelect(index - 1);
+    run.Frames(30);
+    while (!engine.GetResources().TemplateReady("Level/BossLevel_10"))
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    state.ResumeTiming();
+    start = ThreadCpuSeconds();
+    game.GameSelect(index);
+    run.Frame();
+    build_ms = std::max(build_ms, (ThreadCpuSeconds() - start) * 1e3);
     for (int i = 0; i < 60; ++i) {
       const double before = ThreadCpuSeconds();
       run.Frame();
@@ -152,6 +167,7 @@ void BM_WorstFrameAroundLevelStart(benchmark::State& state) {
   }
   state.counters["build_frame_ms"] = build_ms;
   state.counters["worst_after_ms"] = after_ms;
+  state.counters["cold_build_frame_ms"] = cold_ms;
 }
 BENCHMARK(BM_WorstFrameAroundLevelStart)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -211,6 +211,8 @@ class Session {
     if (std::string error = MakePlayable(text, source); !error.empty()) return error;
     if (std::string error = overlay_.Make(text, slot); !error.empty()) return error;
     engine_->GetResources().AddOverlay(overlay_.Folder());
+    // A solve plays this one level: the next one read ahead would be parsed for nothing.
+    engine_->GetResources().SetReadAhead(false);
 
     ApplicationModel::CurrentLevel().SetForThisRun(index);
     engine_->GetInput().SetScreenSize(options_.screen);

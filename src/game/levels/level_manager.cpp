@@ -62,6 +62,9 @@ void LevelManager::releaseLeftLevels(const std::string& levelName) {
   // Cars, trails and screens the last two levels did not load go too: over a long game the
   // cache holds what is in play, not every car ever shown.
   resources.ReleaseIdleTemplates(keep);
+  // The next level is parsed on a worker while this one plays, so the frame that builds it
+  // only makes its objects (parsing the largest level is most of a frame's budget).
+  if (keep.size() > 1) resources.ReadAhead(keep.back());
 }
 
 void LevelManager::InitLevel() {

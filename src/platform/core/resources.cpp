@@ -1,10 +1,12 @@
 #include "platform/core/resources.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <system_error>
 #include <unordered_map>
 
 #include "platform/core/file_read.h"
@@ -165,15 +167,31 @@ bool Resources::Exists(std::string_view name, std::string_view extension) const 
   return path && std::filesystem::is_regular_file(*path, ignored);
 }
 
+namespace {
+
+// A resource's text from the file its name resolved to; touches nothing of the Resources, so a
+// worker may run it.
+Result<std::string> ReadResolved(std::string_view name, const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error))
+    return Error{"resource '" + std::string(name) + "' not found at " + path.string()};
+  Result<std::string> text = ReadFileCapped(path, kContentFileLimit);
+  if (!text) return Error{"resource '" + std::string(name) + "': " + text.error()};
+  return text;
+}
+
+Result<TemplateNode> ReadAndParse(const std::string& name, const std::filesystem::path& path) {
+  Result<std::string> text = ReadResolved(name, path);
+  if (!text) return Error{text.error()};
+  return Resources::ParseTemplate(*text, name);
+}
+
+}  // namespace
+
 Result<std::string> Resources::ReadText(std::string_view name, std::string_view extension) const {
   Result<std::filesystem::path> path = PathOf(name, extension);
   if (!path) return Error{path.error()};
-  std::error_code error;
-  if (!std::filesystem::exists(*path, error))
-    return Error{"resource '" + std::string(name) + "' not found at " + path->string()};
-  Result<std::string> text = ReadFileCapped(*path, kContentFileLimit);
-  if (!text) return Error{"resource '" + std::string(name) + "': " + text.error()};
-  return text;
+  return ReadResolved(name, *path);
 }
 
 Result<TemplateNode> Resources::ParseTemplate(std::string_view json_text, std::string_view source) {
@@ -191,9 +209,17 @@ Result<const TemplateNode*> Resources::LoadTemplate(std::string_view name) {
     cached->second.round = round_;
     return cached->second.node.get();
   }
-  Result<std::string> text = ReadText(name, ".json");
-  if (!text) return Error{text.error()};
-  Result<TemplateNode> parsed = ParseTemplate(*text, name);
+  dropFinishedAbandoned();
+  Result<TemplateNode> parsed = [&]() -> Result<TemplateNode> {
+    if (auto ahead = reading_.find(name); ahead != reading_.end()) {
+      Result<TemplateNode> done = ahead->second.get();
+      reading_.erase(ahead);
+      return done;
+    }
+    Result<std::filesystem::path> path = PathOf(name, ".json");
+    if (!path) return Error{path.error()};
+    return ReadAndParse(std::string(name), *path);
+  }();
   if (!parsed) return Error{parsed.error()};
   auto stored = std::make_unique<TemplateNode>(std::move(*parsed));
   const TemplateNode* node = stored.get();
@@ -201,11 +227,58 @@ Result<const TemplateNode*> Resources::LoadTemplate(std::string_view name) {
   return node;
 }
 
+void Resources::ReadAhead(std::string_view name) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  (void)name;
+#else
+  dropFinishedAbandoned();
+  if (!read_ahead_ || templates_.contains(name) || reading_.contains(name)) return;
+  // The name is checked and resolved here, against the overlays as they are now.
+  Result<std::filesystem::path> path = PathOf(name, ".json");
+  if (!path) return;  // LoadTemplate reports it
+  try {
+    reading_.emplace(std::string(name), std::async(std::launch::async, ReadAndParse,
+                                                   std::string(name), std::move(*path)));
+  } catch (const std::system_error&) {
+    // No thread to be had: LoadTemplate parses it in its frame.
+  }
+#endif
+}
+
+bool Resources::TemplateReady(std::string_view name) const {
+  if (templates_.contains(name)) return true;
+  auto ahead = reading_.find(name);
+  return ahead != reading_.end() &&
+         ahead->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void Resources::FinishReadingAhead() {
+  for (auto& [name, reading] : reading_) reading.wait();
+  abandoned_.clear();  // each waits for its worker
+}
+
+void Resources::dropFinishedAbandoned() {
+  std::erase_if(abandoned_, [](const std::future<Result<TemplateNode>>& reading) {
+    return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+}
+
 std::size_t Resources::ReleaseTemplates(std::string_view folder,
                                         const std::vector<std::string>& keep) {
   std::string prefix(folder);
   if (prefix.empty() || prefix.back() != '/') prefix += '/';
   std::size_t released = 0;
+  dropFinishedAbandoned();
+  for (auto it = reading_.begin(); it != reading_.end();) {
+    const std::string& name = it->first;
+    const bool under = name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0;
+    if (under && std::find(keep.begin(), keep.end(), name) == keep.end()) {
+      abandoned_.push_back(std::move(it->second));
+      it = reading_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = templates_.begin(); it != templates_.end();) {
     const std::string& name = it->first;
     const bool under = name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -56,8 +57,19 @@ class Resources {
   static constexpr int kMaxTemplateDepth = 64;
   static constexpr int kMaxJsonDepth = 256;
 
-  // The pointer stays valid until the template is released.
+  // The pointer stays valid until the template is released. A template being read ahead is
+  // taken from its worker (waiting for it if it is not done) instead of being parsed again.
   Result<const TemplateNode*> LoadTemplate(std::string_view name);
+  // Starts reading and parsing a template on a worker thread, so that its later LoadTemplate
+  // costs the frame no parse. Does nothing when it is cached or already under way, or in a
+  // build without threads (the browser's), where LoadTemplate parses it as before.
+  void ReadAhead(std::string_view name);
+  // A program that builds one level and no other (a level's solve) turns reading ahead off.
+  void SetReadAhead(bool on) { read_ahead_ = on; }
+  // Whether a template is cached, or read ahead and finished.
+  bool TemplateReady(std::string_view name) const;
+  // Waits for every worker reading ahead, released ones too (a measure of what is held).
+  void FinishReadingAhead();
   // Drops the cached templates under `folder` ("Level/") except those named in `keep`; a later
   // load reads the file again. Objects already built from a template do not refer to it.
   std::size_t ReleaseTemplates(std::string_view folder, const std::vector<std::string>& keep);
@@ -83,6 +95,12 @@ class Resources {
   };
   std::map<std::string, Cached, std::less<>> templates_;
   std::uint64_t round_ = 0;
+  // Templates read ahead, by name, until loaded or released; a released one still running is
+  // kept until its worker ends, so that releasing never waits for it.
+  std::map<std::string, std::future<Result<TemplateNode>>, std::less<>> reading_;
+  std::vector<std::future<Result<TemplateNode>>> abandoned_;
+  bool read_ahead_ = true;
+  void dropFinishedAbandoned();
 };
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 //   TweenMaterialAlpha(engine.Tweens(), body->material, 0, 0.3f);
 #pragma once
 
+#include <cstddef>
+
 #include "platform/core/component.h"
 #include "platform/core/template.h"
 #include "platform/render/material.h"
@@ -35,7 +37,10 @@ class MeshRenderer : public Component {
 
  private:
   friend class StaticBatch;
+  friend class RenderWorld;
   StaticBatch* batch_ = nullptr;
+  std::size_t world_slot_ = kNotInWorld;  // its place in RenderWorld's list while it is there
+  static constexpr std::size_t kNotInWorld = static_cast<std::size_t>(-1);
 };
 
 }  // namespace platform

@@ -42,7 +42,8 @@ class RenderWorld : public EngineSystem {
   bool SimulateParticles() const { return simulate_particles_; }
   Random& EffectsRandom() { return effects_random_; }
 
-  const std::vector<MeshRenderer*>& Meshes() const { return meshes_; }
+  // In activation order.
+  const std::vector<MeshRenderer*>& Meshes() const;
   const std::vector<Camera*>& Cameras() const { return cameras_; }
   const std::vector<DirectionalLight*>& Lights() const { return lights_; }
   const std::vector<Sky*>& Skies() const { return skies_; }
@@ -59,8 +60,10 @@ class RenderWorld : public EngineSystem {
   Sky* ActiveSky() const { return skies_.empty() ? nullptr : skies_.front(); }
 
   // >> component side
-  void Add(MeshRenderer* c) { AddTo(meshes_, c); }
-  void Remove(MeshRenderer* c) { RemoveFrom(meshes_, c); }
+  // Each renderer knows its place in the list, so a level of thousands comes and goes in time
+  // linear in its size: a removal leaves a hole that the next read of the list closes.
+  void Add(MeshRenderer* c);
+  void Remove(MeshRenderer* c);
   void Add(Camera* c) { AddTo(cameras_, c); }
   void Remove(Camera* c) { RemoveFrom(cameras_, c); }
   void Add(DirectionalLight* c) { AddTo(lights_, c); }
@@ -87,7 +90,9 @@ class RenderWorld : public EngineSystem {
   Engine& engine_;
   Random effects_random_;
   bool simulate_particles_ = true;
-  std::vector<MeshRenderer*> meshes_;
+  mutable std::vector<MeshRenderer*> meshes_;  // null where one left since the last read
+  mutable std::size_t mesh_holes_ = 0;
+  void closeMeshHoles() const;
   std::vector<Camera*> cameras_;
   std::vector<DirectionalLight*> lights_;
   std::vector<Sky*> skies_;

@@ -31,6 +31,8 @@ struct Held {
 };
 
 Held Measure(platform::Engine& engine) {
+  // The next level read ahead is held once its worker ends: measured with it, every time.
+  engine.GetResources().FinishReadingAhead();
   Held held;
   held.objects = engine.ObjectCount();
   held.components = engine.LiveComponentCount();

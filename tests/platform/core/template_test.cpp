@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 #include "platform/temp_dir.h"
@@ -185,6 +189,71 @@ TEST(Resources, TemplatesNotLoadedForTwoRoundsLeaveTheCache) {
   EXPECT_EQ(resources.CachedTemplateNames(), (std::vector<std::string>{"Level/Next", "Skin/Used"}));
   ASSERT_TRUE(resources.LoadTemplate("ui/Screen"));  // read again
   EXPECT_EQ(resources.CachedTemplateCount(), 3u);
+}
+
+// Waits for a template read ahead, as the seconds of a level being played would.
+void WaitUntilReady(const Resources& resources, std::string_view name) {
+  for (int i = 0; i < 5000 && !resources.TemplateReady(name); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_TRUE(resources.TemplateReady(name)) << name;
+}
+
+TEST(Resources, ATemplateReadAheadIsTakenFromItsWorkerWithTheErrorsOfAPlainLoad) {
+  testing_support::TempDir dir;
+  testing_support::WriteFile(
+      dir.path() / "Level" / "Next.json",
+      R"({"name": "Next", "children": [{"name": "Road", "position": [1, 2, 3],
+                                 "components": [{"type": "Thing", "size": 2}]}]})");
+  testing_support::WriteFile(dir.path() / "Level" / "Broken.json", R"({"name": )");
+  Resources resources(dir.path());
+  EXPECT_FALSE(resources.TemplateReady("Level/Next"));
+  resources.ReadAhead("Level/Next");
+  WaitUntilReady(resources, "Level/Next");
+  EXPECT_EQ(resources.CachedTemplateCount(), 0u);  // parsed, not yet taken
+  // The file is gone: the load takes what the worker read.
+  std::filesystem::remove(dir.path() / "Level" / "Next.json");
+  Result<const TemplateNode*> next = resources.LoadTemplate("Level/Next");
+  ASSERT_TRUE(next) << next.error();
+  ASSERT_EQ((*next)->children.size(), 1u);
+  EXPECT_EQ((*next)->children[0].position, Vector3(1, 2, 3));
+  ASSERT_EQ((*next)->children[0].components.size(), 1u);
+  EXPECT_EQ((*next)->children[0].components[0].type, "Thing");
+  EXPECT_EQ(*resources.LoadTemplate("Level/Next"), *next);  // cached from then on
+  resources.ReadAhead("Level/Next");                        // cached: no second read
+  EXPECT_EQ(*resources.LoadTemplate("Level/Next"), *next);
+
+  // A broken or missing file fails its load with the message a plain load gives.
+  for (const char* name : {"Level/Broken", "Level/Missing"}) {
+    Resources plain(dir.path());
+    Result<const TemplateNode*> expected = plain.LoadTemplate(name);
+    ASSERT_FALSE(expected) << name;
+    resources.ReadAhead(name);
+    WaitUntilReady(resources, name);
+    Result<const TemplateNode*> got = resources.LoadTemplate(name);
+    ASSERT_FALSE(got) << name;
+    EXPECT_EQ(got.error(), expected.error());
+  }
+  resources.ReadAhead("../Level");  // refused here; its load says why
+  EXPECT_FALSE(resources.TemplateReady("../Level"));
+  EXPECT_NE(resources.LoadTemplate("../Level").error().find("refused"), std::string::npos);
+}
+
+TEST(Resources, AReleasedReadAheadIsReadFromTheFileAgain) {
+  testing_support::TempDir dir;
+  const auto node = [](const char* name) { return std::string(R"({"name": ")") + name + "\"}"; };
+  testing_support::WriteFile(dir.path() / "Level" / "A.json", node("A"));
+  testing_support::WriteFile(dir.path() / "Level" / "B.json", node("B"));
+  Resources resources(dir.path());
+  resources.ReadAhead("Level/B");
+  WaitUntilReady(resources, "Level/B");
+  resources.ReadAhead("Level/A");
+  // Released (its worker may still run, and is not waited for): the name is forgotten.
+  EXPECT_EQ(resources.ReleaseTemplates("Level/", {"Level/B"}), 0u);
+  EXPECT_FALSE(resources.TemplateReady("Level/A"));
+  testing_support::WriteFile(dir.path() / "Level" / "A.json", node("A2"));
+  testing_support::WriteFile(dir.path() / "Level" / "B.json", node("B2"));
+  EXPECT_EQ((*resources.LoadTemplate("Level/A"))->name, "A2");
+  EXPECT_EQ((*resources.LoadTemplate("Level/B"))->name, "B");  // kept: the copy read ahead
 }
 
 }  // namespace

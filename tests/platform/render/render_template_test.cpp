@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 #include "platform/render/render.h"
@@ -139,6 +142,39 @@ TEST(RenderTemplate, BadRenderFieldsNameTheProblemAndBuildNothing) {
     EXPECT_EQ(engine.ObjectCount(), 0u);
     EXPECT_EQ(engine.System<RenderWorld>().Meshes().size(), 0u);
   }
+}
+
+// Renderers switched off and on come and go from the drawn list in activation order, once each,
+// whether the list is read between the changes or only after them.
+TEST(RenderWorld, MeshesKeepActivationOrderThroughRemovalsAndReturns) {
+  Engine engine;
+  RenderWorld& world = engine.System<RenderWorld>();
+  std::vector<SceneObject*> objects;
+  std::vector<MeshRenderer*> meshes;
+  for (int i = 0; i < 5; ++i) {
+    objects.push_back(&engine.CreateObject("M" + std::to_string(i)));
+    meshes.push_back(&objects.back()->AddComponent<MeshRenderer>());
+  }
+  const auto names = [&world] {
+    std::string out;
+    for (const MeshRenderer* mesh : world.Meshes()) out += mesh->Object().Name() + " ";
+    return out;
+  };
+  EXPECT_EQ(names(), "M0 M1 M2 M3 M4 ");
+  objects[1]->SetActive(false);
+  objects[3]->SetActive(false);
+  objects[1]->SetActive(true);  // back at the end, with M3 still gone
+  EXPECT_EQ(names(), "M0 M2 M4 M1 ");
+  objects[0]->SetActive(false);
+  EXPECT_EQ(names(), "M2 M4 M1 ");
+  objects[4]->SetActive(false);
+  objects[3]->SetActive(true);
+  objects[0]->SetActive(true);
+  objects[0]->SetActive(true);  // already on: not listed twice
+  EXPECT_EQ(names(), "M2 M1 M3 M0 ");
+  engine.Destroy(*objects[2]);
+  engine.Frame(Time::kFixedStep);
+  EXPECT_EQ(names(), "M1 M3 M0 ");
 }
 
 }  // namespace
