@@ -365,6 +365,9 @@ std::vector<AutoplayLine> Autoplay(platform::Engine& engine, const AutoplayOptio
     AutoplayLine line = player.Play(plans[current].get());
     // Each level leaves the heaps of the player and of the solvers that finished with free
     // pages in between; given back, they do not add up with the next level's.
+    // The next level read ahead is parsed in full first, so the figures do not depend on how
+    // far its worker got.
+    engine.GetResources().FinishReadingAhead();
     platform::ReturnFreeMemory();
     line.memory = platform::ReadProcessMemory();
     line.objects = engine.ObjectCount();
