@@ -22,6 +22,8 @@ import tempfile
 import zlib
 from concurrent.futures import ThreadPoolExecutor
 
+from car_sheet import read_ppm
+
 NAMES = ["smoke", "ice", "rainbow", "fire", "stars", "hearts", "lightning", "bubbles", "neon"]
 # The shot of the trail test: start, aim straight ahead, let go at 1.5 s (60 frames a second).
 SCRIPT = "0.3 press 0.5 0.55\n0.4 release\n1.0 press 0.5 0.55\n1.2 move 0.5 0.55\n1.5 release\n"
@@ -62,21 +64,6 @@ def shoot(game, root, quality, frames, out):
         raise RuntimeError(f"{out}: {done.stderr.strip()}")
     return read_ppm(out)
 
-
-def read_ppm(path):
-    data = subprocess.run(["convert", path, "ppm:-"], capture_output=True, check=True).stdout
-    fields, at = [], 0
-    while len(fields) < 4:  # magic, width, height, maximum, separated by blanks
-        while data[at:at + 1].isspace():
-            at += 1
-        start = at
-        while not data[at:at + 1].isspace():
-            at += 1
-        fields.append(data[start:at])
-    if fields[0] != b"P6" or fields[3] != b"255":
-        raise RuntimeError(f"{path}: not an 8-bit PPM")
-    width, height = int(fields[1]), int(fields[2])
-    return width, height, data[at + 1: at + 1 + width * height * 3]
 
 
 def measure(empty, shot):
